@@ -1,0 +1,15 @@
+#include "data/Clock.h"
+
+namespace appclock {
+namespace {
+std::function<QDateTime()>& source() {
+    static std::function<QDateTime()> s;
+    return s;
+}
+}  // namespace
+
+QDateTime now() { return source() ? source()() : QDateTime::currentDateTime(); }
+QDate today() { return now().date(); }
+void set(std::function<QDateTime()> s) { source() = std::move(s); }
+
+}  // namespace appclock

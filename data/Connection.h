@@ -1,0 +1,73 @@
+#pragma once
+// The program's one database connection and the backends behind it.
+#include <QObject>
+#include <QVariant>
+#include <memory>
+
+#include "db/ResultSet.h"
+
+// The [MSSQLConnection] entry of the settings file.
+struct ConnectionSettings {
+    QString driverName;  // "SQLite" (embedded file) or "MSSQL" (SQL Server through ODBC)
+    QString hostName;
+    QString dataBase;    // database name, or the file for SQLite
+    QString userName;
+    QString password;
+    QString osAuthentication = "False";
+    QString schemaOverride = "sa.dbo";
+    QString transIsolation = "ReadCommited";
+    QString prepareSql = "False";
+    QString blobSize = "-1";
+    QString localeCode = "0000";
+    QString odbcDriver;  // ODBC driver name or path for MSSQL; FreeTDS by default
+
+    // Reads the entry from an INI file; throws DatabaseError naming what is missing.
+    static ConnectionSettings fromFile(const QString& iniFile);
+    // Where the program looks for its settings file (see README).
+    static QString defaultFile();
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void open() = 0;   // throws DatabaseError with the driver's text
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Statement text as the program writes it, with the values of its markers in marker order.
+    virtual db::ResultSet run(const QString& text, const QVector<QVariant>& values) = 0;
+    // A stored procedure by name with its own parameters, in declared order.
+    virtual db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) = 0;
+    virtual void beginTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+};
+
+std::unique_ptr<Backend> makeBackend(const ConnectionSettings& settings);
+
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    // settingsFile empty: ConnectionSettings::defaultFile(). Settings are read at each open().
+    explicit Connection(QString settingsFile = {}, QObject* parent = nullptr);
+    ~Connection() override;
+
+    void open();  // no-op when open; throws DatabaseError
+    void close();
+    bool isOpen() const;
+    void setSettingsFile(const QString& file) { settingsFile_ = file; }
+    const QString& settingsFile() const { return settingsFile_; }
+
+    // Opens the connection first when it is closed.
+    db::ResultSet run(const QString& text, const QVector<QVariant>& values);
+    db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params);
+
+    // Runs fn as one unit: everything it writes is committed together or not at all.
+    void inTransaction(const std::function<void()>& fn);
+
+signals:
+    void closed();
+
+private:
+    QString settingsFile_;
+    std::unique_ptr<Backend> backend_;
+};

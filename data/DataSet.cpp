@@ -1,0 +1,323 @@
+#include "data/DataSet.h"
+
+#include "data/Connection.h"
+#include "data/Errors.h"
+#include "data/Regional.h"
+#include "db/Markers.h"
+
+namespace {
+
+QString fieldNotFound(const QString& name) { return QString("Field '%1' not found").arg(name); }
+
+// Money goes to the backends as a plain number.
+QVariant wireValue(const QVariant& v) {
+    if (v.typeId() == qMetaTypeId<Money>()) return v.value<Money>().toDouble();
+    return v;
+}
+
+bool isIntegral(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+        case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QVariant convertTo(ParamType type, const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return {};
+    const bool money = v.typeId() == qMetaTypeId<Money>();
+    switch (type) {
+        case ParamType::Integer:
+            if (isIntegral(v)) return v.toLongLong();
+            if (money) return qlonglong(v.value<Money>().units() / 10000);
+            if (v.typeId() == QMetaType::Double) return qlonglong(v.toDouble());
+            return qlonglong(regional::toInt(v.toString()));
+        case ParamType::Bool:
+            if (isIntegral(v)) return v.toLongLong() != 0;
+            return qlonglong(regional::toInt(v.toString())) != 0;
+        case ParamType::Money:
+            if (money) return v;
+            if (isIntegral(v)) return QVariant::fromValue(Money::fromUnits(v.toLongLong() * 10000));
+            if (v.typeId() == QMetaType::Double) return QVariant::fromValue(Money::fromDouble(v.toDouble()));
+            return QVariant::fromValue(regional::toMoney(v.toString()));
+        case ParamType::Float:
+            if (money) return v.value<Money>().toDouble();
+            if (isIntegral(v) || v.typeId() == QMetaType::Double) return v.toDouble();
+            return regional::toFloat(v.toString());
+        case ParamType::Text:
+            if (money) return regional::moneyText(v.value<Money>());
+            return v.toString();
+    }
+    return v;
+}
+
+ParamType typeOfValue(const QVariant& v) {
+    if (v.typeId() == qMetaTypeId<Money>()) return ParamType::Money;
+    if (isIntegral(v)) return ParamType::Integer;
+    if (v.typeId() == QMetaType::Double) return ParamType::Float;
+    return ParamType::Text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DataSet
+
+DataSet::DataSet(Connection& connection, QString name, QObject* parent)
+    : QObject(parent), connection_(connection), name_(std::move(name)) {}
+
+void DataSet::open() {
+    if (open_) return;
+    db::ResultSet rs = fetch();
+    result_ = std::move(rs);
+    rowNumberColumn_ = -1;
+    if (!rowNumberName_.isEmpty()) {
+        rowNumberColumn_ = int(result_.columns.size());
+        result_.columns.push_back({rowNumberName_, rowNumberType_});
+    }
+    open_ = true;
+    rebuildVisible();
+    cursor_ = 0;
+    emit opened();
+    emit rowsChanged();
+}
+
+void DataSet::close() {
+    if (!open_) return;
+    open_ = false;
+    result_ = {};
+    visible_.clear();
+    cursor_ = 0;
+    emit closedSignal();
+    emit rowsChanged();
+}
+
+void DataSet::first() { cursor_ = 0; }
+void DataSet::next() {
+    if (cursor_ < visible_.size()) ++cursor_;
+}
+bool DataSet::eof() const { return cursor_ >= visible_.size(); }
+bool DataSet::isEmpty() const { return visible_.isEmpty(); }
+int DataSet::recordCount() const { return int(visible_.size()); }
+void DataSet::setCurrentRow(int row) { cursor_ = qBound(0, row, int(visible_.size())); }
+
+int DataSet::columnIndex(const QString& column) const { return result_.columnIndex(column); }
+
+const QVariant& DataSet::raw(int visibleRow, int column) const {
+    static const QVariant null;
+    if (visibleRow < 0 || visibleRow >= visible_.size() || column < 0) return null;
+    const auto& row = result_.rows[visible_[visibleRow]];
+    return column < row.size() ? row[column] : null;
+}
+
+QVariant DataSet::valueAt(int visibleRow, int column) const {
+    if (column == rowNumberColumn_ && column >= 0) {
+        if (visibleRow < 0 || visibleRow >= visible_.size()) return {};
+        const int n = visibleRow + 1;
+        return rowNumberType_ == db::ColumnType::Text ? QVariant(QString::number(n)) : QVariant(n);
+    }
+    return raw(visibleRow, column);
+}
+
+QString DataSet::textAt(int visibleRow, int column) const {
+    const QVariant v = valueAt(visibleRow, column);
+    if (v.isNull() || !v.isValid()) return {};
+    switch (result_.columns[column].type) {
+        case db::ColumnType::Money: return regional::moneyText(Money::fromDouble(v.toDouble()));
+        case db::ColumnType::Float: return regional::floatText(v.toDouble());
+        case db::ColumnType::DateTime:
+            if (v.typeId() == QMetaType::QDateTime) return regional::dateTimeText(v.toDateTime());
+            return v.toString();
+        case db::ColumnType::Bool: return v.toBool() ? "True" : "False";
+        default:
+            if (v.typeId() == QMetaType::Double) return regional::floatText(v.toDouble());
+            return v.toString();
+    }
+}
+
+static int requireColumn(const DataSet& ds, const QString& column) {
+    const int c = ds.columnIndex(column);
+    if (c < 0) throw AppError(QString("%1: ").arg(ds.name()) + fieldNotFound(column));
+    return c;
+}
+
+QVariant DataSet::value(const QString& column) const { return valueAt(cursor_, requireColumn(*this, column)); }
+bool DataSet::isNull(const QString& column) const { return value(column).isNull(); }
+QString DataSet::text(const QString& column) const { return textAt(cursor_, requireColumn(*this, column)); }
+
+int DataSet::integer(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.isNull()) return 0;
+    if (isIntegral(v)) return v.toInt();
+    if (v.typeId() == QMetaType::Double) return qRound(v.toDouble());
+    return regional::toInt(v.toString());
+}
+
+Money DataSet::money(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.isNull()) return {};
+    if (isIntegral(v)) return Money::fromUnits(v.toLongLong() * 10000);
+    if (v.typeId() == QMetaType::Double) return Money::fromDouble(v.toDouble());
+    return regional::toMoney(v.toString());
+}
+
+double DataSet::number(const QString& column) const {
+    const QVariant v = value(column);
+    if (v.isNull()) return 0;
+    if (isIntegral(v) || v.typeId() == QMetaType::Double) return v.toDouble();
+    return regional::toFloat(v.toString());
+}
+
+bool DataSet::locate(const QString& column, const QString& prefix) {
+    const int c = requireColumn(*this, column);
+    const QString p = prefix.toCaseFolded();
+    for (int r = 0; r < visible_.size(); ++r) {
+        if (textAt(r, c).toCaseFolded().startsWith(p)) {
+            cursor_ = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+void DataSet::setFilter(const QString& column, const QString& prefix) {
+    if (open_) requireColumn(*this, column);
+    filterColumnName_ = column;
+    filterPrefix_ = prefix.toUpper();
+    rebuildVisible();
+    cursor_ = 0;
+    emit rowsChanged();
+}
+
+void DataSet::clearFilter() {
+    filterColumnName_.clear();
+    rebuildVisible();
+    cursor_ = 0;
+    emit rowsChanged();
+}
+
+void DataSet::rebuildVisible() {
+    visible_.clear();
+    if (!open_) return;
+    visible_.reserve(result_.rows.size());
+    for (int i = 0; i < result_.rows.size(); ++i) visible_.push_back(i);
+    filterColumn_ = filterColumnName_.isEmpty() ? -1 : columnIndex(filterColumnName_);
+    if (filterColumn_ < 0) return;
+    // The row number filters on the unfiltered position.
+    QVector<int> kept;
+    for (int r = 0; r < visible_.size(); ++r)
+        if (textAt(r, filterColumn_).toUpper().startsWith(filterPrefix_)) kept.push_back(visible_[r]);
+    visible_ = std::move(kept);
+}
+
+void DataSet::setRowNumberColumn(const QString& name, db::ColumnType type) {
+    rowNumberName_ = name;
+    rowNumberType_ = type;
+}
+
+// ---------------------------------------------------------------- Params
+
+void Params::define(const QVector<ParamDef>& defs) {
+    defs_ = defs;
+    values_ = QVector<QVariant>(defs.size());
+}
+
+void Params::defineFromText(const QString& text) {
+    QVector<ParamDef> defs;
+    for (const db::Marker& m : db::scanMarkers(text)) {
+        bool seen = false;
+        for (const ParamDef& d : defs) seen = seen || d.name.compare(m.name, Qt::CaseInsensitive) == 0;
+        if (!seen) defs.push_back({m.name, ParamType::Text});
+    }
+    define(defs);
+}
+
+int Params::indexOf(const QString& name) const {
+    for (int i = 0; i < defs_.size(); ++i)
+        if (defs_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void Params::set(int position, const QVariant& value) {
+    if (position < 0 || position >= defs_.size()) throw AppError(QString("List index out of bounds (%1)").arg(position));
+    values_[position] = convertTo(defs_[position].type, value);
+}
+
+void Params::set(const QString& name, const QVariant& value) {
+    const int i = indexOf(name);
+    if (i < 0) throw AppError(QString("Parameter '%1' not found").arg(name));
+    set(i, value);
+}
+
+void Params::setType(const QString& name, ParamType type) {
+    const int i = indexOf(name);
+    if (i >= 0) defs_[i].type = type;
+}
+
+const QVariant& Params::get(const QString& name) const {
+    static const QVariant null;
+    const int i = indexOf(name);
+    return i < 0 ? null : values_[i];
+}
+
+QVector<QVariant> Params::valuesFor(const QString& text) const {
+    const QVector<db::Marker> markers = db::scanMarkers(text);
+    QVector<QVariant> out;
+    out.reserve(markers.size());
+    for (int m = 0; m < markers.size(); ++m) {
+        int i = indexOf(markers[m].name);
+        // A declared list whose names differ from the markers binds by position.
+        if (i < 0 && m < defs_.size()) i = m;
+        out.push_back(i < 0 ? QVariant() : wireValue(values_[i]));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- CommandDataSet
+
+CommandDataSet::CommandDataSet(Connection& c, QString name, QString commandText, QVector<ParamDef> params,
+                               QObject* parent)
+    : DataSet(c, std::move(name), parent), commandText_(std::move(commandText)) {
+    if (params.isEmpty()) params_.defineFromText(commandText_);
+    else params_.define(params);
+}
+
+db::ResultSet CommandDataSet::fetch() { return connection_.run(commandText_, params_.valuesFor(commandText_)); }
+
+// ---------------------------------------------------------------- FreeQuery
+
+FreeQuery::FreeQuery(Connection& c, QString name, QObject* parent) : DataSet(c, std::move(name), parent) {}
+
+void FreeQuery::setSql(const QString& text) {
+    close();
+    sql_ = text;
+    params_.defineFromText(text);
+}
+
+void FreeQuery::setParam(const QString& name, const QVariant& value) {
+    params_.setType(name, typeOfValue(value));
+    params_.set(name, value);
+}
+
+void FreeQuery::execute() {
+    rowsAffected_ = connection_.run(sql_, params_.valuesFor(sql_)).rowsAffected;
+}
+
+db::ResultSet FreeQuery::fetch() { return connection_.run(sql_, params_.valuesFor(sql_)); }
+
+// ---------------------------------------------------------------- ProcedureCall
+
+ProcedureCall::ProcedureCall(Connection& c, QString procedureName, QVector<ParamDef> params, QObject* parent)
+    : QObject(parent), connection_(c), procedureName_(std::move(procedureName)) {
+    params_.define(params);
+}
+
+db::ResultSet ProcedureCall::execute() {
+    QVector<QPair<QString, QVariant>> args;
+    for (const ParamDef& d : params_.defs()) {
+        if (d.name.compare("@RETURN_VALUE", Qt::CaseInsensitive) == 0) continue;
+        args.push_back({d.name, wireValue(params_.get(d.name))});
+    }
+    return connection_.callProcedure(procedureName_, args);
+}

@@ -1,0 +1,72 @@
+#include "data/DataSetModel.h"
+
+#include "data/Regional.h"
+
+DataSetModel::DataSetModel(DataSet* dataSet, QVector<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), declared_(std::move(columns)) {
+    setDataSet(dataSet);
+}
+
+void DataSetModel::setDataSet(DataSet* dataSet) {
+    if (dataSet_) disconnect(dataSet_, nullptr, this, nullptr);
+    dataSet_ = dataSet;
+    if (dataSet_) connect(dataSet_, &DataSet::rowsChanged, this, &DataSetModel::reset);
+    reset();
+}
+
+void DataSetModel::reset() {
+    beginResetModel();
+    columns_ = declared_;
+    if (columns_.isEmpty() && dataSet_) {
+        for (const auto& c : dataSet_->columns()) {
+            GridColumn g;
+            g.field = c.name;
+            g.currency = c.type == db::ColumnType::Money;
+            columns_.push_back(g);
+        }
+    }
+    endResetModel();
+}
+
+int DataSetModel::fieldIndex(int gridColumn) const {
+    if (!dataSet_ || gridColumn < 0 || gridColumn >= columns_.size()) return -1;
+    return dataSet_->columnIndex(columns_[gridColumn].field);
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !dataSet_ ? 0 : dataSet_->recordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+
+QColor DataSetModel::rowBackground(int row) const {
+    return rowBackground_ && dataSet_ ? rowBackground_(*dataSet_, row) : QColor();
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !dataSet_) return {};
+    const int field = fieldIndex(index.column());
+    const GridColumn& col = columns_[index.column()];
+    switch (role) {
+        case Qt::DisplayRole: {
+            if (field < 0) return {};
+            if (col.currency) {
+                const QVariant v = dataSet_->valueAt(index.row(), field);
+                return v.isNull() ? QString() : regional::currencyText(Money::fromDouble(v.toDouble()));
+            }
+            return dataSet_->textAt(index.row(), field);
+        }
+        case Qt::TextAlignmentRole: return int(col.alignment);
+        case Qt::BackgroundRole: {
+            const QColor c = rowBackground(index.row());
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        default: return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size()) return {};
+    if (role == Qt::DisplayRole) return columns_[section].title.isEmpty() ? columns_[section].field : columns_[section].title;
+    return {};
+}

@@ -1,0 +1,277 @@
+#include "db/EmbeddedServer.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+
+#include "db/Error.h"
+#include "db/Functions.h"
+#include "db/Procedures.h"
+#include "db/Schema.h"
+#include "db/Translate.h"
+
+namespace db {
+
+namespace {
+
+Error sqliteError(sqlite3* db, const QString& context = {}) {
+    QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    if (!context.isEmpty()) text += ": " + context;
+    return Error(text);
+}
+
+ColumnType typeFromDeclared(const char* decl, int storage) {
+    if (decl) {
+        const QByteArray d = QByteArray(decl).toUpper();
+        if (d.contains("MONEY") || d.contains("NUMERIC") || d.contains("DECIMAL")) return ColumnType::Money;
+        if (d.contains("DATE") || d.contains("TIME")) return ColumnType::DateTime;
+        if (d == "BIT") return ColumnType::Bool;
+        if (d.contains("INT")) return ColumnType::Integer;
+        if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB")) return ColumnType::Text;
+        if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB")) return ColumnType::Float;
+        if (d.contains("BLOB") || d.contains("IMAGE")) return ColumnType::Blob;
+    }
+    switch (storage) {
+        case SQLITE_INTEGER: return ColumnType::Integer;
+        case SQLITE_FLOAT: return ColumnType::Float;
+        case SQLITE_BLOB: return ColumnType::Blob;
+        default: return ColumnType::Text;
+    }
+}
+
+QVariant readValue(sqlite3_stmt* st, int i, ColumnType type) {
+    switch (sqlite3_column_type(st, i)) {
+        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER: {
+            const qlonglong v = sqlite3_column_int64(st, i);
+            if (type == ColumnType::Bool) return v != 0;
+            return v;
+        }
+        case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+        default: {
+            const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                                sqlite3_column_bytes(st, i));
+            if (type == ColumnType::DateTime) {
+                const QDateTime dt = QDateTime::fromString(s, kStoredDateTimeFormat);
+                if (dt.isValid()) return dt;
+            }
+            return s;
+        }
+    }
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* st, int pos, const QVariant& v) {
+    int rc = SQLITE_OK;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(st, pos);
+    } else {
+        switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+            case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+                rc = sqlite3_bind_int64(st, pos, v.toLongLong());
+                break;
+            case QMetaType::Double: case QMetaType::Float:
+                rc = sqlite3_bind_double(st, pos, v.toDouble());
+                break;
+            case QMetaType::QDateTime:
+                rc = sqlite3_bind_text(st, pos, v.toDateTime().toString(kStoredDateTimeFormat).toUtf8().constData(),
+                                       -1, SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QDate:
+                rc = sqlite3_bind_text(st, pos, v.toDate().startOfDay().toString(kStoredDateTimeFormat).toUtf8().constData(),
+                                       -1, SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(st, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                // Money and other value types convert to double or text through QVariant.
+                if (v.canConvert<double>() && v.typeId() != QMetaType::QString) {
+                    rc = sqlite3_bind_double(st, pos, v.toDouble());
+                } else {
+                    const QByteArray utf8 = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(st, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                }
+            }
+        }
+    }
+    if (rc != SQLITE_OK) throw sqliteError(db);
+}
+
+}  // namespace
+
+// Prepared statements by SQLite text: a keystroke lookup never parses SQL again.
+class StatementCache {
+public:
+    explicit StatementCache(sqlite3* db) : db_(db) {}
+    ~StatementCache() {
+        for (auto& e : entries_) sqlite3_finalize(e.stmt);
+    }
+
+    struct Lease {
+        StatementCache* cache;
+        sqlite3_stmt* stmt;
+        bool owned;  // a private copy because the cached one is in use
+        ~Lease() {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            if (owned) sqlite3_finalize(stmt);
+            else cache->release(stmt);
+        }
+    };
+
+    Lease acquire(const QString& text) {
+        auto it = entries_.find(text);
+        if (it != entries_.end() && !it->busy) {
+            it->busy = true;
+            return {this, it->stmt, false};
+        }
+        sqlite3_stmt* st = nullptr;
+        const QByteArray utf8 = text.toUtf8();
+        if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+            throw sqliteError(db_);
+        if (!st) throw Error("empty statement");
+        if (it != entries_.end() || entries_.size() > 512) return {this, st, true};
+        entries_.insert(text, Entry{st, true});
+        byStmt_.insert(st, text);
+        return {this, st, false};
+    }
+
+    TranslatedText& translation(const QString& tsql, const std::function<bool(const QString&)>& isProc) {
+        auto it = translations_.find(tsql);
+        if (it == translations_.end()) {
+            if (translations_.size() > 2048) translations_.clear();
+            it = translations_.insert(tsql, translate(tsql, isProc));
+        }
+        return *it;
+    }
+
+    QString& sqliteTextFor(const QString& tsql, const TranslatedText& t, const QVector<QVariant>& values) {
+        const QString key = tsql + QChar(0) + QString::number(t.likeSignature(values));
+        auto it = texts_.find(key);
+        if (it == texts_.end()) {
+            if (texts_.size() > 2048) texts_.clear();
+            it = texts_.insert(key, t.sqliteText(values));
+        }
+        return *it;
+    }
+
+private:
+    struct Entry {
+        sqlite3_stmt* stmt;
+        bool busy;
+    };
+    void release(sqlite3_stmt* st) {
+        auto it = entries_.find(byStmt_.value(st));
+        if (it != entries_.end()) it->busy = false;
+    }
+    sqlite3* db_;
+    QHash<QString, Entry> entries_;
+    QHash<sqlite3_stmt*, QString> byStmt_;
+    QHash<QString, TranslatedText> translations_;
+    QHash<QString, QString> texts_;
+};
+
+EmbeddedServer::EmbeddedServer(sqlite3* db, QString file)
+    : db_(db), file_(std::move(file)), cache_(std::make_unique<StatementCache>(db)) {}
+
+EmbeddedServer::~EmbeddedServer() {
+    cache_.reset();
+    sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<EmbeddedServer> EmbeddedServer::open(const QString& file, bool create) {
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!create && !QFileInfo::exists(path)) throw Error("unable to open database file: " + path);
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr) != SQLITE_OK) {
+        const QString text = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString("out of memory");
+        sqlite3_close_v2(handle);
+        throw Error(text + ": " + path);
+    }
+    std::unique_ptr<EmbeddedServer> server(new EmbeddedServer(handle, path));
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, 15000);
+    installFunctions(handle);
+    // Several seats share the file: readers never block the writer, and a committed order
+    // survives a power loss.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+        char* err = nullptr;
+        if (sqlite3_exec(handle, pragma, nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString text = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(handle));
+            sqlite3_free(err);
+            // A read-only file cannot switch to WAL; everything else is fatal.
+            if (QByteArray(pragma).contains("journal_mode") && sqlite3_errcode(handle) == SQLITE_READONLY) continue;
+            throw Error(text + ": " + path);
+        }
+    }
+    ensureSchema(*server);
+    return server;
+}
+
+ResultSet EmbeddedServer::exec(const QString& sqliteText, const QVector<QVariant>& values) {
+    auto lease = cache_->acquire(sqliteText);
+    sqlite3_stmt* st = lease.stmt;
+    const int params = sqlite3_bind_parameter_count(st);
+    if (params != values.size())
+        throw Error(QString("statement expects %1 parameter(s), %2 given").arg(params).arg(values.size()));
+    for (int i = 0; i < params; ++i) bindValue(db_, st, i + 1, values[i]);
+
+    ResultSet rs;
+    const int ncols = sqlite3_column_count(st);
+    bool typed = false;
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) throw sqliteError(db_);
+        if (!typed) {
+            rs.columns.resize(ncols);
+            for (int i = 0; i < ncols; ++i)
+                rs.columns[i] = {QString::fromUtf8(sqlite3_column_name(st, i)),
+                                 typeFromDeclared(sqlite3_column_decltype(st, i), sqlite3_column_type(st, i))};
+            typed = true;
+        }
+        QVector<QVariant> row(ncols);
+        for (int i = 0; i < ncols; ++i) row[i] = readValue(st, i, rs.columns[i].type);
+        rs.rows.push_back(std::move(row));
+    }
+    if (!typed && ncols > 0) {
+        rs.columns.resize(ncols);
+        for (int i = 0; i < ncols; ++i)
+            rs.columns[i] = {QString::fromUtf8(sqlite3_column_name(st, i)),
+                             typeFromDeclared(sqlite3_column_decltype(st, i), SQLITE_NULL)};
+    }
+    if (ncols == 0 || !sqlite3_stmt_readonly(st)) rs.rowsAffected = sqlite3_changes64(db_);
+    return rs;
+}
+
+ResultSet EmbeddedServer::run(const QString& text, const QVector<QVariant>& values) {
+    const auto isProc = [](const QString& name) { return ProcedureRegistry::instance().find(name) != nullptr; };
+    const TranslatedText& t = cache_->translation(text, isProc);
+    if (t.markerCount != values.size())
+        throw Error(QString("statement has %1 parameter marker(s), %2 value(s) given").arg(t.markerCount).arg(values.size()));
+    if (t.isProcedure) {
+        QVector<QVariant> args;
+        for (int i = 0; i < t.call.markerIndex.size(); ++i)
+            args << (t.call.markerIndex[i] >= 0 ? values[t.call.markerIndex[i]] : t.call.literal[i]);
+        return callProcedure(t.call.name, args);
+    }
+    return exec(cache_->sqliteTextFor(text, t, values), values);
+}
+
+void EmbeddedServer::beginTransaction() { exec("BEGIN IMMEDIATE", {}); }
+void EmbeddedServer::commit() { exec("COMMIT", {}); }
+void EmbeddedServer::rollback() {
+    if (inTransaction()) exec("ROLLBACK", {});
+}
+bool EmbeddedServer::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+}  // namespace db

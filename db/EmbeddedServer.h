@@ -1,0 +1,56 @@
+#pragma once
+// The embedded stand-in for the company's SQL Server: one SQLite connection that accepts the
+// program's T-SQL texts (top n, exec/procedure calls, dbo. prefixes, year/day/month dates),
+// runs views as SQLite views and procedures as registered C++ functions.
+#include <memory>
+
+#include "db/ResultSet.h"
+
+struct sqlite3;
+
+namespace db {
+
+class StatementCache;
+
+class EmbeddedServer {
+public:
+    // Opens (and creates, when create is true) the database file, applies the connection
+    // pragmas, installs the collation functions and brings the schema up to date.
+    // Throws db::Error with SQLite's text when the file cannot be opened or used.
+    static std::unique_ptr<EmbeddedServer> open(const QString& file, bool create = false);
+    ~EmbeddedServer();
+
+    EmbeddedServer(const EmbeddedServer&) = delete;
+    EmbeddedServer& operator=(const EmbeddedServer&) = delete;
+
+    // Runs a statement text with positional values for its markers, in marker order.
+    // A procedure call text ("exec NAME :a,:b", "NAME :a") runs the procedure.
+    ResultSet run(const QString& text, const QVector<QVariant>& values);
+
+    // Runs a procedure with its arguments in declared order (nulls for missing trailing ones).
+    ResultSet callProcedure(const QString& name, const QVector<QVariant>& args);
+
+    // Client-visible transactions, for operations that must be recorded all or nothing.
+    void beginTransaction();  // BEGIN IMMEDIATE
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    sqlite3* handle() const { return db_; }
+    const QString& file() const { return file_; }
+
+    // Internal: statement execution shared by the translator and the procedures.
+    ResultSet exec(const QString& sqliteText, const QVector<QVariant>& values);
+
+private:
+    EmbeddedServer(sqlite3* db, QString file);
+    sqlite3* db_ = nullptr;
+    QString file_;
+    std::unique_ptr<StatementCache> cache_;
+};
+
+// Date-time column values are stored as text in this form
+// (local time).
+inline constexpr const char* kStoredDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+}  // namespace db

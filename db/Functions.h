@@ -1,0 +1,18 @@
+#pragma once
+// SQL functions every connection gets: case-insensitive `upper`/`like` for all letters,
+// the "CI" collation, exact `money_sum`, and `ydm` for year/day/month date texts.
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+void installFunctions(sqlite3* db);
+
+// "yyyy/dd/mm hh:nn:ss" (time part optional) to the stored "yyyy-MM-dd HH:mm:ss"; empty if invalid.
+QString storedMomentFromYdm(const QString& ydm);
+
+// SQL Server's pattern match with % and _, ignoring case for every letter.
+bool likeMatch(const QString& pattern, const QString& text, QChar escape = QChar());
+
+}  // namespace db

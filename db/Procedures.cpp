@@ -1,0 +1,117 @@
+#include "db/Procedures.h"
+
+#include <QDateTime>
+
+#include "db/EmbeddedServer.h"
+#include "db/Error.h"
+#include "db/Functions.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+const QVariant& ProcContext::arg(int i) const {
+    static const QVariant null;
+    return i >= 0 && i < args_.size() ? args_[i] : null;
+}
+qint64 ProcContext::integer(int i) const { return arg(i).toLongLong(); }
+double ProcContext::number(int i) const { return arg(i).toDouble(); }
+QString ProcContext::text(int i) const { return arg(i).toString(); }
+QString ProcContext::moment(int i) const { return isNull(i) ? QString() : storedMomentFromYdm(text(i)); }
+ResultSet ProcContext::query(const QString& sql, const QVector<QVariant>& values) { return server_.exec(sql, values); }
+qint64 ProcContext::execute(const QString& sql, const QVector<QVariant>& values) {
+    return server_.exec(sql, values).rowsAffected;
+}
+qint64 ProcContext::lastInsertId() const { return sqlite3_last_insert_rowid(server_.handle()); }
+
+ProcedureRegistry& ProcedureRegistry::instance() {
+    static ProcedureRegistry registry;
+    return registry;
+}
+
+ProcedureRegistry::ProcedureRegistry() {
+    registerStartupProcedures(*this);
+}
+
+void ProcedureRegistry::add(ProcedureDef def) {
+    const QString key = def.name.toUpper();
+    byUpperName_.insert(key, std::move(def));
+}
+
+const ProcedureDef* ProcedureRegistry::find(const QString& name) const {
+    auto it = byUpperName_.constFind(name.toUpper());
+    return it == byUpperName_.constEnd() ? nullptr : &*it;
+}
+
+namespace {
+
+QVariant convertArgument(const QString& proc, const ProcParam& p, const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return {};
+    switch (p.type) {
+        case ColumnType::Integer:
+        case ColumnType::Bool: {
+            if (v.typeId() == QMetaType::Double) return qlonglong(v.toDouble());
+            bool ok = false;
+            const qlonglong i = v.toString().trimmed().toLongLong(&ok);
+            if (!ok) {
+                const double d = v.toString().trimmed().toDouble(&ok);
+                if (ok) return qlonglong(d);
+                throw Error(QString("Error converting data type varchar to int (procedure %1, parameter %2).")
+                                .arg(proc, p.name));
+            }
+            return i;
+        }
+        case ColumnType::Money:
+        case ColumnType::Float: {
+            bool ok = false;
+            const double d = v.toString().trimmed().replace(u',', u'.').toDouble(&ok);
+            if (!ok)
+                throw Error(QString("Error converting data type varchar to numeric (procedure %1, parameter %2).")
+                                .arg(proc, p.name));
+            return d;
+        }
+        default:
+            return v.toString();
+    }
+}
+
+}  // namespace
+
+ResultSet EmbeddedServer::callProcedure(const QString& name, const QVector<QVariant>& given) {
+    const ProcedureDef* def = ProcedureRegistry::instance().find(name);
+    if (!def) throw Error(QString("Could not find stored procedure '%1'.").arg(name));
+    if (given.size() > def->params.size())
+        throw Error(QString("Procedure or function %1 has too many arguments specified.").arg(def->name));
+    QVector<QVariant> args(def->params.size());
+    for (int i = 0; i < given.size(); ++i) args[i] = convertArgument(def->name, def->params[i], given[i]);
+
+    // One transaction per call; inside a client transaction a savepoint keeps it atomic.
+    const bool nested = inTransaction();
+    exec(nested ? QString("SAVEPOINT proc") : QString(def->writes ? "BEGIN IMMEDIATE" : "BEGIN"), {});
+    ResultSet rs;
+    try {
+        ProcContext ctx(*this, args);
+        rs.rows = def->body(ctx);
+        exec(nested ? QString("RELEASE proc") : QString("COMMIT"), {});
+    } catch (...) {
+        if (nested) {
+            exec("ROLLBACK TO proc", {});
+            exec("RELEASE proc", {});
+        } else if (inTransaction()) {
+            exec("ROLLBACK", {});
+        }
+        throw;
+    }
+    rs.columns = def->columns;
+    for (auto& row : rs.rows) {
+        row.resize(rs.columns.size());
+        for (int c = 0; c < rs.columns.size(); ++c)
+            if (rs.columns[c].type == ColumnType::DateTime && row[c].typeId() == QMetaType::QString) {
+                const QDateTime dt = QDateTime::fromString(row[c].toString(), kStoredDateTimeFormat);
+                if (dt.isValid()) row[c] = dt;
+            }
+    }
+    return rs;
+}
+
+}  // namespace db

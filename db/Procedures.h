@@ -1,0 +1,62 @@
+#pragma once
+// Stand-in stored procedures: C++ bodies registered by case-insensitive name, each with its
+// declared parameters and result columns, run inside one transaction per call.
+#include <QHash>
+#include <functional>
+
+#include "db/ResultSet.h"
+
+namespace db {
+
+class EmbeddedServer;
+
+struct ProcParam {
+    QString name;  // with its '@'
+    ColumnType type = ColumnType::Text;
+};
+
+// What a procedure body gets: its arguments (converted to the declared types, null allowed)
+// and the connection, with statements that share the server's prepared-statement cache.
+class ProcContext {
+public:
+    ProcContext(EmbeddedServer& server, const QVector<QVariant>& args) : server_(server), args_(args) {}
+    const QVariant& arg(int i) const;
+    bool isNull(int i) const { return arg(i).isNull(); }
+    qint64 integer(int i) const;     // 0 for null
+    double number(int i) const;      // 0 for null
+    QString text(int i) const;       // empty for null
+    // A year/day/month date text argument as the stored local-time text; empty when null or invalid.
+    QString moment(int i) const;
+    ResultSet query(const QString& sqliteText, const QVector<QVariant>& values = {});
+    qint64 execute(const QString& sqliteText, const QVector<QVariant>& values = {});  // rows affected
+    qint64 lastInsertId() const;
+    EmbeddedServer& server() { return server_; }
+
+private:
+    EmbeddedServer& server_;
+    const QVector<QVariant>& args_;
+};
+
+struct ProcedureDef {
+    QString name;
+    QVector<ProcParam> params;
+    QVector<ResultColumn> columns;  // the result's columns; empty for procedures that return none
+    bool writes = false;            // BEGIN IMMEDIATE instead of a read transaction
+    std::function<QVector<QVector<QVariant>>(ProcContext&)> body;
+};
+
+class ProcedureRegistry {
+public:
+    static ProcedureRegistry& instance();  // filled once with every procedure of the server
+    void add(ProcedureDef def);
+    const ProcedureDef* find(const QString& name) const;  // case-insensitive
+
+private:
+    ProcedureRegistry();
+    QHash<QString, ProcedureDef> byUpperName_;
+};
+
+// Registration functions, one per area; ProcedureRegistry's constructor calls them all.
+void registerStartupProcedures(ProcedureRegistry& r);
+
+}  // namespace db

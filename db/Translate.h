@@ -1,0 +1,37 @@
+#pragma once
+// Translation of the program's T-SQL texts into what the embedded engine runs.
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+#include "db/Markers.h"
+
+namespace db {
+
+struct ProcedureCallText {
+    QString name;
+    // Per argument: the marker index it takes its value from, or -1 for a literal.
+    QVector<int> markerIndex;
+    QVector<QVariant> literal;
+};
+
+struct TranslatedText {
+    bool isProcedure = false;
+    ProcedureCallText call;
+    // For statements: the SQLite text split at its markers (size = markers + 1), and for
+    // each marker whether it follows "like" (an integer pattern then compares as "=").
+    QStringList pieces;
+    QVector<bool> afterLike;
+    int markerCount = 0;
+
+    // The SQLite text for these values.
+    QString sqliteText(const QVector<QVariant>& values) const;
+    // A short key telling apart the texts sqliteText gives for different value types.
+    quint64 likeSignature(const QVector<QVariant>& values) const;
+};
+
+// isProcedure tells whether a bare first word names a registered procedure.
+TranslatedText translate(const QString& tsql, const std::function<bool(const QString&)>& isProcedure);
+
+}  // namespace db

@@ -1,0 +1,197 @@
+// The three kinds of dataset over the real connection and embedded server.
+#include <QTest>
+
+#include "data/Connection.h"
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/DateTexts.h"
+#include "data/Errors.h"
+#include "data/Regional.h"
+#include "tests/support/TempDatabase.h"
+#include "tests/support/TestRegistry.h"
+
+class DataSetTest : public QObject {
+    Q_OBJECT
+    TempDatabase* tdb = nullptr;
+    Connection* conn = nullptr;
+
+private slots:
+    void init() {
+        tdb = new TempDatabase;
+        tdb->sql("create table t_ruas (id integer primary key, nome varchar(70), bairro char(50), valor money)");
+        const QStringList nomes = {"AVENIDA SETE", "RUA CHILE", "RUA CHARLES", "AVENIDA OCEANICA", "RUA D'AJUDA",
+                                   "CENTRO"};
+        for (int i = 0; i < nomes.size(); ++i)
+            tdb->sql("insert into t_ruas values (?, ?, ?, ?)", {i + 1, nomes[i], i % 2 ? "CENTRO" : "Cecilia", 0.5 * i});
+        conn = new Connection(tdb->settingsFile());
+    }
+    void cleanup() {
+        delete conn;
+        delete tdb;
+    }
+
+    void bindsByPositionAndByNameIgnoringCase() {
+        CommandDataSet cds(*conn, "cds", "select * from t_ruas where id >= :pDe and id <= :pAte order by id",
+                           {{"pDe", ParamType::Integer}, {"pAte", ParamType::Integer}});
+        cds.setParam(0, QString("2"));  // text converted to the declared integer
+        cds.setParam("PATE", 4);
+        cds.open();
+        QCOMPARE(cds.recordCount(), 3);
+        QCOMPARE(cds.integer("ID"), 2);
+
+        FreeQuery q(*conn, "q");
+        q.setSql("select * from t_ruas where nome like :pNome");
+        q.setParam("pnome", "rua%");
+        q.open();
+        QCOMPARE(q.recordCount(), 3);
+        QVERIFY_THROWS_EXCEPTION(AppError, q.setParam("outro", 1));
+    }
+
+    void reopenAfterParameterChangeButNotWithoutClosing() {
+        CommandDataSet cds(*conn, "cds", "select * from t_ruas where id = :id", {{"id", ParamType::Integer}});
+        cds.setParam(0, 1);
+        cds.open();
+        QCOMPARE(cds.text("nome"), QString("AVENIDA SETE"));
+        cds.setParam(0, 2);
+        cds.open();  // already open: keeps its rows
+        QCOMPARE(cds.text("nome"), QString("AVENIDA SETE"));
+        cds.close();
+        cds.open();
+        QCOMPARE(cds.text("nome"), QString("RUA CHILE"));
+    }
+
+    void nonNumericIntegerParameterIsAConversionError() {
+        CommandDataSet cds(*conn, "cds", "select * from t_ruas where id = :id", {{"id", ParamType::Integer}});
+        try {
+            cds.setParam(0, QString("12a"));
+            QFAIL("no error");
+        } catch (const ConversionError& e) {
+            QCOMPARE(e.message(), QString("'12a' is not a valid integer value"));
+        }
+    }
+
+    void locateFindsTheFirstInCurrentOrder() {
+        CommandDataSet cds(*conn, "cds", "select * from t_ruas order by id");
+        cds.open();
+        QVERIFY(cds.locate("NOME", "rua ch"));
+        QCOMPARE(cds.integer("id"), 2);  // RUA CHILE before RUA CHARLES
+        QVERIFY(!cds.locate("nome", "travessa"));
+        QVERIFY_THROWS_EXCEPTION(AppError, cds.locate("naoexiste", "x"));
+    }
+
+    void filterOnUpperCasedPrefix() {
+        CommandDataSet cds(*conn, "cds", "select * from t_ruas order by id");
+        cds.setRowNumberColumn("RecNo", db::ColumnType::Text);
+        cds.open();
+        cds.setFilter("BAIRRO", "ce");
+        QCOMPARE(cds.recordCount(), 6);  // "Cecilia" and "CENTRO" both begin with CE
+        cds.setFilter("nome", "rua d'");
+        QCOMPARE(cds.recordCount(), 1);  // the quote is compared as a quote
+        QCOMPARE(cds.text("nome"), QString("RUA D'AJUDA"));
+        QCOMPARE(cds.text("RecNo"), QString("1"));
+        cds.close();
+        cds.open();  // the filter stays on across a reopening
+        QCOMPARE(cds.recordCount(), 1);
+        cds.clearFilter();
+        QCOMPARE(cds.recordCount(), 6);
+        const int before = cds.recordCount();
+        QVERIFY_THROWS_EXCEPTION(AppError, cds.setFilter("coluna", "x"));
+        QCOMPARE(cds.recordCount(), before);
+    }
+
+    void rowNumbersCountInDisplayedOrder() {
+        CommandDataSet cds(*conn, "cds", "select * from t_ruas order by id desc");
+        cds.setRowNumberColumn("RecNO");
+        cds.open();
+        const int c = cds.columnIndex("recno");
+        QCOMPARE(cds.valueAt(0, c).toInt(), 1);
+        QCOMPARE(cds.valueAt(1, c).toInt(), 2);
+        QCOMPARE(cds.valueAt(2, c).toInt(), 3);
+        QCOMPARE(cds.valueAt(0, cds.columnIndex("id")).toInt(), 6);
+    }
+
+    void moneyReadsExactly() {
+        CommandDataSet cds(*conn, "cds", "select * from t_ruas where id = 4");
+        cds.open();
+        QCOMPARE(cds.money("valor"), Money::fromCents(150));
+        QCOMPARE(cds.text("valor"), QString("1,5"));
+        DataSetModel model(&cds);
+        QCOMPARE(model.data(model.index(0, cds.columnIndex("valor")), Qt::DisplayRole).toString(), QString("R$ 1,50"));
+    }
+
+    void executeAndProcedureCallWrite() {
+        FreeQuery q(*conn, "q");
+        q.setSql("update t_ruas set nome = :pNome where id = :pId");
+        q.setParam("pNome", "RUA '; drop table t_ruas; --");
+        q.setParam("pid", 1);
+        q.execute();
+        QCOMPARE(q.rowsAffected(), 1);
+        QCOMPARE(tdb->scalar("select nome from t_ruas where id = 1").toString(), QString("RUA '; drop table t_ruas; --"));
+    }
+
+    void periodAsDateTexts() {
+        const auto p = datetexts::wholeDays(QDate(2009, 3, 1), QDate(2009, 3, 3));
+        QCOMPARE(p.first, QString("2009/01/03 00:00:00"));
+        QCOMPARE(p.last, QString("2009/03/03 23:59:59"));
+        const auto night = datetexts::nightShift(QDate(2008, 11, 25));
+        QCOMPARE(night.first, QString("2008/24/11 19:00:00"));
+        QCOMPARE(night.last, QString("2008/25/11 06:59:59"));
+        const auto day = datetexts::dayShift(QDate(2008, 11, 25));
+        QCOMPARE(day.first, QString("2008/25/11 07:00:00"));
+        QCOMPARE(day.last, QString("2008/25/11 18:59:59"));
+    }
+
+    void regionalNumberTexts_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 15.0 << "15";
+        QTest::newRow("half") << 7.5 << "7,5";
+        QTest::newRow("cents") << -0.01 << "-0,01";
+        QTest::newRow("zero") << 0.0 << "0";
+    }
+    void regionalNumberTexts() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(regional::floatText(value), text);
+        QCOMPARE(regional::toFloat(text), value);
+    }
+
+    void closedConnectionReopensOnOpen() {
+        CommandDataSet cds(*conn, "cds", "select count(*) as n from t_ruas");
+        conn->close();
+        cds.open();
+        QVERIFY(conn->isOpen());
+        QCOMPARE(cds.integer("n"), 6);
+    }
+
+    void connectionThatCannotOpenCarriesTheDriversText() {
+        Connection missing(tdb->dir() + "/nao-existe.ini");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, missing.open());
+        QFile f(tdb->dir() + "/outro.ini");
+        f.open(QIODevice::WriteOnly);
+        f.write("[MSSQLConnection]\nDriverName=SQLite\nDataBase=sumiu.db\n");
+        f.close();
+        Connection gone(tdb->dir() + "/outro.ini");
+        try {
+            gone.open();
+            QFAIL("opened a missing file");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains("unable to open database file"), qPrintable(e.message()));
+        }
+        QVERIFY(!QFile::exists(tdb->dir() + "/sumiu.db"));  // nothing created behind the operator's back
+    }
+
+    void transactionIsAllOrNothing() {
+        FreeQuery q(*conn, "q");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, conn->inTransaction([&] {
+            q.setSql("update t_ruas set nome = 'X' where id = 1");
+            q.execute();
+            q.setSql("insert into t_ruas (id) values (1)");  // duplicate key
+            q.execute();
+        }));
+        QCOMPARE(tdb->scalar("select nome from t_ruas where id = 1").toString(), QString("AVENIDA SETE"));
+    }
+};
+
+MOTOTAXI_TEST(DataSetTest)
+#include "test_datasets.moc"

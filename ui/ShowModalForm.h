@@ -1,0 +1,42 @@
+#pragma once
+// Windows opened from the menu are created on demand, shown modally and destroyed when they
+// close, also when an error escapes. Tests replace the modal runner to drive a window.
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+namespace ui {
+
+class ModalRunner {
+public:
+    virtual ~ModalRunner() = default;
+    virtual int run(QDialog& window) = 0;  // production: window.exec()
+};
+
+ModalRunner& modalRunner();
+void setModalRunner(ModalRunner* runner);  // nullptr: exec() again
+
+// For tests: calls drive(window) instead of blocking, then returns the window's result.
+class ScriptedModalRunner : public ModalRunner {
+public:
+    using Drive = std::function<void(QDialog&)>;
+    ScriptedModalRunner();
+    ~ScriptedModalRunner() override;
+    void push(Drive drive) { drives_.push_back(std::move(drive)); }  // one per expected window
+    int run(QDialog& window) override;
+    QStringList opened;  // class names of the windows run, in order
+
+private:
+    QVector<Drive> drives_;
+    ModalRunner* previous_ = nullptr;
+};
+
+// Creates a window of class W with the given constructor arguments, runs it modally, destroys it.
+template <typename W, typename... Args>
+int ShowModalForm(Args&&... args) {
+    auto window = std::make_unique<W>(std::forward<Args>(args)...);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    return modalRunner().run(*window);
+}
+
+}  // namespace ui
