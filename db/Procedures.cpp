@@ -31,6 +31,11 @@ ProcedureRegistry& ProcedureRegistry::instance() {
 
 ProcedureRegistry::ProcedureRegistry() {
     registerStartupProcedures(*this);
+    registerDispatchProcedures(*this);
+    registerRegistryProcedures(*this);
+    registerRadioProcedures(*this);
+    registerFinanceProcedures(*this);
+    registerReportProcedures(*this);
 }
 
 void ProcedureRegistry::add(ProcedureDef def) {

@@ -58,5 +58,10 @@ private:
 
 // Registration functions, one per area; ProcedureRegistry's constructor calls them all.
 void registerStartupProcedures(ProcedureRegistry& r);
+void registerDispatchProcedures(ProcedureRegistry& r);
+void registerRegistryProcedures(ProcedureRegistry& r);
+void registerRadioProcedures(ProcedureRegistry& r);
+void registerFinanceProcedures(ProcedureRegistry& r);
+void registerReportProcedures(ProcedureRegistry& r);
 
 }  // namespace db
