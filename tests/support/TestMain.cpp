@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTest>
 #include <cstdio>
+#include <exception>
 
 #include "tests/support/TestRegistry.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     // "-class Name" runs one class; other arguments go to QTest.
     QString only;
     QStringList args;
+    // A crashing test is reported, not handed to a debugger.
+    qputenv("QTEST_DISABLE_STACK_DUMP", "1");
+    qputenv("QTEST_DISABLE_CORE_DUMP", "1");
     for (int i = 0; i < argc; ++i) {
         if (QString(argv[i]) == "-class" && i + 1 < argc) {
             only = argv[++i];
@@ -28,7 +32,14 @@ int main(int argc, char** argv) {
     for (auto& [name, make] : testsupport::registry()) {
         if (!only.isEmpty() && only != name) continue;
         std::unique_ptr<QObject> test(make());
-        const int rc = QTest::qExec(test.get(), args);
+        int rc = 1;
+        try {
+            rc = QTest::qExec(test.get(), args);
+        } catch (const std::exception& e) {
+            std::printf("FAIL!  : %s threw: %s\n", name, e.what());
+        } catch (...) {
+            std::printf("FAIL!  : %s threw an unknown exception\n", name);
+        }
         (rc == 0 ? passedClasses : failedClasses)++;
     }
     std::printf("classes: %d passed, %d failed\n", passedClasses, failedClasses);

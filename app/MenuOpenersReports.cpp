@@ -1,0 +1,5 @@
+// The windows of this area join the main menu here.
+#include "app/ufrmPrincipal.h"
+#include "ui/ShowModalForm.h"
+
+void installReportOpeners(TfrmPrincipal& w) { (void)w; }

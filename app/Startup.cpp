@@ -1,0 +1,43 @@
+#include "app/Startup.h"
+
+#include <QLocale>
+
+#include "app/ufrmPrincipal.h"
+#include "data/Connection.h"
+#include "data/modules/DataModules.h"
+#include "ui/ErrorHandler.h"
+
+MotoTaxiApplication::MotoTaxiApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool MotoTaxiApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ui::showCurrentError();
+        return false;
+    }
+}
+
+StartupModules::StartupModules(QString settingsFile) : settingsFile_(std::move(settingsFile)) {}
+
+StartupModules::~StartupModules() = default;
+
+bool StartupModules::start() {
+    return ui::guarded([this] { ensure(); });
+}
+
+void StartupModules::ensure() {
+    if (!modules_) modules_ = std::make_unique<DataModules>(settingsFile_);
+}
+
+int runProgram() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    StartupModules modules(ConnectionSettings::defaultFile());
+    modules.start();  // a failure is shown; the login tries again
+
+    TfrmPrincipal principal([&modules] { modules.ensure(); });
+    if (!principal.FormCreate()) return 0;
+    principal.showMaximized();
+    return QApplication::exec();
+}

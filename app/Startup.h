@@ -1,0 +1,32 @@
+#pragma once
+// The program's start-up: the application, the Brazilian locale, the data modules in their
+// order, then the main window and the event loop until it closes.
+#include <QApplication>
+#include <memory>
+
+class DataModules;
+
+// Catches what a handler let escape, so no exception unwinds into Qt's event loop.
+class MotoTaxiApplication : public QApplication {
+  public:
+    MotoTaxiApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The data modules of the run. When the database cannot be reached at start-up the error is
+// shown and the modules are created at the next attempt (each "&Ok" of the login).
+class StartupModules {
+  public:
+    explicit StartupModules(QString settingsFile);
+    ~StartupModules();
+    bool start();   // shows the error and returns false when the modules cannot be created
+    void ensure();  // creates them if they do not exist yet; throws the database error
+    bool ready() const { return modules_ != nullptr; }
+
+  private:
+    QString settingsFile_;
+    std::unique_ptr<DataModules> modules_;
+};
+
+// Everything after the application object exists; returns the program's exit code.
+int runProgram();

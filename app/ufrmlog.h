@@ -1,0 +1,32 @@
+#pragma once
+// The login dialog: the operator's name and password, checked against the table of operators.
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class Tfrmlog;
+}
+
+class Tfrmlog : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Tfrmlog(QWidget* parent = nullptr);
+    ~Tfrmlog() override;
+
+    // Runs before each attempt; start-up uses it to retry a database that could not be reached.
+    void setBeforeLogin(std::function<void()> prepare) { beforeLogin_ = std::move(prepare); }
+
+    void btnOkClick();
+    void btnCancelaClick();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void login();
+
+    std::unique_ptr<Ui::Tfrmlog> ui;
+    std::function<void()> beforeLogin_;
+};

@@ -1,0 +1,72 @@
+#include "data/modules/UDMBUSCA.h"
+
+#include "data/modules/ModuleDataSets.h"
+
+using namespace modules;
+
+TDMBUSCA::TDMBUSCA(QObject* parent) : QObject(parent) {
+    // rtrim: a char(20) name may come back padded; the name itself is compared as stored.
+    cdsVerificaUsuario = command(this, "cdsVerificaUsuario",
+                                 "select usuario, senha, id_usuario, acesso from usuario "
+                                 "where rtrim(usuario) = :pUsuario",
+                                 {text("pUsuario")});
+
+    QryConsultaCliente = query(this, "QryConsultaCliente");
+    cdspedidoTop5ped =
+        command(this, "cdspedidoTop5ped",
+                "select top 5 * from VW_PEDIDO_NEW where telefone like :pTelefone order by id_pedido desc",
+                {integer("pTelefone")});
+
+    cdsListalogradouro =
+        command(this, "cdsListalogradouro", "select * from logradouro order by id_logradouro desc  ");
+    cdslistabairro = command(this, "cdslistabairro", "select * from bairro order by bairro");
+    Qrylistabairro = query(this, "Qrylistabairro");
+    cdsListatrajeto = command(this, "cdsListatrajeto", "select * from vw_trajeto ");
+
+    cdsRelRadioLocado = command(this, "cdsRelRadioLocado", "exec prs_radio_locado");
+
+    cdsMovimentoPedido = command(this, "cdsMovimentoPedido",
+                                 "select top 100 * from VW_Consulta_Pedido order by id_pedido desc ");
+    cdsMovimentoPedido->setRowNumberColumn("RecNo", db::ColumnType::Text);
+
+    cdsConsultaCliente = command(this, "cdsConsultaCliente",
+                                 "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone", {text("Pfone")});
+    cdsConsultalogradouro =
+        command(this, "cdsConsultalogradouro", "PROC_CONSULTA_LOGRADOURO :ENDERECO", {text("ENDERECO")});
+    cdsConsultaRuasAntigas = command(this, "cdsConsultaRuasAntigas",
+                                     "select * from RUA_ANTIGA where antiga like :Antiga or nome like :nome ",
+                                     {text("antiga"), text("nome")});
+    cdsConsultaDadosCliente = command(this, "cdsConsultaDadosCliente", "proc_consulta_DadosCliente");
+
+    QryConsultaMotoqueiro = query(this, "QryConsultaMotoqueiro");
+    cdsConsultaMotoqueiro =
+        command(this, "cdsConsultaMotoqueiro",
+                "select * from vw_cad_motoqueiro where matricula  like :matricula", {text("matricula")});
+
+    cdsTbTrajeto = command(this, "cdsTbTrajeto", "select * from trajeto where trajeto like :pTrajeto",
+                           {text("pTrajeto")});
+    cdsTbTrajeto->setRowNumberColumn("RecNO");
+    cdsTRAJETO2009 = command(this, "cdsTRAJETO2009", "SELECT * FROM VW_TRAJETO WHERE TRAJETO LIKE :pTRAJETO",
+                             {text("pTrajeto")});
+    cdsTRAJETO2009->setRowNumberColumn("RecNO");
+
+    cdsmotoqueiroAtendimento =
+        command(this, "cdsmotoqueiroAtendimento", "PRC_PEDIDO_MOTO_PERIODO :MOTO,:DATAINICIO,:DATAFIM",
+                {integer("MOTO"), text("DATAINICIO"), text("DATAFIM")});
+    cdsExtratodiaria = command(this, "cdsExtratodiaria", "proc_extrato_diaria :Moto ,:DataInicio,:DataFim",
+                               {integer("Moto"), text("DataInicio"), text("DataFim")});
+    cdsListaMotoqueiro =
+        command(this, "cdsListaMotoqueiro",
+                "select nr_matricula from tb_motoqueiro where dt_saida is  null order by nr_matricula");
+
+    cdsParceirosRadio =
+        command(this, "cdsParceirosRadio", "select * from dbo.tb_Radio_Parceiro order by radio ");
+    cdsPradioDia = command(this, "cdsPradioDia", "proc_radioDia :pDia", {text("pDia")});
+    cdsPRadioN = command(this, "cdsPRadioN", "proc_radioNoite :pNoite", {text("pNoite")});
+
+    cdspedidodata = command(this, "cdspedidodata", "exec proc_PEDIDO_PERIODO :dataInicial, :Datafinal",
+                            {text("dataInicial"), text("Datafinal")});
+    cdspedidodata->setRowNumberColumn("Recno");
+
+    becomeLive();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Brazilian Portuguese words for an amount of reais, as printed on customer receipts:
+// upper case, ending in one blank, empty for zero.
+#include <QString>
+#include <QtGlobal>
+
+#include "data/Errors.h"
+#include "data/Money.h"
+
+// An amount the wording has no words for: below zero, or 18 digits or more in cents.
+class AmountOutOfRange : public AppError {
+  public:
+    using AppError::AppError;
+};
+
+// The largest amount written out: 999.999.999.999.999,99 (17 digits in cents).
+inline constexpr qint64 kLargestWordedCents = 99'999'999'999'999'999;
+
+// Words of a whole number from 1 to 999 ("CENTO E VINTE E TRÊS"); AppError outside that range.
+QString GroupInWords(int value);
+
+// The amount in whole cents; AmountOutOfRange below zero or above kLargestWordedCents.
+QString AmountInWords(qint64 cents);
+// Decimals past the cents are dropped.
+QString AmountInWords(Money amount);
+// The amount as typed (',' or '.' as decimal separator). A text that is not a number raises the
+// platform's ConversionError; the cents are read from the digits, so nothing is lost to rounding.
+QString AmountInWords(const QString& typed);

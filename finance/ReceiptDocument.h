@@ -1,0 +1,58 @@
+#pragma once
+// Customer receipts: the RTF template "modelo.doc" beside the executable, its placeholders
+// replaced by the receipt's values, saved as a new document and opened in the desktop's word
+// processor. The template itself is never changed.
+#include <QDate>
+#include <QDateTime>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QVector>
+#include <functional>
+
+struct ReceiptValues {
+    QString telefone;  // names the saved file only
+    QString cliente;
+    QString logradouro;  // kind of street
+    QString endereco;    // street name
+    QString numero;
+    QString bairro;
+    QString cidade;
+    QString uf;
+    QString cep;
+    QString valor;  // as typed
+    QString extenso;
+    QDate dataVencimento;
+    QDate dataPagamento;
+};
+
+// Placeholders with their values, in the order they are replaced.
+QVector<QPair<QString, QString>> receiptReplacements(const ReceiptValues& values);
+
+// Plain text as RTF text: backslashes and braces escaped, anything past ASCII as \uN?.
+QString rtfEscape(const QString& text);
+
+// Every occurrence of each placeholder replaced by its escaped value. A value never counts as
+// template text, so a value that looks like a placeholder stays as typed.
+QString fillTemplate(const QString& rtfTemplate, const ReceiptValues& values);
+
+// Where receipts come from and go to, and how they are shown; tests put their own.
+struct ReceiptPlaces {
+    QString templateFile;                   // modelo.doc in the folder of the executable
+    QString folder;                         // "Recibos" in the user's documents folder
+    std::function<bool(const QUrl&)> open;  // the desktop's default handler
+};
+
+ReceiptPlaces defaultReceiptPlaces();
+const ReceiptPlaces& receiptPlaces();
+void setReceiptPlaces(const ReceiptPlaces* places);  // nullptr: the defaults again
+
+// "Recibo_<telefone>_yyyyMMdd_HHmmss.doc" in the folder, with "_2", "_3"... when taken.
+// Writes the whole document under a temporary name first, so no half-written receipt is ever
+// left; returns the path. AppError naming the file for a missing template or an unwritable folder.
+QString saveReceipt(const ReceiptValues& values, const QDateTime& stamp,
+                    const ReceiptPlaces& places = receiptPlaces());
+
+// Saves the receipt and opens it; AppError naming the saved file when nothing can open it.
+QString issueReceipt(const ReceiptValues& values, const QDateTime& stamp,
+                     const ReceiptPlaces& places = receiptPlaces());

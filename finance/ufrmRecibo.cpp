@@ -1,0 +1,92 @@
+#include "finance/ufrmRecibo.h"
+
+#include <QLineEdit>
+
+#include "data/Clock.h"
+#include "data/DataSet.h"
+#include "data/modules/UDMPRINCIPAL.h"
+#include "finance/AmountInWords.h"
+#include "ui/ErrorHandler.h"
+#include "ui/Messages.h"
+#include "ui_ufrmRecibo.h"
+
+TfrmRecibo::TfrmRecibo(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmRecibo>()) {
+    ui->setupUi(this);
+    // The data modules have no customer query by telephone alone: the window keeps its own.
+    QryCliente = new FreeQuery(TDMPRINCIPAL::get().sqlconnection, QStringLiteral("QryCliente"), this);
+
+    ui::onSignal(ui->edtTelefone, &QLineEdit::textChanged, this,
+                 [this](const QString&) { edtTelefoneChange(); });
+    ui::onSignal(ui->edtValor, &QLineEdit::textChanged, this, [this](const QString&) { edtValorChange(); });
+    ui::onSignal(ui->btnRecibo, &QPushButton::clicked, this, [this](bool) { btnReciboClick(); });
+    ui::onSignal(ui->btnSair, &QPushButton::clicked, this, [this](bool) { btnSairClick(); });
+    // "&Limpa:" has no action.
+    FormCreate();
+}
+
+TfrmRecibo::~TfrmRecibo() = default;
+
+void TfrmRecibo::FormCreate() {
+    ui->dtpDataVencimento->setDate(appclock::today());
+    ui->dtpDatapagamento->setDate(appclock::today());
+}
+
+void TfrmRecibo::edtTelefoneChange() {
+    QryCliente->close();
+    QryCliente->setSql(QStringLiteral("select * from VW_CONSULTA_CLIENTE_TEL  where telefone= :Ptelefone"));
+    QryCliente->setParam(QStringLiteral("Ptelefone"), ui->edtTelefone->text());
+    QryCliente->open();
+    if (QryCliente->isEmpty()) return;
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"nome", ui->edtCliente},
+        {"logradouro", ui->edtLogradouro},
+        {"nome_logradouro", ui->edtNomeLogradouro},
+        {"numero", ui->edtNumero},
+        {"bairro", ui->edtBairro},
+        {"cidade", ui->edtCidade},
+        {"uf", ui->edtuf},
+        {"cep", ui->edtCep},
+    };
+    for (const auto& [column, box] : boxes) {
+        const QString name = QString::fromLatin1(column);
+        if (!QryCliente->isNull(name)) box->setText(QryCliente->text(name));
+    }
+}
+
+void TfrmRecibo::edtValorChange() {
+    try {
+        ui->edtExtenso->setText(AmountInWords(ui->edtValor->text()));
+    } catch (const AmountOutOfRange&) {
+        // No words exist for it: an empty line rather than a wrong one on the receipt.
+        ui->edtExtenso->clear();
+        throw;
+    }
+}
+
+ReceiptValues TfrmRecibo::receiptValues() const {
+    ReceiptValues v;
+    v.telefone = ui->edtTelefone->text();
+    v.cliente = ui->edtCliente->text();
+    v.logradouro = ui->edtLogradouro->text();
+    v.endereco = ui->edtNomeLogradouro->text();
+    v.numero = ui->edtNumero->text();
+    v.bairro = ui->edtBairro->text();
+    v.cidade = ui->edtCidade->text();
+    v.uf = ui->edtuf->text();
+    v.cep = ui->edtCep->text();
+    v.valor = ui->edtValor->text();
+    v.extenso = ui->edtExtenso->text();
+    v.dataVencimento = ui->dtpDataVencimento->date();
+    v.dataPagamento = ui->dtpDatapagamento->date();
+    return v;
+}
+
+void TfrmRecibo::btnReciboClick() {
+    lastReceipt_ = issueReceipt(receiptValues(), appclock::now());
+}
+
+void TfrmRecibo::btnSairClick() {
+    if (ui::messages().question(QStringLiteral("Confirma a saida do Recibo ?"), QStringLiteral("Sair"),
+                                ui::QuestionIcon::Question))
+        reject();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The customer receipt: the customer's data from the telephone, the amount written out in words,
+// and a filled receipt document opened for printing.
+#include <QDialog>
+#include <memory>
+
+#include "finance/ReceiptDocument.h"
+
+class FreeQuery;
+
+namespace Ui {
+class TfrmRecibo;
+}
+
+class TfrmRecibo : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TfrmRecibo(QWidget* parent = nullptr);
+    ~TfrmRecibo() override;
+
+    FreeQuery* QryCliente = nullptr;
+
+    // The receipt as the boxes hold it now.
+    ReceiptValues receiptValues() const;
+    // The file of the last receipt issued here, empty before the first.
+    const QString& lastReceipt() const { return lastReceipt_; }
+
+  private:
+    void FormCreate();
+    void edtTelefoneChange();
+    void edtValorChange();
+    void btnReciboClick();
+    void btnSairClick();
+
+    std::unique_ptr<Ui::TfrmRecibo> ui;
+    QString lastReceipt_;
+};

@@ -1,0 +1,111 @@
+#include "reports/engine/ReportRunner.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+#include <memory>
+
+#include "data/modules/ReportProjectInfo.h"
+#include "reports/engine/ProjectFiles.h"
+#include "reports/engine/ReportRenderer.h"
+#include "reports/engine/ReportStatusWindow.h"
+#include "ui/ErrorHandler.h"
+
+namespace reports {
+
+namespace {
+
+PreviewHandler& handler() {
+    static PreviewHandler h;
+    return h;
+}
+
+bool hasWidgets() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+void addSaveAction(QPrintPreviewDialog& dialog, const LaidOutReport& report,
+                   const ReportProjectInfo& project) {
+    auto* toolbar = dialog.findChild<QToolBar*>();
+    if (!toolbar) return;
+    toolbar->addSeparator();
+    QAction* save = toolbar->addAction(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                       QObject::tr("Save as PDF"));
+    QObject::connect(save, &QAction::triggered, &dialog, [&dialog, &report, &project] {
+        QString file =
+            QFileDialog::getSaveFileName(&dialog, QObject::tr("Save as PDF"), report.reportName + ".pdf",
+                                         QObject::tr("PDF files (*.pdf)"));
+        if (file.isEmpty()) return;
+        if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
+        ui::guarded([&] { writePdf(report, file, project.printJobTitle); });
+    });
+}
+
+}  // namespace
+
+PreviewHandler setPreviewHandler(PreviewHandler h) {
+    PreviewHandler previous = std::move(handler());
+    handler() = std::move(h);
+    return previous;
+}
+
+void showPrintPreview(const LaidOutReport& report, const ReportProjectInfo& project) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(project.printJobTitle);
+    printer.setFullPage(true);  // positions are from the paper's corner
+    printer.setPageLayout(report.pageLayout());
+
+    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(project.previewTitle);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        QPainter painter;
+        if (!painter.begin(target)) return;
+        // The preview paints into pictures; anything else is the printer itself.
+        const bool printing = painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Picture;
+        std::unique_ptr<ReportStatusWindow> status;
+        if (printing)
+            status = std::make_unique<ReportStatusWindow>(project.statusTitle, kPrintingPage, &dialog);
+        renderPages(report, painter, *target, [&](int page) {
+            if (status) status->showPage(page);
+        });
+    });
+    // The zoom box drives the preview and keeps its own text in step.
+    if (auto* zoom = dialog.findChild<QComboBox*>()) {
+        const int actualSize = zoom->findText(QStringLiteral("100%"));
+        if (actualSize >= 0) zoom->setCurrentIndex(actualSize);
+    }
+    addSaveAction(dialog, report, project);
+    // Sized to the screen too, for desktops whose window manager ignores the maximised state.
+    if (QScreen* screen = dialog.screen()) dialog.setGeometry(screen->availableGeometry());
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    dialog.exec();
+}
+
+void runReport(ReportProjectInfo& project, const QString& reportName) {
+    const auto loaded = loadedProject(project.projectFile);
+    const ReportDefinition* report = loaded->find(reportName);
+    if (!report) return;
+
+    std::unique_ptr<ReportStatusWindow> status;
+    if (hasWidgets())
+        status = std::make_unique<ReportStatusWindow>(project.statusTitle, kGeneratingPage,
+                                                      QApplication::activeWindow());
+    const LaidOutReport laidOut = layoutReport(*report, project, [&](int page) {
+        if (status) status->showPage(page);
+    });
+    status.reset();
+
+    if (handler())
+        handler()(laidOut, project);
+    else
+        showPrintPreview(laidOut, project);
+}
+
+}  // namespace reports

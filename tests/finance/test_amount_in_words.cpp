@@ -1,0 +1,149 @@
+// Amounts written out in words for receipts.
+#include <QTest>
+
+#include "data/Errors.h"
+#include "finance/AmountInWords.h"
+#include "tests/support/TestRegistry.h"
+
+namespace {
+// "1.234,56" -> 123456
+qint64 centsOf(const QString& amount) {
+    QString digits = amount;
+    digits.remove(u'.').remove(u',');
+    return digits.toLongLong();
+}
+}  // namespace
+
+class TestAmountInWords : public QObject {
+    Q_OBJECT
+  private slots:
+    void groups_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("123") << 123 << "CENTO E VINTE E TRÊS";
+        QTest::newRow("100") << 100 << "CENTO";
+        QTest::newRow("15") << 15 << "QUINZE";
+        QTest::newRow("45") << 45 << "QUARENTA E CINCO";
+        QTest::newRow("999") << 999 << "NOVECENTOS E NOVENTA E NOVE";
+        QTest::newRow("1") << 1 << "UM";
+    }
+    void groups() {
+        QFETCH(int, value);
+        QFETCH(QString, words);
+        QCOMPARE(GroupInWords(value), words);
+    }
+
+    void groupOutsideOneToNineHundredNinetyNine() {
+        QVERIFY_THROWS_EXCEPTION(AppError, GroupInWords(0));
+        QVERIFY_THROWS_EXCEPTION(AppError, GroupInWords(1000));
+    }
+
+    // Every amount is checked from its cents and from the text an operator would type.
+    void amounts_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("0,01") << "0,01"
+                              << "UM CENTAVO";
+        QTest::newRow("1,00") << "1,00"
+                              << "UM REAL";
+        QTest::newRow("1,50") << "1,50"
+                              << "UM REAL E CINQÜENTA CENTAVOS";
+        QTest::newRow("100,00") << "100,00"
+                                << "CEM REAIS";
+        QTest::newRow("123,45") << "123,45"
+                                << "CENTO E VINTE E TRÊS REAIS E QUARENTA E CINCO CENTAVOS";
+        QTest::newRow("1.000,00") << "1.000,00"
+                                  << "UM MIL REAIS";
+        QTest::newRow("1.001,00") << "1.001,00"
+                                  << "UM MIL E UM REAIS";
+        QTest::newRow("1.100,00") << "1.100,00"
+                                  << "UM MIL E CEM REAIS";
+        QTest::newRow("1.234,56") << "1.234,56"
+                                  << "UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQÜENTA E SEIS CENTAVOS";
+        QTest::newRow("3.500,00") << "3.500,00"
+                                  << "TRÊS MIL E QUINHENTOS REAIS";
+        QTest::newRow("100.000,00") << "100.000,00"
+                                    << "CEM MIL REAIS";
+        QTest::newRow("1.000.000,00") << "1.000.000,00"
+                                      << "UM MILHÃO DE REAIS";
+        QTest::newRow("1.000.000,50") << "1.000.000,50"
+                                      << "UM MILHÃO DE REAIS E CINQÜENTA CENTAVOS";
+        QTest::newRow("1.001.000,00") << "1.001.000,00"
+                                      << "UM MILHÃO E UM MIL REAIS";
+        QTest::newRow("1.234.567,89") << "1.234.567,89"
+                                      << "UM MILHÃO, DUZENTOS E TRINTA E QUATRO MIL, QUINHENTOS E SESSENTA E "
+                                         "SETE REAIS E OITENTA E NOVE CENTAVOS";
+        QTest::newRow("20.000.000,00") << "20.000.000,00"
+                                       << "VINTE MILHÕES DE REAIS";
+        // Cents are exact, not lost to binary fractions.
+        QTest::newRow("0,29") << "0,29"
+                              << "VINTE E NOVE CENTAVOS";
+        QTest::newRow("0,53") << "0,53"
+                              << "CINQÜENTA E TRÊS CENTAVOS";
+        QTest::newRow("150,00") << "150,00"
+                                << "CENTO E CINQÜENTA REAIS";
+        // After the thousands a round group takes "E" whatever comes before.
+        QTest::newRow("1.001.100,00") << "1.001.100,00"
+                                      << "UM MILHÃO, UM MIL E CEM REAIS";
+        QTest::newRow("largest")
+            << "999.999.999.999.999,99"
+            << "NOVECENTOS E NOVENTA E NOVE TRILHÕES, NOVECENTOS E NOVENTA E NOVE BILHÕES, "
+               "NOVECENTOS E NOVENTA E NOVE MILHÕES, NOVECENTOS E NOVENTA E NOVE MIL, "
+               "NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA E NOVE CENTAVOS";
+    }
+    void amounts() {
+        QFETCH(QString, amount);
+        QFETCH(QString, words);
+        const QString expected = words + u' ';
+        QCOMPARE(AmountInWords(centsOf(amount)), expected);
+        QCOMPARE(AmountInWords(QString(amount).remove(u'.')), expected);
+    }
+
+    void zeroIsEmpty() {
+        QCOMPARE(AmountInWords(qint64(0)), QString());
+        QCOMPARE(AmountInWords(QStringLiteral("0")), QString());
+        QCOMPARE(AmountInWords(Money()), QString());
+    }
+
+    void decimalsPastTheCentsAreDropped() {
+        QCOMPARE(AmountInWords(QStringLiteral("0,299")), QStringLiteral("VINTE E NOVE CENTAVOS "));
+        QCOMPARE(AmountInWords(Money::fromUnits(12999)), QStringLiteral("UM REAL E VINTE E NOVE CENTAVOS "));
+        QCOMPARE(AmountInWords(QStringLiteral("2.5")), QStringLiteral("DOIS REAIS E CINQÜENTA CENTAVOS "));
+    }
+
+    void amountsWithoutWording_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("negative") << "-0,01";
+        QTest::newRow("18 digits") << "1000000000000000,00";
+        QTest::newRow("far too many digits") << "123456789012345678901234567890";
+    }
+    void amountsWithoutWording() {
+        QFETCH(QString, typed);
+        try {
+            AmountInWords(typed);
+            QFAIL("no error for an amount without wording");
+        } catch (const AmountOutOfRange& e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+    }
+
+    void centsOutsideTheWordedRange() {
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, AmountInWords(qint64(-1)));
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, AmountInWords(kLargestWordedCents + 1));
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, AmountInWords(-Money::fromCents(5)));
+    }
+
+    void textThatIsNotANumber_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << "";
+        QTest::newRow("letters") << "12a";
+        QTest::newRow("two separators") << "1,2,3";
+    }
+    void textThatIsNotANumber() {
+        QFETCH(QString, typed);
+        QVERIFY_THROWS_EXCEPTION(ConversionError, AmountInWords(typed));
+    }
+};
+
+MOTOTAXI_TEST(TestAmountInWords)
+#include "test_amount_in_words.moc"

@@ -1,0 +1,65 @@
+#include "tests/support/TestApp.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/ufrmPrincipal.h"
+#include "data/Clock.h"
+#include "data/Passwords.h"
+#include "data/SessionUser.h"
+#include "data/modules/DataModules.h"
+
+void testsupport::typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+TestApp::TestApp(const QDateTime& now) {
+    appclock::set([now] { return now; });
+    modules_ = std::make_unique<DataModules>(database_.settingsFile());
+    messages_ = std::make_unique<ui::ScriptedMessages>();
+    modals_ = std::make_unique<ui::ScriptedModalRunner>();
+}
+
+TestApp::~TestApp() {
+    modals_.reset();
+    messages_.reset();
+    modules_.reset();
+    setSessionUser({});
+    appclock::set({});
+}
+
+int TestApp::addUser(const QString& name, const QString& password, const QString& acesso) {
+    database_.sql("insert into usuario (usuario, senha, acesso) values (?, ?, ?)",
+                  {name, hashPassword(upperAsciiLetters(password)), acesso});
+    return database_.scalar("select id_usuario from usuario where usuario = ?", {name}).toInt();
+}
+
+void TestApp::typeLogin(QDialog& login, const QString& name, const QString& password) {
+    auto* user = login.findChild<QLineEdit*>("edtusuario");
+    auto* secret = login.findChild<QLineEdit*>("edtsenha");
+    user->clear();
+    secret->clear();
+    testsupport::typeText(user, name);
+    testsupport::typeText(secret, password);
+    login.findChild<QPushButton*>("btnOk")->click();
+}
+
+std::unique_ptr<TfrmPrincipal> TestApp::openMainWindow(const QString& name, const QString& password) {
+    modals_->push([name, password](QDialog& login) { typeLogin(login, name, password); });
+    auto window = std::make_unique<TfrmPrincipal>();
+    if (!window->FormCreate()) return nullptr;
+    return window;
+}
+
+std::unique_ptr<TfrmPrincipal> TestApp::loggedIn(int level, const QString& name) {
+    addUser(name, QStringLiteral("SENHA"), QString::number(level));
+    return openMainWindow(name, QStringLiteral("SENHA"));
+}

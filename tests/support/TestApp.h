@@ -1,0 +1,47 @@
+#pragma once
+// A GUI test's world: a fresh database with its settings, the data modules on it, scripted
+// message boxes and modal windows, a fixed clock, and operators to log in with.
+#include <QDateTime>
+#include <memory>
+
+#include "tests/support/TempDatabase.h"
+#include "ui/Messages.h"
+#include "ui/ShowModalForm.h"
+
+class DataModules;
+class TfrmPrincipal;
+class QDialog;
+class QWidget;
+
+namespace testsupport {
+// Types text into widget key by key, accented letters included (QTest::keyClicks takes ASCII only).
+void typeText(QWidget* widget, const QString& text);
+}  // namespace testsupport
+
+class TestApp {
+  public:
+    explicit TestApp(const QDateTime& now = QDateTime(QDate(2009, 3, 2), QTime(10, 0)));
+    ~TestApp();
+
+    TempDatabase& database() { return database_; }
+    ui::ScriptedMessages& messages() { return *messages_; }
+    ui::ScriptedModalRunner& modals() { return *modals_; }
+
+    // Adds an operator (the password stored as the login verifies it); returns id_usuario.
+    int addUser(const QString& name, const QString& password, const QString& acesso = QStringLiteral("1"));
+
+    // Types name and password into the login dialog and presses "&Ok".
+    static void typeLogin(QDialog& login, const QString& name, const QString& password);
+
+    // The main window created through its login, typed as given; nullptr when the login
+    // did not succeed (the messages tell why).
+    std::unique_ptr<TfrmPrincipal> openMainWindow(const QString& name, const QString& password);
+    // A new operator of the given level and the main window logged in as that operator.
+    std::unique_ptr<TfrmPrincipal> loggedIn(int level = 3, const QString& name = QStringLiteral("OPERADOR"));
+
+  private:
+    TempDatabase database_;
+    std::unique_ptr<DataModules> modules_;
+    std::unique_ptr<ui::ScriptedMessages> messages_;
+    std::unique_ptr<ui::ScriptedModalRunner> modals_;
+};

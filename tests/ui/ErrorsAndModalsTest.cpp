@@ -1,0 +1,132 @@
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include "data/Errors.h"
+#include "db/Error.h"
+#include "tests/support/TestRegistry.h"
+#include "ui/ErrorHandler.h"
+#include "ui/Messages.h"
+#include "ui/ShowModalForm.h"
+
+namespace {
+
+class TfrmExemplo : public QDialog {
+    Q_OBJECT
+  public:
+    TfrmExemplo() { edtNome->setObjectName("edtNome"); }
+    QLineEdit* edtNome = new QLineEdit(this);
+};
+
+enum class Thrown { AppRefusal, Conversion, Database, Engine, Standard, Other };
+
+void raise(Thrown kind) {
+    switch (kind) {
+        case Thrown::AppRefusal:
+            throw AppError("Pedido recusado");
+        case Thrown::Conversion:
+            throw ConversionError("'x' is not a valid integer value");
+        case Thrown::Database:
+            throw DatabaseError("no such table: usuario");
+        case Thrown::Engine:
+            throw db::Error("UNIQUE constraint failed: usuario.usuario");
+        case Thrown::Standard:
+            throw std::runtime_error("out of memory");
+        case Thrown::Other:
+            throw 42;
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Thrown)
+
+class ErrorsAndModalsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void guardedShowsTheErrorText_data() {
+        QTest::addColumn<Thrown>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refusal") << Thrown::AppRefusal << "Pedido recusado";
+        QTest::newRow("conversion") << Thrown::Conversion << "'x' is not a valid integer value";
+        QTest::newRow("database") << Thrown::Database << "no such table: usuario";
+        QTest::newRow("engine") << Thrown::Engine << "UNIQUE constraint failed: usuario.usuario";
+        QTest::newRow("standard") << Thrown::Standard << "out of memory";
+    }
+    void guardedShowsTheErrorText() {
+        QFETCH(Thrown, kind);
+        QFETCH(QString, text);
+        ui::ScriptedMessages boxes;
+        QVERIFY(!ui::guarded([&] { raise(kind); }));
+        QCOMPARE(boxes.said.size(), 1);
+        QCOMPARE(boxes.said[0].kind, ui::BoxKind::Error);
+        QCOMPARE(boxes.said[0].text, text);
+    }
+
+    void guardedCatchesAnything() {
+        ui::ScriptedMessages boxes;
+        QVERIFY(!ui::guarded([] { raise(Thrown::Other); }));
+        QCOMPARE(boxes.said.size(), 1);
+        QVERIFY(!boxes.last().isEmpty());
+        boxes.clear();
+        QVERIFY(ui::guarded([] {}));
+        QVERIFY(boxes.said.isEmpty());
+    }
+
+    void scriptedQuestionsAnswerInOrderThenNo() {
+        ui::ScriptedMessages boxes;
+        boxes.answer(true);
+        QVERIFY(ui::messages().question("Fechar pedido ?", "Pedido"));
+        QVERIFY(!ui::messages().question("Fechar pedido ?", "Pedido"));
+        QCOMPARE(boxes.said[0].title, QStringLiteral("Pedido"));
+        QCOMPARE(boxes.said[0].kind, ui::BoxKind::Question);
+        {
+            ui::ScriptedMessages inner;
+            ui::messages().information("dentro");
+            QCOMPARE(inner.last(), QStringLiteral("dentro"));
+        }
+        ui::messages().information("fora");  // the outer script is back
+        QCOMPARE(boxes.last(), QStringLiteral("fora"));
+    }
+
+    void twoOpeningsAreIndependentWindows() {
+        ui::ScriptedModalRunner modals;
+        QPointer<QDialog> first;
+        modals.push([&](QDialog& w) {
+            first = &w;
+            QTest::keyClicks(w.findChild<QLineEdit*>("edtNome"), "MARIA");
+            w.accept();
+        });
+        QString secondText = "unset";
+        modals.push([&](QDialog& w) {
+            QVERIFY(&w != first.data());
+            secondText = w.findChild<QLineEdit*>("edtNome")->text();
+        });
+        QCOMPARE(ui::ShowModalForm<TfrmExemplo>(), int(QDialog::Accepted));
+        QVERIFY(first.isNull());  // destroyed when its display ended
+        QCOMPARE(ui::ShowModalForm<TfrmExemplo>(), int(QDialog::Rejected));
+        QCOMPARE(secondText, QString());
+        QCOMPARE(modals.opened, QStringList({"TfrmExemplo", "TfrmExemplo"}));
+    }
+
+    void windowIsDestroyedWhenItsRunThrows() {
+        ui::ScriptedModalRunner modals;
+        QPointer<QDialog> window;
+        modals.push([&](QDialog& w) {
+            window = &w;
+            throw AppError("falhou");
+        });
+        bool thrown = false;
+        try {
+            ui::ShowModalForm<TfrmExemplo>();
+        } catch (const AppError&) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        QVERIFY(window.isNull());
+    }
+};
+
+MOTOTAXI_TEST(ErrorsAndModalsTest)
+#include "ErrorsAndModalsTest.moc"

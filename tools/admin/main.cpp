@@ -1,0 +1,223 @@
+// mototaxi-admin: creates the embedded database, seeds the demonstration company, manages
+// the operators' logins and backs the database up.
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QThread>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "data/Passwords.h"
+#include "db/DemoData.h"
+#include "db/EmbeddedServer.h"
+#include "db/Error.h"
+#include "tools/admin/PasswordPrompt.h"
+
+namespace {
+
+// A mistake in the command line: the usage is shown with it.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void print(const QString& text) {
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+}
+
+void usage(FILE* to) {
+    const db::DemoOptions d;
+    std::fprintf(
+        to,
+        "Usage:\n"
+        "  mototaxi-admin init FILE\n"
+        "      Creates a new database file with the tables, views and reference data.\n"
+        "  mototaxi-admin demo FILE [--customers N] [--orders N] [--days N] [--streets N] [--seed N]\n"
+        "                      [--admin-password P] [--operator-password P]\n"
+        "      Fills a new database with a demonstration company (defaults: %d customers,\n"
+        "      %d orders over %d days ending now, %d streets, seed %llu; users %s, level 3, and\n"
+        "      %s, level 1, with the passwords \"%s\" and \"%s\").\n"
+        "  mototaxi-admin user add FILE NAME LEVEL\n"
+        "  mototaxi-admin user passwd FILE NAME\n"
+        "      Adds an operator or changes an operator's password. The password is read from the\n"
+        "      terminal without echo, or from the first line of standard input.\n"
+        "  mototaxi-admin backup FILE DEST\n"
+        "      Copies the database, also while the program is using it, into the new file DEST.\n",
+        d.customers, d.orders, d.days, d.streets, static_cast<unsigned long long>(d.seed),
+        qPrintable(d.adminName), qPrintable(d.operatorName), qPrintable(d.adminPassword),
+        qPrintable(d.operatorPassword));
+}
+
+void requireArgs(const QStringList& args, int count) {
+    if (args.size() != count) throw UsageError("wrong number of arguments");
+}
+
+std::unique_ptr<db::EmbeddedServer> openExisting(const QString& file) {
+    if (!QFileInfo(file).isFile()) throw std::runtime_error(("no database file " + file).toStdString());
+    return db::EmbeddedServer::open(file, false);
+}
+
+qint64 count(db::EmbeddedServer& server, const char* table) {
+    return server.exec(QString("SELECT count(*) FROM ") + table, {}).rows.value(0).value(0).toLongLong();
+}
+
+int cmdInit(const QStringList& args) {
+    requireArgs(args, 1);
+    if (QFileInfo::exists(args[0]))
+        throw std::runtime_error(("the file " + args[0] + " already exists").toStdString());
+    db::EmbeddedServer::open(args[0], true);
+    print("Created " + args[0]);
+    return 0;
+}
+
+int cmdDemo(const QStringList& args) {
+    if (args.isEmpty()) throw UsageError("the database file is missing");
+    db::DemoOptions o;
+    const auto number = [&](int i, const QString& option) {
+        if (i >= args.size()) throw UsageError(("missing value after " + option).toStdString());
+        bool ok = false;
+        const qlonglong v = args[i].toLongLong(&ok);
+        if (!ok || v < 0 || v > 100000000)
+            throw UsageError(("invalid number for " + option + ": " + args[i]).toStdString());
+        return v;
+    };
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--customers")
+            o.customers = int(number(++i, a));
+        else if (a == "--orders")
+            o.orders = int(number(++i, a));
+        else if (a == "--days")
+            o.days = int(number(++i, a));
+        else if (a == "--streets")
+            o.streets = int(number(++i, a));
+        else if (a == "--seed")
+            o.seed = quint64(number(++i, a));
+        else if (a == "--admin-password" && i + 1 < args.size())
+            o.adminPassword = args[++i];
+        else if (a == "--operator-password" && i + 1 < args.size())
+            o.operatorPassword = args[++i];
+        else
+            throw UsageError(("unknown or incomplete option " + a).toStdString());
+    }
+    if (o.adminPassword.isEmpty() || o.operatorPassword.isEmpty()) throw UsageError("a password is empty");
+    o.passwordHasher = [](const QString& typed) { return hashPassword(upperAsciiLetters(typed)); };
+
+    QElapsedTimer timer;
+    timer.start();
+    auto server = db::EmbeddedServer::open(args[0], true);
+    db::seedDemo(*server, o);
+    print(QString("Demo data written to %1 in %2 s:").arg(args[0]).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+    for (const char* t : {"bairro", "logradouro", "cliente", "pedido", "tb_motoqueiro", "tb_radio",
+                          "tb_locacao_radio", "tb_motoqueiro_movimento", "tb_caixa_movimento"})
+        print(QString("  %1 %2").arg(t, -24).arg(count(*server, t)));
+    print(QString("Users: %1 (level 3) and %2 (level 1).").arg(o.adminName, o.operatorName));
+    return 0;
+}
+
+int cmdUser(const QStringList& args) {
+    if (args.isEmpty()) throw UsageError("user needs add or passwd");
+    const QString verb = args[0];
+    if (verb == "add") {
+        requireArgs(args, 4);
+        const QString name = upperAsciiLetters(args[2].trimmed());
+        bool ok = false;
+        args[3].toInt(&ok);
+        if (name.isEmpty() || name.size() > 20)
+            throw UsageError("the user name must have 1 to 20 characters");
+        if (!ok) throw UsageError("the level must be a whole number (3 is the administrative level)");
+        auto server = openExisting(args[1]);
+        if (!server->exec("SELECT 1 FROM usuario WHERE usuario = ?", {name}).rows.isEmpty())
+            throw std::runtime_error(("the user " + name + " already exists").toStdString());
+        const QString hash = hashPassword(upperAsciiLetters(readNewPassword()));
+        server->exec("INSERT INTO usuario (usuario, senha, acesso) VALUES (?, ?, ?)",
+                     {name, hash, args[3].trimmed()});
+        print("User " + name + " added with level " + args[3].trimmed() + ".");
+        return 0;
+    }
+    if (verb == "passwd") {
+        requireArgs(args, 3);
+        const QString name = upperAsciiLetters(args[2].trimmed());
+        auto server = openExisting(args[1]);
+        if (server->exec("SELECT 1 FROM usuario WHERE usuario = ?", {name}).rows.isEmpty())
+            throw std::runtime_error(("no user " + name).toStdString());
+        const QString hash = hashPassword(upperAsciiLetters(readNewPassword()));
+        server->exec("UPDATE usuario SET senha = ? WHERE usuario = ?", {hash, name});
+        print("Password of " + name + " changed.");
+        return 0;
+    }
+    throw UsageError(("unknown user command " + verb).toStdString());
+}
+
+// SQLite's online backup: readers and writers of the source may go on while it copies.
+int cmdBackup(const QStringList& args) {
+    requireArgs(args, 2);
+    const QString& source = args[0];
+    const QString& dest = args[1];
+    if (!QFileInfo(source).isFile()) throw std::runtime_error(("no database file " + source).toStdString());
+    if (QFileInfo::exists(dest))
+        throw std::runtime_error(("the file " + dest + " already exists").toStdString());
+
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    const auto fail = [&](sqlite3* where, const QString& what) {
+        const std::string text = (what + ": " + QString::fromUtf8(sqlite3_errmsg(where))).toStdString();
+        sqlite3_close_v2(from);
+        if (to) {
+            sqlite3_close_v2(to);
+            QFile::remove(dest);  // no half-written copy stays behind
+        }
+        throw std::runtime_error(text);
+    };
+    if (sqlite3_open_v2(source.toUtf8().constData(), &from, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        fail(from, source);
+    sqlite3_busy_timeout(from, 15000);
+    if (sqlite3_open_v2(dest.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK)
+        fail(to, dest);
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) fail(to, dest);
+    int rc;
+    do {
+        rc = sqlite3_backup_step(backup, 256);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) QThread::msleep(50);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) fail(to, "backup into " + dest);
+    sqlite3_close_v2(from);
+    sqlite3_close_v2(to);
+    print("Backup of " + source + " written to " + dest);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args[0] == "-h" || args[0] == "--help") {
+        usage(args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString command = args.takeFirst();
+    try {
+        if (command == "init") return cmdInit(args);
+        if (command == "demo") return cmdDemo(args);
+        if (command == "user") return cmdUser(args);
+        if (command == "backup") return cmdBackup(args);
+        throw UsageError(("unknown command " + command).toStdString());
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "mototaxi-admin: %s\n\n", e.what());
+        usage(stderr);
+        return 2;
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "mototaxi-admin: %s\n", e.text().toLocal8Bit().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mototaxi-admin: %s\n", e.what());
+    }
+    return 1;
+}

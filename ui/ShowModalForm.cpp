@@ -1,0 +1,56 @@
+#include "ui/ShowModalForm.h"
+
+#include <QApplication>
+
+namespace ui {
+
+namespace {
+
+class ExecRunner : public ModalRunner {
+  public:
+    int run(QDialog& window) override { return window.exec(); }
+};
+
+ModalRunner*& current() {
+    static ModalRunner* runner = nullptr;
+    return runner;
+}
+
+}  // namespace
+
+ModalRunner& modalRunner() {
+    static ExecRunner exec;
+    ModalRunner* runner = current();
+    return runner ? *runner : exec;
+}
+
+void setModalRunner(ModalRunner* runner) {
+    current() = runner;
+}
+
+ScriptedModalRunner::ScriptedModalRunner() : previous_(current()) {
+    setModalRunner(this);
+}
+
+ScriptedModalRunner::~ScriptedModalRunner() {
+    if (current() == this) setModalRunner(previous_);
+}
+
+int ScriptedModalRunner::run(QDialog& window) {
+    opened << QString::fromLatin1(window.metaObject()->className());
+    if (drives_.isEmpty()) return QDialog::Rejected;
+    const Drive drive = drives_.takeFirst();  // taken first: the drive may open further windows
+    window.setResult(QDialog::Rejected);
+    window.show();
+    // Shown as the active window so that focus moves as it would on screen.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(&window);
+    QT_WARNING_POP
+    drive(window);
+    const int result = window.result();
+    window.hide();
+    return result;
+}
+
+}  // namespace ui
