@@ -1,5 +1,26 @@
-// The windows of this area join the main menu here.
+// The windows of this area join the main menu here: the order follow-up and the registries.
 #include "app/ufrmPrincipal.h"
+#include "dispatch/ufrmMovimentoPedido.h"
+#include "dispatch/ufrmconsultaPedido.h"
+#include "registry/ufrmCadBairro.h"
+#include "registry/ufrmCadfuncionario.h"
+#include "registry/ufrmCliente.h"
+#include "registry/ufrmConsultaLogradouro.h"
+#include "registry/ufrmConsultaRuasAntigas.h"
+#include "registry/ufrmConsultaTrajeto.h"
+#include "registry/ufrmMotoqueiro.h"
+#include "registry/ufrmMotoqueiroAusente.h"
 #include "ui/ShowModalForm.h"
 
-void installRegistryOpeners(TfrmPrincipal& w) { (void)w; }
+void installRegistryOpeners(TfrmPrincipal& w) {
+    w.setOpener("TfrmMovimentoPedido", [&w] { ui::ShowModalForm<TfrmMovimentoPedido>(&w); });
+    w.setOpener("TfrmconsultaPedido", [&w] { ui::ShowModalForm<TfrmconsultaPedido>(&w); });
+    w.setOpener("TfrmCliente", [&w] { ui::ShowModalForm<TfrmCliente>(&w); });
+    w.setOpener("TfrmConsultaLogradouro", [&w] { ui::ShowModalForm<TfrmConsultaLogradouro>(&w); });
+    w.setOpener("TfrmConsultaRuasAntigas", [&w] { ui::ShowModalForm<TfrmConsultaRuasAntigas>(&w); });
+    w.setOpener("TfrmMotoqueiro", [&w] { ui::ShowModalForm<TfrmMotoqueiro>(&w); });
+    w.setOpener("TfrmMotoqueiroAusente", [&w] { ui::ShowModalForm<TfrmMotoqueiroAusente>(&w); });
+    w.setOpener("TfrmCadBairro", [&w] { ui::ShowModalForm<TfrmCadBairro>(&w); });
+    w.setOpener("TfrmCadfuncionario", [&w] { ui::ShowModalForm<TfrmCadfuncionario>(&w); });
+    w.setOpener("TfrmConsultaTrajeto", [&w] { ui::ShowModalForm<TfrmConsultaTrajeto>(&w); });
+}

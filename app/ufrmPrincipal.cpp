@@ -1,18 +1,41 @@
 #include "app/ufrmPrincipal.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QListWidget>
 #include <QMenu>
 #include <QTimer>
 
 #include "app/ufrmlog.h"
 #include "data/SessionUser.h"
 #include "data/modules/UDMBUSCA.h"
+#include "data/modules/UDMCADASTRO.h"
 #include "data/modules/UDMPRINCIPAL.h"
+#include "dispatch/CallTaking.h"
+#include "dispatch/LastOrdersModel.h"
+#include "registry/ufrmCadCliente.h"
+#include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
 #include "ui/KeyFilters.h"
 #include "ui/Messages.h"
+#include "ui/RequiredFields.h"
 #include "ui/ShowModalForm.h"
+#include "ui/TypeAhead.h"
 #include "ui_ufrmPrincipal.h"
+
+namespace {
+
+const char* const kCustomerByTelephone = "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone";
+
+bool isExit(QEvent* event) {
+    if (event->type() != QEvent::FocusOut) return false;
+    // Another window coming to the front is not leaving the box.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+}  // namespace
 
 const QString TfrmPrincipal::kBaseCaption = QStringLiteral("Zelvora Moto Táxi 24 hs:");
 
@@ -29,6 +52,7 @@ TfrmPrincipal::TfrmPrincipal(std::function<void()> beforeLogin, QWidget* parent)
     buildActionManager();
     wireMenu();
     installOpeners();
+    setUpCallArea();
     new ui::KeyPreview(this,
                        [this](QWidget* receiver, QKeyEvent* key) { return FormKeyPress(receiver, key); });
 
@@ -42,7 +66,49 @@ TfrmPrincipal::TfrmPrincipal(std::function<void()> beforeLogin, QWidget* parent)
     timer->start();
 }
 
-TfrmPrincipal::~TfrmPrincipal() = default;
+TfrmPrincipal::~TfrmPrincipal() {
+    if (ui::callArea() == this) ui::setCallArea(nullptr);
+}
+
+void TfrmPrincipal::setUpCallArea() {
+    ui::setCallArea(this);
+
+    for (QLineEdit* box :
+         {ui->edtNome, ui->EdtLogradouro, ui->edtNome_logradouro, ui->edtAntiga, ui->edtComplemento,
+          ui->edtBairro, ui->edtCidade, ui->edtUF, ui->edtCep, ui->edt_ct_telefone, ui->edtSolicitante,
+          ui->Edtnome_logradouroPD, ui->edtComplementoPD, ui->edtAntigaPd, ui->edtDestino, ui->edtTrajeto,
+          ui->edtOBSpd})
+        ui::makeUpperCase(box);
+    for (QLineEdit* box :
+         {ui->edtTelefone, ui->edtNumero, ui->edtnumeropd, ui->edtValorDia, ui->edtValornoite, ui->EdtMotoPD})
+        ui::makeDigitOnly(box);
+
+    streets_ = new ui::TypeAhead(ui->Edtnome_logradouroPD, ui->lstlogradouropd, true, this);
+    destinations_ = new ui::TypeAhead(ui->edtDestino, ui->lstdestino, true, this);
+    routes_ = new ui::TypeAhead(ui->edtTrajeto, ui->lsttrajeto, true, this);
+    couriers_ = new ui::TypeAhead(ui->EdtMotoPD, ui->lstMotoqueiro, true, this);
+    for (QWidget* list : {ui->lstlogradouropd, ui->lstdestino, ui->lsttrajeto, ui->lstMotoqueiro})
+        list->installEventFilter(this);
+    for (QWidget* box :
+         {ui->edtSolicitante, ui->Edtnome_logradouroPD, ui->edtDestino, ui->edtTrajeto, ui->EdtMotoPD})
+        box->installEventFilter(this);
+
+    auto* orders =
+        new dispatch::LastOrdersModel(TDMBUSCA::exists() ? TDMBUSCA::get().cdspedidoTop5ped : nullptr, this);
+    ui->grdPedido->setModel(orders);
+    const QVector<GridColumn> columns = dispatch::LastOrdersModel::gridColumns();
+    for (int c = 0; c < columns.size(); ++c) ui->grdPedido->setColumnWidth(c, columns[c].width);
+    ui->grdPedido->verticalHeader()->hide();
+    ui->grdPedido->verticalHeader()->setDefaultSectionSize(22);
+    ui->grdPedido->setWordWrap(false);
+
+    ui::onSignal(ui->edtTelefone, &QLineEdit::textChanged, this,
+                 [this](const QString&) { edtTelefoneChange(); });
+    ui::onSignal(ui->BitBtn4, &QPushButton::clicked, this, [this](bool) { ClearCallForm(); });
+    ui::onSignal(ui->BitBtn2, &QPushButton::clicked, this, [this](bool) { BitBtn2Click(); });
+    ui::onSignal(ui->btnRegistraPD, &QPushButton::clicked, this, [this](bool) { btnRegistraPDClick(); });
+    ui::onSignal(ui->btnCancelaPD, &QPushButton::clicked, this, [this](bool) { ClearCallForm(); });
+}
 
 bool TfrmPrincipal::FormCreate() {
     auto login = std::make_unique<Tfrmlog>(this);
@@ -52,16 +118,244 @@ bool TfrmPrincipal::FormCreate() {
     if (!accepted) return false;
     login.reset();
     ui::guarded([this] { loadWorkingLists(); });
+    ui->edtTelefone->setFocus();
     return true;
 }
 
 void TfrmPrincipal::loadWorkingLists() {
-    // The call-taking panels fill their pick lists here.
+    TDMBUSCA& busca = TDMBUSCA::get();
+    // The grid's dataset exists only once the modules do (a login may have created them).
+    if (auto* orders = qobject_cast<DataSetModel*>(ui->grdPedido->model()); orders && !orders->dataSet())
+        orders->setDataSet(busca.cdspedidoTop5ped);
+
+    LoadRadioCourierList();
+    LoadDestinationList();
+    busca.cdsListatrajeto->open();
+    routes_->setEntries(dispatch::columnTexts(*busca.cdsListatrajeto, QStringLiteral("trajeto")));
+    busca.cdsListalogradouro->open();
+    streets_->setEntries(dispatch::columnTexts(*busca.cdsListalogradouro, QStringLiteral("nome_logradouro")));
+    LoadDestinationList();
+    couriers_->setEntries(dispatch::columnTexts(*busca.cdsRelRadioLocado, QStringLiteral("Nr_Matricula")),
+                          true);
+}
+
+void TfrmPrincipal::LoadDestinationList() {
+    CommandDataSet& neighbourhoods = *TDMBUSCA::get().cdslistabairro;
+    neighbourhoods.open();
+    destinations_->setEntries(dispatch::columnTexts(neighbourhoods, QStringLiteral("bairro")));
+}
+
+// ---------------------------------------------------------------- caller lookup
+
+bool TfrmPrincipal::LookupCaller() {
+    const QString telephone = ui->edtTelefone->text();
+    FreeQuery& customer = *TDMBUSCA::get().QryConsultaCliente;
+    customer.close();
+    customer.setSql(QString::fromLatin1(kCustomerByTelephone));
+    customer.setParam(QStringLiteral("pfone"), telephone);
+    customer.open();
+    if (customer.isEmpty()) return false;
+
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"nome", ui->edtNome},
+        {"logradouro", ui->EdtLogradouro},
+        {"nome_logradouro", ui->edtNome_logradouro},
+        {"numero", ui->edtNumero},
+        {"antiga", ui->edtAntiga},
+        {"complemento", ui->edtComplemento},
+        {"bairro", ui->edtBairro},
+        {"cidade", ui->edtCidade},
+        {"uf", ui->edtUF},
+        {"cep", ui->edtCep},
+        {"CATEGORIA_TELEFONE", ui->edt_ct_telefone},
+        {"CHAMADAS", ui->edtTotalChamadas},
+        {"PONTO", ui->edtPonto},
+        {"id_logradouro", ui->edt_id_logradouro},
+        {"id_bairro", ui->edt_id_bairro},
+        {"id_categoria", ui->edt_id_ct_telefone},
+    };
+    for (const auto& [column, box] : boxes) {
+        // Runs on every keystroke: each column is looked up once.
+        const int c = customer.columnIndex(QString::fromLatin1(column));
+        if (c < 0) customer.text(QString::fromLatin1(column));  // the dataset's "field not found"
+        if (!customer.valueAt(0, c).isNull()) box->setText(customer.textAt(0, c));
+    }
+
+    ui->grdPedido->show();
+    CommandDataSet& orders = *TDMBUSCA::get().cdspedidoTop5ped;
+    orders.close();
+    orders.setParam(0, telephone);
+    orders.open();
+
+    ui->pnPedido->show();
+    ui->edtSolicitante->setFocus();
+    couriers_->hideList();
+    return true;
+}
+
+void TfrmPrincipal::edtTelefoneChange() {
+    const bool found = LookupCaller();
+    if (!dispatch::isUnregisteredCall(ui->edtTelefone->text(), found)) return;
+    ui::messages().information(QStringLiteral("Cliente Não cadastrado !"));
+    // A number handed back by a registration that failed: its window is still open.
+    if (TfrmCadCliente::isOpen()) return;
+    ui::ShowModalForm<TfrmCadCliente>(this);
+}
+
+void TfrmPrincipal::BitBtn2Click() {
+    if (ui->edtTelefone->text().size() < dispatch::kTelephoneDigits) {
+        ui::messages().warning(QStringLiteral("Informe o telefone do cliente para atualização !"));
+        return;
+    }
+    ui::ShowModalForm<TfrmCadCliente>();
+}
+
+void TfrmPrincipal::ClearCallForm() {
+    ui::clearEditBoxes(this);
+    ui->grdPedido->hide();
+    ui->pnPedido->hide();
+    ui->edtTelefone->setFocus();
+    ui->EdtMotoPD->clear();
+    couriers_->hideList();
+}
+
+QString TfrmPrincipal::telephoneText() const {
+    return ui->edtTelefone->text();
+}
+
+void TfrmPrincipal::handBackTelephone(const QString& telephone) {
+    // Cleared first, so the lookup runs again even for the number already there.
+    ui->edtTelefone->clear();
+    ui->edtTelefone->setText(telephone);
+}
+
+void TfrmPrincipal::focusRequester() {
+    ui->edtSolicitante->setFocus();
+}
+
+// ---------------------------------------------------------------- order panel
+
+void TfrmPrincipal::edtSolicitanteExit() {
+    if (ui->edtSolicitante->text().isEmpty()) ui->edtSolicitante->setText(ui->edtNome->text());
+}
+
+void TfrmPrincipal::Edtnome_logradouroPDExit() {
+    if (ui->Edtnome_logradouroPD->text().isEmpty())
+        ui->Edtnome_logradouroPD->setText(ui->edtNome_logradouro->text());
+    ui->edtnumeropd->setText(ui->edtNumero->text());
+    ui->edtComplementoPD->setText(ui->edtComplemento->text());
+    ui->edtAntigaPd->setText(ui->edtAntiga->text());
+    streets_->hideList();
+    if (streets_->selectedIndex() < 0) return;
+    CommandDataSet& streets = *TDMBUSCA::get().cdsListalogradouro;
+    if (!streets.locate(QStringLiteral("nome_logradouro"), streets_->selectedText())) return;
+    ui->Edtnome_logradouroPD->setText(streets.text(QStringLiteral("nome_logradouro")));
+    ui->edt_id_logradouroPd->setText(streets.text(QStringLiteral("id_logradouro")));
+    streets_->hideList();  // the new text showed it again; the box is left
+}
+
+void TfrmPrincipal::edtDestinoExit() {
+    if (ui->edtDestino->text().isEmpty()) ui->edtDestino->setText(QStringLiteral("Não Informado"));
+    ui->edtTrajeto->setText(QStringLiteral("não informado"));
+    ui->edtValorDia->setText(QStringLiteral("0"));
+    ui->edtValornoite->setText(QStringLiteral("0"));
+    if (destinations_->selectedIndex() < 0) return;
+    CommandDataSet& neighbourhoods = *TDMBUSCA::get().cdslistabairro;
+    if (!neighbourhoods.locate(QStringLiteral("bairro"), destinations_->selectedText())) return;
+    ui->edtDestino->setText(neighbourhoods.text(QStringLiteral("bairro")));
+    ui->edt_id_destinoPd->setText(neighbourhoods.text(QStringLiteral("id_bairro")));
+    ui->edtTrajeto->setText(dispatch::routeName(ui->edtBairro->text(), ui->edtDestino->text()));
+    destinations_->hideList();
+    routes_->hideList();
+}
+
+void TfrmPrincipal::edtTrajetoExit() {
+    if (routes_->selectedIndex() < 0) return;
+    CommandDataSet& routes = *TDMBUSCA::get().cdsListatrajeto;
+    if (!routes.locate(QStringLiteral("Trajeto"), routes_->selectedText())) return;
+    ui->edtTrajeto->setText(routes.text(QStringLiteral("Trajeto")));
+    ui->edt_idTrajeto->setText(routes.text(QStringLiteral("id_Trajeto")));
+    const dispatch::Fares fares = dispatch::routeFares(routes);
+    ui->edtValorDia->setText(fares.day);
+    ui->edtValornoite->setText(fares.night);
+    routes_->hideList();
+}
+
+// ---------------------------------------------------------------- courier and registration
+
+void TfrmPrincipal::EdtMotoPDExit() {
+    CommandDataSet& rentals = *TDMBUSCA::get().cdsRelRadioLocado;
+    rentals.close();
+    rentals.open();
+    if (ui->EdtMotoPD->text().isEmpty()) {
+        ui->EdtMotoPD->setText(QStringLiteral("0"));  // no courier
+        couriers_->hideList();
+        return;
+    }
+    // A courier who gave his radio back since start-up is still offered, but not taken.
+    if (couriers_->selectedIndex() < 0) return;
+    if (!rentals.locate(QStringLiteral("nr_matricula"), couriers_->selectedText())) return;
+    ui->EdtMotoPD->setText(rentals.text(QStringLiteral("nr_matricula")));
+    couriers_->hideList();
+}
+
+void TfrmPrincipal::btnRegistraPDClick() {
+    ui::checkRequiredBoxes(this);
+    if (ui::messages().question(QStringLiteral("Fechar pedido ?"), QStringLiteral("Pedido"))) {
+        InsertOrder();
+        ClearCallForm();
+    } else {
+        // The boxes stay filled for another order of the same caller.
+        InsertOrder();
+    }
+}
+
+dispatch::OrderBoxes TfrmPrincipal::orderBoxes() const {
+    dispatch::OrderBoxes b;
+    b.telefone = ui->edtTelefone->text();
+    b.solicitante = ui->edtSolicitante->text();
+    b.idLogradouro = ui->edt_id_logradouroPd->text();
+    b.numero = ui->edtnumeropd->text();
+    b.complemento = ui->edtComplementoPD->text();
+    b.antiga = ui->edtAntigaPd->text();
+    b.idBairro = ui->edt_id_bairro->text();
+    b.idDestino = ui->edt_id_destinoPd->text();
+    b.idTrajeto = ui->edt_idTrajeto->text();
+    b.valorDia = ui->edtValorDia->text();
+    b.motoqueiro = ui->EdtMotoPD->text();
+    b.idCategoria = ui->edt_id_ct_telefone->text();
+    b.obs = ui->edtOBSpd->text();
+    return b;
+}
+
+void TfrmPrincipal::InsertOrder() {
+    dispatch::insertOrder(*TDMCADASTRO::get().QryCadPedido, orderBoxes(), SessionUser().id);
+}
+
+// ---------------------------------------------------------------- radio list
+
+void TfrmPrincipal::LoadRadioCourierList() {
+    CommandDataSet& rentals = *TDMBUSCA::get().cdsRelRadioLocado;
+    rentals.open();  // an open dataset is read as it stands
+    rentals.first();
+    const QStringList lines = dispatch::columnTexts(rentals, QStringLiteral("radiomoto"));
+    QListWidget* list = ui->lstMotoqueiroRadio;
+    bool same = list->count() == lines.size();
+    for (int i = 0; same && i < lines.size(); ++i) same = list->item(i)->text() == lines[i];
+    if (same) return;  // refilled only when it changed, so the operator's scrolling stays
+    list->clear();
+    list->addItems(lines);
 }
 
 void TfrmPrincipal::timerTimer() {
-    // The radio list refresh runs here.
+    LoadRadioCourierList();
+    CommandDataSet& rentals = *TDMBUSCA::get().cdsRelRadioLocado;
+    rentals.close();
+    ui->lbltotalradio->setText(QString::number(ui->lstMotoqueiroRadio->count()));
+    rentals.open();
 }
+
+// ---------------------------------------------------------------- menu and shell
 
 void TfrmPrincipal::buildActionManager() {
     // Every menu action lives in the action manager; its category is its menu's name.
@@ -101,6 +395,37 @@ void TfrmPrincipal::ac_sairExecute() {
 
 bool TfrmPrincipal::FormKeyPress(QWidget* receiver, QKeyEvent* key) {
     return ui::moveFocusOnEnter(receiver, key);
+}
+
+void TfrmPrincipal::placeUnderItsBox(QWidget* list) {
+    const std::pair<QWidget*, QLineEdit*> anchors[] = {{ui->lstlogradouropd, ui->Edtnome_logradouroPD},
+                                                       {ui->lstdestino, ui->edtDestino},
+                                                       {ui->lsttrajeto, ui->edtTrajeto},
+                                                       {ui->lstMotoqueiro, ui->EdtMotoPD}};
+    for (const auto& [l, box] : anchors) {
+        if (l != list) continue;
+        const QPoint below = box->mapTo(ui->centralwidget, QPoint(0, box->height()));
+        list->setGeometry(below.x(), below.y(), qMax(box->width(), 250), 150);
+        list->raise();
+    }
+}
+
+bool TfrmPrincipal::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        placeUnderItsBox(static_cast<QWidget*>(watched));
+    } else if (isExit(event)) {
+        if (watched == ui->edtSolicitante)
+            ui::guarded([this] { edtSolicitanteExit(); });
+        else if (watched == ui->Edtnome_logradouroPD)
+            ui::guarded([this] { Edtnome_logradouroPDExit(); });
+        else if (watched == ui->edtDestino)
+            ui::guarded([this] { edtDestinoExit(); });
+        else if (watched == ui->edtTrajeto)
+            ui::guarded([this] { edtTrajetoExit(); });
+        else if (watched == ui->EdtMotoPD)
+            ui::guarded([this] { EdtMotoPDExit(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmPrincipal::closeEvent(QCloseEvent* event) {

@@ -1,21 +1,31 @@
 #pragma once
 // The main window: the login at creation, the title with the operator's name, the menu through
-// which every other window is opened, and the one-second refresh timer.
+// which every other window is opened, and the switchboard's call area: the caller lookup by
+// telephone, the order panel with its pick lists, the courier choice and the order insert, and
+// the list of radios on rent refreshed every second.
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+
+#include "ui/CallAreaLink.h"
 
 class QAction;
 class QKeyEvent;
 class QMenuBar;
 class QTimer;
 
+namespace dispatch {
+struct OrderBoxes;
+}
+namespace ui {
+class TypeAhead;
+}
 namespace Ui {
 class TfrmPrincipal;
 }
 
-class TfrmPrincipal : public QMainWindow {
+class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink {
     Q_OBJECT
   public:
     static const QString kBaseCaption;  // "Zelvora Moto Táxi 24 hs:"
@@ -42,8 +52,23 @@ class TfrmPrincipal : public QMainWindow {
     void timerTimer();
     void ac_sairExecute();
 
+    // Call area (the handlers run guarded when the controls fire them).
+    bool LookupCaller();  // true when the number is a registered customer
+    void ClearCallForm();
+    void LoadRadioCourierList();
+    void LoadDestinationList();
+    void InsertOrder();
+    void btnRegistraPDClick();
+    void BitBtn2Click();
+
+    // ui::CallAreaLink
+    QString telephoneText() const override;
+    void handBackTelephone(const QString& telephone) override;
+    void focusRequester() override;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool FormKeyPress(QWidget* receiver, QKeyEvent* key);
     void FormClose();
 
@@ -51,10 +76,24 @@ class TfrmPrincipal : public QMainWindow {
     void buildActionManager();
     void wireMenu();        // MenuWiring.cpp
     void installOpeners();  // MenuWiring.cpp
+    void setUpCallArea();
     void loadWorkingLists();
     void runMenuEntry(const QString& operation, bool administrative);
+
+    void edtTelefoneChange();
+    void edtSolicitanteExit();
+    void Edtnome_logradouroPDExit();
+    void edtDestinoExit();
+    void edtTrajetoExit();
+    void EdtMotoPDExit();
+    void placeUnderItsBox(QWidget* list);
+    dispatch::OrderBoxes orderBoxes() const;
 
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     std::function<void()> beforeLogin_;
     QHash<QString, Opener> openers_;
+    ui::TypeAhead* streets_ = nullptr;
+    ui::TypeAhead* destinations_ = nullptr;
+    ui::TypeAhead* routes_ = nullptr;
+    ui::TypeAhead* couriers_ = nullptr;
 };

@@ -124,7 +124,12 @@ QString DataSet::textAt(int visibleRow, int column) const {
     const QVariant v = valueAt(visibleRow, column);
     if (v.isNull() || !v.isValid()) return {};
     switch (result_.columns[column].type) {
-        case db::ColumnType::Money: return regional::moneyText(Money::fromDouble(v.toDouble()));
+        case db::ColumnType::Money:
+            try {
+                return regional::moneyText(Money::fromDouble(v.toDouble()));
+            } catch (const AppError&) {
+                return regional::floatText(v.toDouble());  // shown as stored, never as a wrong amount
+            }
         case db::ColumnType::Float: return regional::floatText(v.toDouble());
         case db::ColumnType::DateTime:
             if (v.typeId() == QMetaType::QDateTime) return regional::dateTimeText(v.toDateTime());

@@ -1,5 +1,6 @@
 #include "data/DataSetModel.h"
 
+#include "data/Errors.h"
 #include "data/Regional.h"
 
 DataSetModel::DataSetModel(DataSet* dataSet, QVector<GridColumn> columns, QObject* parent)
@@ -40,7 +41,12 @@ int DataSetModel::rowCount(const QModelIndex& parent) const {
 int DataSetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
 QColor DataSetModel::rowBackground(int row) const {
-    return rowBackground_ && dataSet_ ? rowBackground_(*dataSet_, row) : QColor();
+    if (!rowBackground_ || !dataSet_) return {};
+    try {
+        return rowBackground_(*dataSet_, row);
+    } catch (const std::exception&) {
+        return {};  // a value the rule cannot read keeps the default look
+    }
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
@@ -52,7 +58,12 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
             if (field < 0) return {};
             if (col.currency) {
                 const QVariant v = dataSet_->valueAt(index.row(), field);
-                return v.isNull() ? QString() : regional::currencyText(Money::fromDouble(v.toDouble()));
+                if (v.isNull()) return QString();
+                try {
+                    return regional::currencyText(Money::fromDouble(v.toDouble()));
+                } catch (const AppError&) {
+                    return dataSet_->textAt(index.row(), field);
+                }
             }
             return dataSet_->textAt(index.row(), field);
         }

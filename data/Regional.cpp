@@ -40,7 +40,7 @@ QString floatText(double value) {
 
 QString moneyText(Money value) {
     const qint64 u = value.units();
-    const qint64 a = u < 0 ? -u : u;
+    const quint64 a = u < 0 ? 0 - quint64(u) : quint64(u);  // the most negative amount has no positive
     QString s = QString::number(a / 10000);
     QString frac = QString::number(a % 10000).rightJustified(4, u'0');
     while (frac.endsWith(u'0')) frac.chop(1);

@@ -80,11 +80,13 @@ void ydmFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }  // namespace
 
 QString storedMomentFromYdm(const QString& ydm) {
+    // Text to text, without a time zone: on the day clocks move forward, midnight still exists.
     const QString s = ydm.trimmed();
-    QDateTime dt = QDateTime::fromString(s, "yyyy/dd/MM HH:mm:ss");
-    if (!dt.isValid()) dt = QDateTime(QDate::fromString(s, "yyyy/dd/MM"), QTime(0, 0));
-    if (!dt.isValid()) return {};
-    return dt.toString("yyyy-MM-dd HH:mm:ss");
+    const qsizetype blank = s.indexOf(u' ');
+    const QDate date = QDate::fromString(blank < 0 ? s : s.left(blank), "yyyy/dd/MM");
+    const QTime time = blank < 0 ? QTime(0, 0) : QTime::fromString(s.mid(blank + 1), "HH:mm:ss");
+    if (!date.isValid() || !time.isValid()) return {};
+    return date.toString("yyyy-MM-dd") + u' ' + time.toString("HH:mm:ss");
 }
 
 bool likeMatch(const QString& pattern, const QString& text, QChar escape) {

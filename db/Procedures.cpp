@@ -56,6 +56,7 @@ QVariant convertArgument(const QString& proc, const ProcParam& p, const QVariant
         case ColumnType::Integer:
         case ColumnType::Bool: {
             if (v.typeId() == QMetaType::Double) return qlonglong(v.toDouble());
+            if (v.typeId() == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
             bool ok = false;
             const qlonglong i = v.toString().trimmed().toLongLong(&ok);
             if (!ok) {

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "db/Error.h"
+
 namespace db {
 namespace {
 
@@ -131,6 +133,11 @@ TranslatedText translate(const QString& tsql, const std::function<bool(const QSt
                 t.call.literal << literalValue(arg);
             }
         }
+        // Each marker argument takes one bound value: a text whose markers the arguments do not
+        // account for one to one would take values that were never bound.
+        if (markerSeen != t.markerCount)
+            throw Error(QString("Incorrect syntax in the call of %1: %2 parameter marker(s), %3 marker argument(s).")
+                            .arg(procName).arg(t.markerCount).arg(markerSeen));
         return t;
     }
 

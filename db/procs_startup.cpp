@@ -8,6 +8,10 @@
 #include "db/Procedures.h"
 
 namespace db {
+
+// The period's calls per neighbourhood, counted with the order statistics (procs_reports.cpp).
+QVector<QVector<QVariant>> callsPerNeighbourhood(ProcContext& c, const QString& from, const QString& to);
+
 namespace {
 
 using Rows = QVector<QVector<QVariant>>;
@@ -201,14 +205,7 @@ void addOrderProcedures(ProcedureRegistry& r) {
            [](ProcContext& c) -> Rows {
                QString from, to;
                if (!period(c, 0, &from, &to)) return {};
-               return c
-                   .query(
-                       "SELECT b.BAIRRO, count(*) AS Total FROM pedido p "
-                       "JOIN bairro b ON b.ID_BAIRRO = p.id_bairro "
-                       "WHERE p.datacad BETWEEN ? AND ? "
-                       "GROUP BY p.id_bairro ORDER BY Total DESC, b.BAIRRO",
-                       {from, to})
-                   .rows;
+               return callsPerNeighbourhood(c, from, to);
            }});
 
     // Every route with its fare category, grouped by category.

@@ -13,8 +13,10 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
     proc_cad_bairro =
         procedure(this, "proc_cad_bairro", "proc_cad_bairro", {text("@bairro"), text("@ponto")});
     PROC_CAD_FUNCIONARIO = procedure(this, "PROC_CAD_FUNCIONARIO", "PROC_CAD_FUNCIONARIO",
-                                     {text("@NOME"), text("@ENDERECO"), text("@BAIRRO"), integer("@TELEFONE"),
-                                      integer("@CELULAR"), text("@EMAIL")});
+                                     // The telephones travel as typed: the server turns them into
+                                     // integers (an empty box into none) or refuses them.
+                                     {text("@NOME"), text("@ENDERECO"), text("@BAIRRO"), text("@TELEFONE"),
+                                      text("@CELULAR"), text("@EMAIL")});
 
     cdsMotoqueiro->open();
     becomeLive();

@@ -31,7 +31,7 @@ TDmLocacao::TDmLocacao(QObject* parent) : QObject(parent) {
     Pri_mov_motoqueiro = procedure(this, "Pri_mov_motoqueiro", "PRI_MOTOQUEIRO_MOVIMENTO",
                                    {integer("@PIntMatricula"),
                                     integer("@PIntLocacao"),
-                                    {"@PBitCredito", ParamType::Bool},
+                                    integer("@PBitCredito"),  // a bit travels as 0 or 1
                                     {"@PDecMovimento", ParamType::Money},
                                     integer("@PSntTipoMovimento"),
                                     integer("@PIndUsuario")});

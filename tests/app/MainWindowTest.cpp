@@ -231,9 +231,10 @@ class MainWindowTest : public QObject {
     void enterMovesFocus() {
         TestApp app;
         auto window = app.loggedIn(1);
-        auto* first = new QLineEdit(window->centralWidget());
-        auto* second = new QLineEdit(window->centralWidget());
-        auto* layout = new QVBoxLayout(window->centralWidget());
+        auto* box = new QWidget(window->centralWidget());
+        auto* first = new QLineEdit(box);
+        auto* second = new QLineEdit(box);
+        auto* layout = new QVBoxLayout(box);
         layout->addWidget(first);
         layout->addWidget(second);
         window->show();

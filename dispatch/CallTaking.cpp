@@ -1,0 +1,64 @@
+#include "dispatch/CallTaking.h"
+
+#include "data/DataSet.h"
+#include "data/Regional.h"
+
+namespace dispatch {
+
+bool isUnregisteredCall(const QString& telephone, bool callerFound) {
+    return !callerFound && telephone.size() >= kTelephoneDigits;
+}
+
+QString routeName(const QString& origin, const QString& destination) {
+    return origin + u'/' + destination;
+}
+
+Fares routeFares(const DataSet& routes) {
+    auto fare = [&routes](const char* column) {
+        const QString name = QString::fromLatin1(column);
+        return routes.isNull(name) ? QString() : regional::moneyText(routes.money(name));
+    };
+    return {fare("valorDia"), fare("valorNoite")};
+}
+
+QStringList columnTexts(DataSet& dataSet, const QString& column) {
+    QStringList texts;
+    texts.reserve(dataSet.recordCount());
+    const int c = dataSet.columnIndex(column);
+    if (c < 0) {
+        dataSet.first();
+        (void)dataSet.text(column);  // the dataset's own "field not found"
+    }
+    for (int row = 0; row < dataSet.recordCount(); ++row) texts << dataSet.textAt(row, c);
+    return texts;
+}
+
+const char* const kInsertOrderSql =
+    "insert into pedido (telefone,solicitante,id_logradouro,numero,complemento,antiga,id_bairro,id_destino,"
+    "id_trajeto,VALOR,ID_MOTOQUEIRO,ID_CATEGORIA,ID_USUARIO,OBS ) values  (:pTelefone,:pSolicitante,"
+    ":pIDlogradouro,:pNUMERO,:pCOMPLEMENTO,:pANTIGA,:pIdbairro,:pID_DESTINO,:pIDtrajeto,:pVALOR,"
+    ":pID_MOTOQUEIRO,:pID_CATEGORIA,:PID_USUARIO,:pOBS )";
+
+void insertOrder(FreeQuery& query, const OrderBoxes& boxes, int userId) {
+    using regional::toInt;
+    auto money = [](const QString& text) { return QVariant::fromValue(regional::toMoney(text)); };
+    query.close();
+    query.setSql(QString::fromLatin1(kInsertOrderSql));
+    query.setParam("ptelefone", toInt(boxes.telefone));
+    query.setParam("psolicitante", boxes.solicitante);
+    query.setParam("pidlogradouro", toInt(boxes.idLogradouro));
+    query.setParam("Pnumero", boxes.numero);
+    query.setParam("pcomplemento", boxes.complemento);
+    query.setParam("pantiga", boxes.antiga);
+    query.setParam("pIDbairro", toInt(boxes.idBairro));
+    query.setParam("pID_destino", toInt(boxes.idDestino));
+    query.setParam("pIDTRAJETO", toInt(boxes.idTrajeto));
+    query.setParam("PVALOR", money(boxes.valorDia));
+    query.setParam("pID_MOTOQUEIRO", money(boxes.motoqueiro));
+    query.setParam("pID_CATEGORIA", toInt(boxes.idCategoria));
+    query.setParam("PID_USUARIO", userId);
+    query.setParam("pOBS", boxes.obs);
+    query.execute();
+}
+
+}  // namespace dispatch

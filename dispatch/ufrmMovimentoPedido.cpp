@@ -1,0 +1,152 @@
+#include "dispatch/ufrmMovimentoPedido.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include "data/DataSetModel.h"
+#include "data/modules/UDMBUSCA.h"
+#include "dispatch/ufrmAtualizaPedido.h"
+#include "ui/ErrorHandler.h"
+#include "ui/ShowModalForm.h"
+#include "ui_ufrmMovimentoPedido.h"
+
+namespace {
+
+// "Desativa Filtro" is a label the operator clicks.
+class LabelClick : public QObject {
+  public:
+    LabelClick(QLabel* label, std::function<void()> fn) : QObject(label), fn_(std::move(fn)) {
+        label->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease ||
+            static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+            return false;
+        ui::guarded(fn_);
+        return true;
+    }
+
+  private:
+    std::function<void()> fn_;
+};
+
+QVector<GridColumn> listColumns() {
+    const auto centred = Qt::AlignCenter;
+    return {{"RecNo", {}},
+            {"ID_MOTOQUEIRO", "Moto"},
+            {"TELEFONE", "Telefone", 0, centred},
+            {"SOLICITANTE", "Solicitante"},
+            {"Endereco", {}},
+            {"BAIRRO", {}},
+            {"VALOR", "R$", 0, centred},
+            {"CATEGORIA_TELEFONE", "Telefone ?"},
+            {"USUARIO", "Usuario"},
+            {"Data", {}},
+            {"OBS", {}}};
+}
+
+DataSetModel* showList(QTableView* grid, QObject* owner) {
+    auto* model = new DataSetModel(TDMBUSCA::get().cdsMovimentoPedido, listColumns(), owner);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->setWordWrap(false);
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid,
+                     [grid] { grid->resizeColumnsToContents(); });
+    return model;
+}
+
+}  // namespace
+
+const QStringList& TfrmMovimentoPedido::filterColumns() {
+    static const QStringList names{"RecNo",   "SOLICITANTE",        "Endereco", "ANTIGA", "BAIRRO",
+                                   "TRAJETO", "CATEGORIA_TELEFONE", "USUARIO",  "OBS",    "ID_MOTOQUEIRO"};
+    return names;
+}
+
+TfrmMovimentoPedido::TfrmMovimentoPedido(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmMovimentoPedido>()) {
+    ui->setupUi(this);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    movimento_ = showList(ui->grdMovimento, this);
+    consulta_ = showList(ui->grdConsulta, this);
+
+    ui::onSignal(ui->ac_Atualiza, &QAction::triggered, this, [this](bool) { ac_AtualizaExecute(); });
+    ui::onSignal(ui->ac_Consulta, &QAction::triggered, this, [this](bool) { ac_ConsultaExecute(); });
+    ui::onSignal(ui->ac_Sair, &QAction::triggered, this, [this](bool) { ac_SairExecute(); });
+    ui::onSignal(ui->btnFiltra, &QPushButton::clicked, this, [this](bool) { btnFiltraClick(); });
+    new LabelClick(ui->lbldesativafiltro1, [this] { lbldesativafiltro1Click(); });
+    for (QTableView* grid : {ui->grdMovimento, ui->grdConsulta})
+        ui::onSignal(grid, &QTableView::doubleClicked, this,
+                     [this](const QModelIndex& i) { grdDblClick(i); });
+    FormCreate();
+}
+
+TfrmMovimentoPedido::~TfrmMovimentoPedido() = default;
+
+void TfrmMovimentoPedido::FormCreate() {
+    ui->PageControl1->setCurrentWidget(ui->Movimento);
+    ui->cbbTabela->addItems(filterColumns());
+    ui->cbbTabela->setCurrentIndex(-1);
+}
+
+void TfrmMovimentoPedido::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ui::guarded([this] { FormShow(); });
+}
+
+void TfrmMovimentoPedido::FormShow() {
+    reopenList();
+}
+
+void TfrmMovimentoPedido::reopenList() {
+    CommandDataSet* list = TDMBUSCA::get().cdsMovimentoPedido;
+    list->close();
+    list->open();
+}
+
+void TfrmMovimentoPedido::ac_AtualizaExecute() {
+    ui->PageControl1->setCurrentWidget(ui->Movimento);
+    TDMBUSCA::get().cdsMovimentoPedido->clearFilter();
+    reopenList();
+}
+
+void TfrmMovimentoPedido::ac_ConsultaExecute() {
+    ui->PageControl1->setCurrentWidget(ui->Consulta);
+    reopenList();
+    ui->lblTotal->setText(QString::number(TDMBUSCA::get().cdsMovimentoPedido->recordCount()));
+}
+
+void TfrmMovimentoPedido::ac_SairExecute() {
+    close();
+}
+
+void TfrmMovimentoPedido::btnFiltraClick() {
+    const QString column = ui->cbbTabela->currentText();
+    const QString value = ui->edtvalor->text();
+    if (column.isEmpty() || value.isEmpty()) return;
+    CommandDataSet* list = TDMBUSCA::get().cdsMovimentoPedido;
+    list->open();
+    list->setFilter(column, value);
+    ui->lblTotal->setText(QString::number(list->recordCount()));
+}
+
+void TfrmMovimentoPedido::lbldesativafiltro1Click() {
+    TDMBUSCA::get().cdsMovimentoPedido->clearFilter();
+    reopenList();
+    ui->PageControl1->setCurrentWidget(ui->Movimento);
+    ui->cbbTabela->setCurrentIndex(-1);
+    ui->cbbTabela->setEditText(QString());
+    ui->edtvalor->clear();
+}
+
+void TfrmMovimentoPedido::grdDblClick(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    TDMBUSCA::get().cdsMovimentoPedido->setCurrentRow(index.row());
+    ui::ShowModalForm<TfrmAtualizaPedido>(this);
+}

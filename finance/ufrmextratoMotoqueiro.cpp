@@ -1,0 +1,62 @@
+#include "finance/ufrmextratoMotoqueiro.h"
+
+#include <QPushButton>
+
+#include "data/Clock.h"
+#include "data/DataSetModel.h"
+#include "data/DateTexts.h"
+#include "data/Regional.h"
+#include "data/modules/UDMBUSCA.h"
+#include "data/modules/URVMOTOQUEIRO.h"
+#include "reports/engine/ReportRunner.h"
+#include "ui/ErrorHandler.h"
+#include "ui_ufrmextratoMotoqueiro.h"
+
+TfrmextratoMotoqueiro::TfrmextratoMotoqueiro(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmextratoMotoqueiro>()) {
+    ui->setupUi(this);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    auto& busca = TDMBUSCA::get();
+    dsatendimento = new DataSetModel(busca.cdsmotoqueiroAtendimento, {}, this);
+    dsExtratodiaria = new DataSetModel(busca.cdsExtratodiaria, {}, this);
+
+    ui::onSignal(ui->btnConsulta, &QPushButton::clicked, this, [this](bool) { btnConsultaClick(); });
+    ui::onSignal(ui->btnImprimir, &QPushButton::clicked, this, [this](bool) { btnImprimirClick(); });
+    FormCreate();
+}
+
+TfrmextratoMotoqueiro::~TfrmextratoMotoqueiro() = default;
+
+void TfrmextratoMotoqueiro::FormCreate() {
+    const QDate today = appclock::today();
+    ui->dtpInicio->setDate(QDate(today.year(), today.month(), 1));
+    ui->dtpFim->setDate(today);
+
+    CommandDataSet* couriers = TDMBUSCA::get().cdsListaMotoqueiro;
+    couriers->close();
+    couriers->open();
+    ui->cbbMotoqueiro->clear();
+    for (int row = 0; row < couriers->recordCount(); ++row)
+        ui->cbbMotoqueiro->addItem(QString::number(couriers->valueAt(row, 0).toLongLong()));
+}
+
+void TfrmextratoMotoqueiro::btnConsultaClick() { loadStatement(Purpose::Show); }
+void TfrmextratoMotoqueiro::btnImprimirClick() { loadStatement(Purpose::Print); }
+
+void TfrmextratoMotoqueiro::loadStatement(Purpose purpose) {
+    const bool orders = ui->rbCorridas->isChecked();
+    if (!orders && !ui->rbDiaria->isChecked()) return;
+    auto& busca = TDMBUSCA::get();
+    CommandDataSet* statement = orders ? busca.cdsmotoqueiroAtendimento : busca.cdsExtratodiaria;
+
+    if (purpose == Purpose::Show) ui->grdconsulta->setModel(orders ? dsatendimento : dsExtratodiaria);
+    // Closed before the courier's number is read: a text that is no number leaves it empty.
+    statement->close();
+    statement->setParam(0, regional::toInt(ui->cbbMotoqueiro->currentText()));
+    statement->setParam(1, datetexts::dayStart(ui->dtpInicio->date()));
+    statement->setParam(2, datetexts::dayEnd(ui->dtpFim->date()));
+    statement->open();
+    if (purpose == Purpose::Print)
+        reports::runReport(TRVMOTOQUEIRO::get().project,
+                           orders ? QStringLiteral("rptExtratoCorridas") : QStringLiteral("rptExtratoDiarias"));
+}

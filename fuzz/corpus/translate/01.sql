@@ -1,0 +1,1 @@
+select usuario, senha, id_usuario, acesso from usuario where rtrim(usuario) = :pUsuario

@@ -1,0 +1,1 @@
+select * from RUA_ANTIGA where antiga like :Antiga or nome like :nome

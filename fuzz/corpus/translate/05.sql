@@ -1,0 +1,1 @@
+select * from vw_cad_motoqueiro where matricula  like :matricula

@@ -1,0 +1,1 @@
+select * from trajeto where trajeto like :pTrajeto

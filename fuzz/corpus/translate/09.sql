@@ -1,0 +1,1 @@
+update pedido set id_motoqueiro = :pIdMotoqueiro ,solicitante =:pSolicitante  where id_pedido =:pIdpedido

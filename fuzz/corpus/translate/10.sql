@@ -1,0 +1,1 @@
+select * from VW_CONSULTA_CLIENTE_TEL  where telefone= :Ptelefone

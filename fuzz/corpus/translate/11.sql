@@ -1,0 +1,1 @@
+select * from VW_CAD_MOTOQUEIRO where matricula= :pMATRICULA and dt_saida is null

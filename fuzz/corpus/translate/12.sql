@@ -1,0 +1,1 @@
+select top 1 * from tb_locacao_radio where nr_matricula =:aMotoqueiro order by id_locacao desc

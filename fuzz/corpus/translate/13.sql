@@ -1,0 +1,1 @@
+Update tb_Radio_Parceiro SET parceirodia = :pDia, parceironoite = :pNoite where Radio = :pRadio

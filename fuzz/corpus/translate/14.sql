@@ -1,0 +1,1 @@
+update tb_motoqueiro set vl_limite_debito =:aLimite where nr_matricula =:aMotoqueiro

@@ -1,0 +1,1 @@
+update cliente set nome =:pnome,id_logradouro =:pidlogradouro,numero =:pnumero,complemento =:pcomplemento,antiga =:pAntiga,id_bairro =:pIdbairro,id_cidade =:pIdcidade,uf =:pUf, cep =:pCep ,id_categoria =:pCategoria where telefone =:ptelefone

@@ -1,0 +1,1 @@
+exec prs_radio_locado

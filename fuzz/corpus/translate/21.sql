@@ -1,0 +1,1 @@
+proc_extrato_diaria :Moto ,:DataInicio,:DataFim

@@ -1,0 +1,1 @@
+exec proc_PEDIDO_PERIODO :dataInicial, :Datafinal

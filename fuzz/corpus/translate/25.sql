@@ -1,0 +1,1 @@
+proc_cad_bairro

@@ -1,0 +1,1 @@
+exec proc_consulta_Pedido :dataI, :dataF

@@ -1,0 +1,1 @@
+exec PRC_MOTOQUEIRO_AUSENTE :turno

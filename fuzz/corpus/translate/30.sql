@@ -1,0 +1,1 @@
+exec PRS_REL_MOTOQUEIRO :datainicial ,:dataFinal

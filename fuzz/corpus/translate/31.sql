@@ -1,0 +1,1 @@
+select * from logradouro order by id_logradouro desc

@@ -1,0 +1,1 @@
+select * from bairro order by bairro

@@ -1,0 +1,1 @@
+select top 100 * from VW_Consulta_Pedido order by id_pedido desc

@@ -1,0 +1,1 @@
+select nr_matricula from tb_motoqueiro where dt_saida is  null order by nr_matricula

@@ -1,0 +1,1 @@
+select * from dbo.tb_Radio_Parceiro order by radio

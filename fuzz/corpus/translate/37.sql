@@ -1,0 +1,1 @@
+select * from cliente where nome like :pNome and obs = '; drop table pedido; --'

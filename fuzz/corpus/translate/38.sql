@@ -1,0 +1,1 @@
+select * from cliente where nome = 'O''Brien :naoMarcador' and telefone = :pTelefone

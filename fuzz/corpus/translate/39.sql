@@ -1,0 +1,1 @@
+select top (3) distinct * from dbo.pedido where telefone like :p

@@ -1,0 +1,1 @@
+select distinct top 10 telefone from sa.dbo.cliente where nome like :n order by nome

@@ -1,0 +1,1 @@
+exec pri_locacao 'a,b', :aRadio, null, 12, 1.5, @x = :aValor

@@ -1,0 +1,1 @@
+select [campo:x], "outro:y" from pedido where id = :id -- :comentario

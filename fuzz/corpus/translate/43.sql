@@ -1,0 +1,1 @@
+select * from pedido where datacad between ydm(:di) and ydm(:df)

@@ -1,0 +1,1 @@
+select * from cliente where nome like :pNomé and bairro like :pBairro😀

@@ -1,0 +1,1 @@
+   select top 5 * from VW_PEDIDO_NEW where telefone like :pTelefone order by id_pedido desc ;;; 

@@ -1,0 +1,30 @@
+#include "registry/ufrmCadBairro.h"
+
+#include "data/DataSet.h"
+#include "data/modules/UDMCADASTRO.h"
+#include "ui/ErrorHandler.h"
+#include "ui/Messages.h"
+#include "ui_ufrmCadBairro.h"
+
+TfrmCadBairro::TfrmCadBairro(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmCadBairro>()) {
+    ui->setupUi(this);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    ui::onSignal(ui->btnCadastra, &QPushButton::clicked, this, [this](bool) { btnCadastraClick(); });
+    ui::onSignal(ui->btnCancela, &QPushButton::clicked, this, [this](bool) { btnCancelaClick(); });
+    ui->btnCadastra->setFocus();
+}
+
+TfrmCadBairro::~TfrmCadBairro() = default;
+
+void TfrmCadBairro::btnCadastraClick() {
+    // The texts go exactly as typed; the procedure decides what it accepts.
+    ProcedureCall* cadastra = TDMCADASTRO::get().proc_cad_bairro;
+    cadastra->setParam(QStringLiteral("@bairro"), ui->edtBairro->text());
+    cadastra->setParam(QStringLiteral("@ponto"), ui->edtPonto->text());
+    cadastra->execute();
+    ui::messages().information(QStringLiteral("Cadastrado com sucesso !"));
+}
+
+void TfrmCadBairro::btnCancelaClick() {
+    reject();
+}

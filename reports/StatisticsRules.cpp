@@ -1,0 +1,54 @@
+#include "reports/StatisticsRules.h"
+
+#include <QPalette>
+
+namespace reports {
+
+QDate presetStart(StartPreset item, const QDate& today, const QDate& currentStart) {
+    switch (item) {
+        case StartPreset::Dia: return today;
+        case StartPreset::Semana: return today.addDays(1 - today.dayOfWeek());  // Qt: Monday is 1
+        case StartPreset::Mes: return QDate(today.year(), today.month(), 1);
+        case StartPreset::Ano: return QDate(today.year(), 1, 1);
+        case StartPreset::Todos: break;
+    }
+    return currentStart;
+}
+
+RowShade monthShade(qint64 total) {
+    if (total > 6000) return RowShade::InactiveCaptionText;
+    if (total < 5999) return RowShade::InfoBackground;
+    return RowShade::Default;
+}
+
+RowShade dayShade(qint64 total) {
+    if (total < 150) return RowShade::Red;
+    if (total > 250) return RowShade::Highlight;
+    return RowShade::Default;
+}
+
+RowShade receiptsShade(Money received) {
+    return received > Money::fromCents(32400) ? RowShade::InactiveCaptionText : RowShade::Default;
+}
+
+QColor shadeColor(RowShade shade, const QPalette& palette) {
+    switch (shade) {
+        // Qt has no caption colours; the disabled text colour is the desktop's grey for
+        // text that is not in focus.
+        case RowShade::InactiveCaptionText: return palette.color(QPalette::Disabled, QPalette::WindowText);
+        case RowShade::InfoBackground: return palette.color(QPalette::Active, QPalette::ToolTipBase);
+        case RowShade::Red: return QColor(Qt::red);
+        case RowShade::Highlight: return palette.color(QPalette::Active, QPalette::Highlight);
+        case RowShade::Default: break;
+    }
+    return {};
+}
+
+datetexts::Period shiftPeriod(Shift shift, const QDate& first, const QDate& last) {
+    if (shift == Shift::Dia) return {datetexts::dayShiftStart(first), datetexts::dayShiftEnd(last)};
+    return {datetexts::nightShiftStart(first), datetexts::nightShiftEnd(last)};
+}
+
+int monthParameter(int selectedEntry) { return selectedEntry < 0 ? 0 : selectedEntry + 1; }
+
+}  // namespace reports

@@ -1,0 +1,72 @@
+#pragma once
+// Seats as separate processes (the mototaxi-seat program) on one database file, what they
+// reported, and the checks that the database agrees with them and with itself.
+#include <QHash>
+#include <QProcess>
+#include <QSet>
+#include <QStringList>
+#include <memory>
+
+#include "tests/support/TempDatabase.h"
+
+namespace seats {
+
+// The seat program beside the tests in the build tree.
+QString seatProgram();
+
+// A small demonstration company in the temporary database.
+void seedSmallCompany(TempDatabase& db);
+
+struct Rent {
+    int id, radio, courier;
+    qint64 paidCents;
+};
+struct Return {
+    int id, courier;
+    qint64 paidCents;
+};
+
+// What one seat said on its standard output (whole lines only).
+struct SeatLog {
+    bool ready = false;
+    bool done = false;
+    QString fatal;
+    int operations = 0;
+    QStringList orders;     // order remarks
+    QStringList customers;  // telephones
+    QVector<Rent> rents;
+    QVector<Return> returns;
+    QHash<int, QVector<qint64>> receipts;  // courier -> amounts in cents
+    QStringList errors;                    // texts of error and warning boxes
+    int successes() const;
+};
+SeatLog parseSeatLog(const QByteArray& out);
+
+// Starts one seat; its output is read when it has finished.
+std::unique_ptr<QProcess> startSeat(const QString& ini, quint64 seed, double seconds);
+
+// Where the bookings stood before the seats began.
+struct Baseline {
+    qint64 rental = 0, movement = 0, cash = 0;
+    QSet<int> openRentals;
+};
+Baseline baseline(TempDatabase& db);
+
+// Each check returns its findings; empty when everything holds.
+QStringList integrity(TempDatabase& db);
+// At most one open rental per radio and per courier, and rentals of one radio (of one
+// courier) one after the other: each returned before the next began.
+QStringList rentalsOneAtATime(TempDatabase& db);
+// Every rental, return and separate receipt since the baseline has exactly its movements and
+// cash entries, with the amounts the rules give; nothing booked without its rental.
+QStringList bookingsComplete(TempDatabase& db, const Baseline& before);
+// PRC_SALDO_MOTOQUEIRO of every courier equals his credits minus his debits.
+QStringList balancesAgree(TempDatabase& db);
+// Every success a seat reported is in the database. exact: also nothing more than reported
+// (seats that ended normally); otherwise at most one unreported operation per seat (killed).
+QStringList successesStored(TempDatabase& db, const QVector<SeatLog>& logs, const Baseline& before, bool exact);
+
+// Error texts the windows legitimately show when seats compete for radios and numbers.
+bool isExpectedRefusal(const QString& text);
+
+}  // namespace seats

@@ -1,0 +1,113 @@
+// The order follow-up and registry server objects on the demonstration company, called with
+// the program's own texts.
+#include <QTest>
+
+#include "data/Passwords.h"
+#include "db/DemoData.h"
+#include "tests/support/TempDatabase.h"
+#include "tests/support/TestRegistry.h"
+
+namespace {
+
+const QDateTime kNow(QDate(2009, 3, 2), QTime(14, 30));
+
+QStringList names(const db::ResultSet& rs) {
+    QStringList out;
+    for (const auto& c : rs.columns) out << c.name;
+    return out;
+}
+
+}  // namespace
+
+class RegistryDemoTest : public QObject {
+    Q_OBJECT
+    TempDatabase db_;
+
+    qint64 count(const QString& sql) { return db_.scalar(sql).toLongLong(); }
+
+  private slots:
+    void initTestCase() {
+        db::DemoOptions o;
+        o.customers = 300;
+        o.orders = 3000;
+        o.days = 15;
+        o.streets = 200;
+        o.now = kNow;
+        o.passwordHasher = [](const QString& typed) { return hashPassword(upperAsciiLetters(typed)); };
+        db::seedDemo(db_.server(), o);
+    }
+
+    void movementListIsOneRowPerOrder() {
+        const auto rs =
+            db_.server().run("select top 100 * from VW_Consulta_Pedido order by id_pedido desc ", {});
+        QCOMPARE(names(rs), (QStringList{"ID_PEDIDO", "TELEFONE", "SOLICITANTE", "Endereco", "ANTIGA",
+                                         "BAIRRO", "TRAJETO", "VALOR", "CATEGORIA_TELEFONE", "USUARIO",
+                                         "Data", "OBS", "ID_MOTOQUEIRO"}));
+        using T = db::ColumnType;
+        QCOMPARE(rs.columns[0].type, T::Integer);
+        QCOMPARE(rs.columns[7].type, T::Money);
+        QCOMPARE(rs.columns[10].type, T::DateTime);
+        QCOMPARE(rs.columns[12].type, T::Text);
+        QCOMPARE(rs.rows.size(), 100);
+        QCOMPARE(rs.rows[0][0].toLongLong(), count("select max(id_pedido) from pedido"));
+        for (int r = 1; r < rs.rows.size(); ++r)
+            QVERIFY(rs.rows[r][0].toLongLong() < rs.rows[r - 1][0].toLongLong());
+        for (const auto& row : rs.rows) QVERIFY(!row[3].toString().isEmpty());
+        QCOMPARE(count("select count(*) from VW_Consulta_Pedido"), count("select count(*) from pedido"));
+    }
+
+    void searchOfADayHoldsItsOrders() {
+        const auto rs = db_.server().run("exec proc_consulta_Pedido :dataI, :dataF",
+                                         {"2009/02/03 00:00:00", "2009/02/03 23:59:59"});
+        QCOMPARE(rs.rows.size(), count("select count(*) from pedido where datacad like '2009-03-02%'"));
+        QVERIFY(!rs.rows.isEmpty());
+        QCOMPARE(names(rs).last(), "DAtacad");
+    }
+
+    void everyCustomerWithCalls() {
+        const auto rs = db_.server().run("proc_consulta_DadosCliente", {});
+        QCOMPARE(rs.rows.size(), count("select count(*) from cliente"));
+        const int chamadas = names(rs).indexOf("CHAMADAS");
+        qint64 calls = 0;
+        for (const auto& row : rs.rows) calls += row[chamadas].toLongLong();
+        QCOMPARE(calls,
+                 count("select count(*) from pedido where telefone in (select TELEFONE from cliente)"));
+    }
+
+    void streetsAndOldStreets() {
+        QCOMPARE(db_.server().run("PROC_CONSULTA_LOGRADOURO :ENDERECO", {"%"}).rows.size(),
+                 count("select count(*) from logradouro"));
+        QCOMPARE(
+            db_.server()
+                .run("select * from RUA_ANTIGA where antiga like :Antiga or nome like :nome ", {"%", "%"})
+                .rows.size(),
+            count("select count(*) from RUA_ANTIGA where ANTIGA is not null or NOME is not null"));
+    }
+
+    void absentCouriersAreAtWorkWithoutARadio() {
+        qint64 all = 0;
+        for (int turno = 1; turno <= 4; ++turno) {
+            const auto rs = db_.server().run("exec PRC_MOTOQUEIRO_AUSENTE :turno", {turno});
+            all += rs.rows.size();
+            for (const auto& row : rs.rows) {
+                const QVariant m = row[0];
+                QCOMPARE(row[2].toInt(), turno);
+                QCOMPARE(
+                    count(
+                        QString(
+                            "select count(*) from tb_motoqueiro where Nr_Matricula = %1 and Dt_Saida is null")
+                            .arg(m.toLongLong())),
+                    1);
+                QCOMPARE(count(QString("select count(*) from tb_locacao_radio where Nr_Matricula = %1 and "
+                                       "Id_Status_Radio = 2")
+                                   .arg(m.toLongLong())),
+                         0);
+            }
+        }
+        QCOMPARE(db_.server().run("exec PRC_MOTOQUEIRO_AUSENTE :turno", {5}).rows.size(), all);
+        QVERIFY(all > 0);
+    }
+};
+
+MOTOTAXI_TEST(RegistryDemoTest)
+#include "test_demo_registry.moc"
