@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
             month = QString(argv[3]).toInt();
         } else {
             FreeQuery q(TDMPRINCIPAL::get().sqlconnection, "busiest");
-            q.setSql("select substr(datacad, 1, 7) as m, count(*) as n from pedido group by m order by n desc");
+            q.setSql(
+                "select substr(datacad, 1, 7) as m, count(*) as n from pedido group by m order by n desc");
             q.open();
             const QString m = q.text("m");
             year = m.left(4).toInt();
@@ -124,8 +125,8 @@ int main(int argc, char** argv) {
                     "year", "median", "worst", "rows");
         bool withinGoals = true;
         auto report = [&](const char* name, const Timing& m, const Timing& y) {
-            std::printf("%-30s %8.1f %8.1f %8.1f %8d | %8.1f %8.1f %8.1f %8d\n", name, m.first, m.median, m.worst,
-                        m.rows, y.first, y.median, y.worst, y.rows);
+            std::printf("%-30s %8.1f %8.1f %8.1f %8d | %8.1f %8.1f %8.1f %8d\n", name, m.first, m.median,
+                        m.worst, m.rows, y.first, y.median, y.worst, y.rows);
             withinGoals = withinGoals && m.median < 100 && y.median < 500;
         };
         for (const Case& c : summaries) {
@@ -141,8 +142,8 @@ int main(int argc, char** argv) {
         auto& busca = TDMBUSCA::get();
         const datetexts::Period day = datetexts::wholeDays(first.addDays(14), first.addDays(14));
         const Timing orders = timeIt([&] { return reopen(busca.cdspedidodata, {day.first, day.last}); });
-        std::printf("%-30s %8.1f %8.1f %8.1f %8d (one day)\n", "proc_PEDIDO_PERIODO", orders.first, orders.median,
-                    orders.worst, orders.rows);
+        std::printf("%-30s %8.1f %8.1f %8.1f %8d (one day)\n", "proc_PEDIDO_PERIODO", orders.first,
+                    orders.median, orders.worst, orders.rows);
         FreeQuery courierQuery(TDMPRINCIPAL::get().sqlconnection, "courier");
         courierQuery.setSql("select nr_matricula from tb_motoqueiro order by nr_matricula");
         courierQuery.open();
@@ -152,8 +153,9 @@ int main(int argc, char** argv) {
         });
         std::printf("%-30s %8.1f %8.1f %8.1f %8d (one courier, one month)\n", "PRC_PEDIDO_MOTO_PERIODO",
                     served.first, served.median, served.worst, served.rows);
-        const Timing cash =
-            timeIt([&] { return reopen(TRVFINANCEIRO::get().cdsCaixa, {monthPeriod.first, monthPeriod.last}); });
+        const Timing cash = timeIt([&] {
+            return reopen(TRVFINANCEIRO::get().cdsCaixa, {monthPeriod.first, monthPeriod.last});
+        });
         std::printf("%-30s %8.1f %8.1f %8.1f %8d (one month)\n", "PRS_CONSULTA_CAIXA_RELATORIO", cash.first,
                     cash.median, cash.worst, cash.rows);
 

@@ -1,4 +1,8 @@
 // DriverName=SQLite: the statements go to the embedded stand-in for the server.
+#include <sqlite3.h>
+
+#include <QFileInfo>
+
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "db/EmbeddedServer.h"
@@ -24,18 +28,44 @@ public:
     void close() override { server_.reset(); }
     bool isOpen() const override { return bool(server_); }
     db::ResultSet run(const QString& text, const QVector<QVariant>& values) override {
+        followFile();
         return translatingErrors([&] { return server_->run(text, values); });
     }
     db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) override {
+        followFile();
         QVector<QVariant> args;
         for (const auto& p : params) args << p.second;
         return translatingErrors([&] { return server_->callProcedure(name, args); });
     }
-    void beginTransaction() override { translatingErrors([&] { server_->beginTransaction(); return 0; }); }
-    void commit() override { translatingErrors([&] { server_->commit(); return 0; }); }
+    void beginTransaction() override {
+        followFile();
+        translatingErrors([&] { server_->beginTransaction(); return 0; });
+    }
+    void commit() override {
+        // Committed into a file that is no longer there, the unit would be lost without a word.
+        if (fileMoved()) throw DatabaseError("unable to open database file: " + server_->file());
+        translatingErrors([&] { server_->commit(); return 0; });
+    }
     void rollback() override { translatingErrors([&] { server_->rollback(); return 0; }); }
 
 private:
+    // The open file descriptor outlives a removed, moved or replaced file, and keeps the write
+    // permission it was opened with: statements would go on into a file nobody reads, or fail on
+    // a file made writable again. Between units of work the connection follows the file at its
+    // path, opened again as it is now (an error with SQLite's own text when it is gone).
+    void followFile() {
+        if (!server_ || server_->inTransaction()) return;
+        const bool readOnly = sqlite3_db_readonly(server_->handle(), "main") == 1;
+        if (!fileMoved() && readOnly != QFileInfo(server_->file()).isWritable()) return;
+        server_.reset();
+        open();
+    }
+    bool fileMoved() const {
+        int moved = 0;
+        sqlite3_file_control(server_->handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+        return moved != 0;
+    }
+
     QString file_;
     std::unique_ptr<db::EmbeddedServer> server_;
 };

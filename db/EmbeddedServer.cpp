@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <strings.h>
+#include <cstring>
 
 #include "db/Error.h"
 #include "db/Functions.h"
@@ -24,14 +26,14 @@ Error sqliteError(sqlite3* db, const QString& context = {}) {
 
 ColumnType typeFromDeclared(const char* decl, int storage) {
     if (decl) {
-        const QByteArray d = QByteArray(decl).toUpper();
-        if (d.contains("MONEY") || d.contains("NUMERIC") || d.contains("DECIMAL")) return ColumnType::Money;
-        if (d.contains("DATE") || d.contains("TIME")) return ColumnType::DateTime;
-        if (d == "BIT") return ColumnType::Bool;
-        if (d.contains("INT")) return ColumnType::Integer;
-        if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB")) return ColumnType::Text;
-        if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB")) return ColumnType::Float;
-        if (d.contains("BLOB") || d.contains("IMAGE")) return ColumnType::Blob;
+        const auto has = [decl](const char* word) { return strcasestr(decl, word) != nullptr; };
+        if (has("MONEY") || has("NUMERIC") || has("DECIMAL")) return ColumnType::Money;
+        if (has("DATE") || has("TIME")) return ColumnType::DateTime;
+        if (strcasecmp(decl, "BIT") == 0) return ColumnType::Bool;
+        if (has("INT")) return ColumnType::Integer;
+        if (has("CHAR") || has("TEXT") || has("CLOB")) return ColumnType::Text;
+        if (has("REAL") || has("FLOA") || has("DOUB")) return ColumnType::Float;
+        if (has("BLOB") || has("IMAGE")) return ColumnType::Blob;
     }
     switch (storage) {
         case SQLITE_INTEGER: return ColumnType::Integer;
@@ -39,6 +41,28 @@ ColumnType typeFromDeclared(const char* decl, int storage) {
         case SQLITE_BLOB: return ColumnType::Blob;
         default: return ColumnType::Text;
     }
+}
+
+// The stored "yyyy-MM-dd HH:mm:ss", read field by field: QDateTime::fromString costs twenty
+// times more, and a found caller reads six of these per keystroke.
+QDateTime parseStoredMoment(const char* p, int n) {
+    if (n != 19 && n != 10) return {};
+    int f[6] = {0, 0, 0, 0, 0, 0};
+    static const int starts[6] = {0, 5, 8, 11, 14, 17};
+    static const int lengths[6] = {4, 2, 2, 2, 2, 2};
+    const int fields = n == 19 ? 6 : 3;
+    for (int i = 0; i < fields; ++i) {
+        for (int j = 0; j < lengths[i]; ++j) {
+            const char c = p[starts[i] + j];
+            if (c < '0' || c > '9') return {};
+            f[i] = f[i] * 10 + (c - '0');
+        }
+    }
+    if (p[4] != '-' || p[7] != '-' || (n == 19 && (p[10] != ' ' || p[13] != ':' || p[16] != ':'))) return {};
+    const QDate date(f[0], f[1], f[2]);
+    const QTime time(f[3], f[4], f[5]);
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time);
 }
 
 QVariant readValue(sqlite3_stmt* st, int i, ColumnType type) {
@@ -53,13 +77,13 @@ QVariant readValue(sqlite3_stmt* st, int i, ColumnType type) {
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
         default: {
-            const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                                sqlite3_column_bytes(st, i));
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int bytes = sqlite3_column_bytes(st, i);
             if (type == ColumnType::DateTime) {
-                const QDateTime dt = QDateTime::fromString(s, kStoredDateTimeFormat);
+                const QDateTime dt = parseStoredMoment(text, bytes);
                 if (dt.isValid()) return dt;
             }
-            return s;
+            return QString::fromUtf8(text, bytes);
         }
     }
 }

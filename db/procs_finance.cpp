@@ -9,7 +9,9 @@ namespace {
 using Rows = QVector<QVector<QVariant>>;
 using T = ColumnType;
 
-ProcParam param(const char* name, T type = T::Text) { return {QString::fromLatin1(name), type}; }
+ProcParam param(const char* name, T type = T::Text) {
+    return {QString::fromLatin1(name), type};
+}
 
 QVector<ResultColumn> columns(std::initializer_list<std::pair<const char*, T>> list) {
     QVector<ResultColumn> out;
@@ -58,6 +60,8 @@ void addStatements(ProcedureRegistry& r) {
 
 }  // namespace
 
-void registerFinanceProcedures(ProcedureRegistry& r) { addStatements(r); }
+void registerFinanceProcedures(ProcedureRegistry& r) {
+    addStatements(r);
+}
 
 }  // namespace db

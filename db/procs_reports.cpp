@@ -38,7 +38,9 @@ constexpr int kDiaForte = 250;
 // the registry.
 constexpr int kClientesFrequentes = 200;
 
-ProcParam param(const char* name, T type = T::Text) { return {QString::fromLatin1(name), type}; }
+ProcParam param(const char* name, T type = T::Text) {
+    return {QString::fromLatin1(name), type};
+}
 
 QVector<ResultColumn> columns(std::initializer_list<std::pair<const char*, T>> list) {
     QVector<ResultColumn> out;
@@ -52,7 +54,9 @@ bool period(ProcContext& c, QString* from, QString* to) {
     return !from->isEmpty() && !to->isEmpty();
 }
 
-QString stored(const QDateTime& moment) { return moment.toString("yyyy-MM-dd HH:mm:ss"); }
+QString stored(const QDateTime& moment) {
+    return moment.toString("yyyy-MM-dd HH:mm:ss");
+}
 
 // A stored "yyyy-MM-dd HH:mm:ss" text as a date-time, read by position: listings hand back
 // one per row, and the format-driven parse costs far more.
@@ -70,7 +74,9 @@ Rows withMoments(Rows rows, int column) {
     return rows;
 }
 
-QVariant money(qint64 units) { return double(units) / 10000.0; }
+QVariant money(qint64 units) {
+    return double(units) / 10000.0;
+}
 
 // ---------------------------------------------------------------------------------------
 // Tallies of the period's orders
@@ -80,8 +86,8 @@ constexpr qint64 kNoKey = std::numeric_limits<qint64>::min();  // a null key
 
 struct Tally {
     qint64 orders = 0;
-    qint64 units = 0;       // fares, in ten-thousandths
-    qint64 lastOrder = 0;   // id_pedido of the latest order
+    qint64 units = 0;      // fares, in ten-thousandths
+    qint64 lastOrder = 0;  // id_pedido of the latest order
 };
 
 using StoredMoment = std::array<char, 19>;  // a datacad as stored
@@ -99,9 +105,9 @@ enum class Latest { Skip, Keep };
 Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, const QString& to,
                     const char* condition = "", Latest latest = Latest::Skip) {
     const bool keepLatest = latest == Latest::Keep;
-    const QByteArray sql = QByteArray("SELECT ") + keyColumn + ", VALOR, id_pedido" + (keepLatest ? ", datacad" : "") +
-                           " FROM pedido INDEXED BY ix_pedido_estatistica WHERE datacad BETWEEN ?1 AND ?2" +
-                           condition;
+    const QByteArray sql =
+        QByteArray("SELECT ") + keyColumn + ", VALOR, id_pedido" + (keepLatest ? ", datacad" : "") +
+        " FROM pedido INDEXED BY ix_pedido_estatistica WHERE datacad BETWEEN ?1 AND ?2" + condition;
     sqlite3* db = c.server().handle();
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
@@ -123,7 +129,8 @@ Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, 
         if (keepLatest) {
             const auto* moment = reinterpret_cast<const char*>(sqlite3_column_text(raw, 3));
             StoredMoment& m = out.latest[key];
-            if (moment && sqlite3_column_bytes(raw, 3) == int(m.size())) std::memcpy(m.data(), moment, m.size());
+            if (moment && sqlite3_column_bytes(raw, 3) == int(m.size()))
+                std::memcpy(m.data(), moment, m.size());
         }
         ++out.orders;
     }
@@ -140,7 +147,8 @@ QVector<QVariant> summaryRow(QVector<QVariant> keys, const Tally& t, qint64 coun
 }
 
 QVector<ResultColumn> summaryColumns(std::initializer_list<std::pair<const char*, T>> keys) {
-    return columns(keys) + columns({{"QT_PEDIDOS", T::Integer}, {"VL_TOTAL", T::Money}, {"PERCENTUAL", T::Float}});
+    return columns(keys) +
+           columns({{"QT_PEDIDOS", T::Integer}, {"VL_TOTAL", T::Money}, {"PERCENTUAL", T::Float}});
 }
 
 QVariant latestMoment(const Tallies& tallies, qint64 key) {
@@ -152,7 +160,8 @@ QVariant latestMoment(const Tallies& tallies, qint64 key) {
 // The busiest first; ties by the first key column, numbers as numbers.
 Rows busiestFirst(Rows rows, int countColumn) {
     const auto before = [](const QVariant& a, const QVariant& b) {
-        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) return a.toString() < b.toString();
+        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+            return a.toString() < b.toString();
         return a.toLongLong() < b.toLongLong();
     };
     std::stable_sort(rows.begin(), rows.end(), [countColumn, before](const auto& a, const auto& b) {
@@ -174,8 +183,12 @@ QHash<qint64, QVector<QVariant>> namesBy(ProcContext& c, const QByteArray& sql) 
 
 using SummaryBody = std::function<Rows(ProcContext&, const QString& from, const QString& to)>;
 
-ProcedureDef summary(const char* name, std::initializer_list<std::pair<const char*, T>> keys, SummaryBody body) {
-    return {QString::fromLatin1(name), {param("@DataInicio"), param("@DataFim")}, summaryColumns(keys), false,
+ProcedureDef summary(const char* name, std::initializer_list<std::pair<const char*, T>> keys,
+                     SummaryBody body) {
+    return {QString::fromLatin1(name),
+            {param("@DataInicio"), param("@DataFim")},
+            summaryColumns(keys),
+            false,
             [body](ProcContext& c) -> Rows {
                 QString from, to;
                 if (!period(c, &from, &to)) return {};
@@ -241,17 +254,20 @@ constexpr const char* kPublicCategory =
     "OR categoria_telefone LIKE '%PUBLIC%')";
 
 void addOrderSummaries(ProcedureRegistry& r) {
-    r.add(summary("PROC_CHAMAS_BAIRRO", {{"BAIRRO", T::Text}}, [](ProcContext& c, const QString& from, const QString& to) {
-        return byNamedKey(tallyOrders(c, "id_bairro", from, to),
-                          namesBy(c, "SELECT ID_BAIRRO, BAIRRO FROM bairro"), {"NÃO INFORMADO"});
-    }));
+    r.add(summary("PROC_CHAMAS_BAIRRO", {{"BAIRRO", T::Text}},
+                  [](ProcContext& c, const QString& from, const QString& to) {
+                      return byNamedKey(tallyOrders(c, "id_bairro", from, to),
+                                        namesBy(c, "SELECT ID_BAIRRO, BAIRRO FROM bairro"),
+                                        {"NÃO INFORMADO"});
+                  }));
 
     // Orders without a courier (0) come last, under their own name.
     r.add(summary("PRS_REL_MOTOQUEIRO", {{"NR_MATRICULA", T::Integer}, {"NM_MOTOQUEIRO", T::Text}},
                   [](ProcContext& c, const QString& from, const QString& to) {
                       return byNamedKey(tallyOrders(c, "ID_MOTOQUEIRO", from, to),
-                                        namesBy(c, "SELECT Nr_Matricula, Nr_Matricula, Nm_Motoqueiro "
-                                                   "FROM tb_motoqueiro WHERE Nr_Matricula <> 0"),
+                                        namesBy(c,
+                                                "SELECT Nr_Matricula, Nr_Matricula, Nm_Motoqueiro "
+                                                "FROM tb_motoqueiro WHERE Nr_Matricula <> 0"),
                                         {0, "SEM MOTOQUEIRO"});
                   }));
 
@@ -259,9 +275,10 @@ void addOrderSummaries(ProcedureRegistry& r) {
                   {{"LOGRADOURO", T::Text}, {"NOME_LOGRADOURO", T::Text}, {"BAIRRO", T::Text}},
                   [](ProcContext& c, const QString& from, const QString& to) {
                       return byNamedKey(tallyOrders(c, "id_logradouro", from, to),
-                                        namesBy(c, "SELECT l.ID_LOGRADOURO, l.LOGRADOURO, l.NOME_LOGRADOURO, "
-                                                   "b.BAIRRO FROM logradouro l "
-                                                   "LEFT JOIN bairro b ON b.ID_BAIRRO = l.ID_BAIRRO"),
+                                        namesBy(c,
+                                                "SELECT l.ID_LOGRADOURO, l.LOGRADOURO, l.NOME_LOGRADOURO, "
+                                                "b.BAIRRO FROM logradouro l "
+                                                "LEFT JOIN bairro b ON b.ID_BAIRRO = l.ID_BAIRRO"),
                                         {QString(), "NÃO INFORMADO", QString()});
                   }));
 
@@ -269,11 +286,14 @@ void addOrderSummaries(ProcedureRegistry& r) {
     r.add(summary("PRC_CORRIDA_SETOR", {{"SETOR", T::Text}, {"QT_BAIRROS", T::Integer}},
                   [](ProcContext& c, const QString& from, const QString& to) {
                       const Tallies byBairro = tallyOrders(c, "id_bairro", from, to);
-                      const auto sectors = namesBy(c, "SELECT ID_BAIRRO, "
-                                                      "coalesce(nullif(trim(PONTO), ''), 'SEM SETOR') FROM bairro");
+                      const auto sectors =
+                          namesBy(c,
+                                  "SELECT ID_BAIRRO, "
+                                  "coalesce(nullif(trim(PONTO), ''), 'SEM SETOR') FROM bairro");
                       QMap<QString, QPair<Tally, int>> bySector;
                       for (auto it = byBairro.byKey.cbegin(); it != byBairro.byKey.cend(); ++it) {
-                          const QString sector = sectors.value(it.key(), {QString("NÃO INFORMADO")}).value(0).toString();
+                          const QString sector =
+                              sectors.value(it.key(), {QString("NÃO INFORMADO")}).value(0).toString();
                           auto& [t, neighbourhoods] = bySector[sector];
                           t.orders += it->orders;
                           t.units += it->units;
@@ -287,34 +307,39 @@ void addOrderSummaries(ProcedureRegistry& r) {
 
     r.add(summary("PRS_REL_CATEGORIA_TELEFONE", {{"CATEGORIA_TELEFONE", T::Text}},
                   [](ProcContext& c, const QString& from, const QString& to) {
-                      return byNamedKey(tallyOrders(c, "ID_CATEGORIA", from, to),
-                                        namesBy(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone"),
-                                        {"NÃO INFORMADO"});
+                      return byNamedKey(
+                          tallyOrders(c, "ID_CATEGORIA", from, to),
+                          namesBy(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone"),
+                          {"NÃO INFORMADO"});
                   }));
 
     // Each public telephone that called, with the customer registered on it, if any.
-    r.add(summary("PROC_RELTELEFONE_PUBLICO",
-                  {{"TELEFONE", T::Integer}, {"NOME", T::Text}, {"BAIRRO", T::Text}, {"ULTIMO_PEDIDO", T::DateTime}},
-                  [](ProcContext& c, const QString& from, const QString& to) {
-                      const Tallies tallies = tallyOrders(c, "telefone", from, to, kPublicCategory, Latest::Keep);
-                      const auto customers = namesBy(c, QByteArray("SELECT cl.TELEFONE, cl.NOME, b.BAIRRO "
-                                                                   "FROM cliente cl "
-                                                                   "LEFT JOIN bairro b ON b.ID_BAIRRO = cl.ID_BAIRRO "
-                                                                   "WHERE 1 = 1") +
-                                                            QByteArray(kPublicCategory).replace("ID_CATEGORIA", "cl.ID_CATEGORIA"));
-                      Rows rows;
-                      for (auto it = tallies.byKey.cbegin(); it != tallies.byKey.cend(); ++it) {
-                          const QVector<QVariant> who = customers.value(it.key(), {QVariant(), QVariant()});
-                          rows << summaryRow({it.key() == kNoKey ? QVariant() : QVariant(it.key()), who[0], who[1],
-                                              latestMoment(tallies, it.key())},
-                                             *it, tallies.orders);
-                      }
-                      return busiestFirst(std::move(rows), 4);
-                  }));
+    r.add(summary(
+        "PROC_RELTELEFONE_PUBLICO",
+        {{"TELEFONE", T::Integer}, {"NOME", T::Text}, {"BAIRRO", T::Text}, {"ULTIMO_PEDIDO", T::DateTime}},
+        [](ProcContext& c, const QString& from, const QString& to) {
+            const Tallies tallies = tallyOrders(c, "telefone", from, to, kPublicCategory, Latest::Keep);
+            const auto customers =
+                namesBy(c, QByteArray("SELECT cl.TELEFONE, cl.NOME, b.BAIRRO "
+                                      "FROM cliente cl "
+                                      "LEFT JOIN bairro b ON b.ID_BAIRRO = cl.ID_BAIRRO "
+                                      "WHERE 1 = 1") +
+                               QByteArray(kPublicCategory).replace("ID_CATEGORIA", "cl.ID_CATEGORIA"));
+            Rows rows;
+            for (auto it = tallies.byKey.cbegin(); it != tallies.byKey.cend(); ++it) {
+                const QVector<QVariant> who = customers.value(it.key(), {QVariant(), QVariant()});
+                rows << summaryRow({it.key() == kNoKey ? QVariant() : QVariant(it.key()), who[0], who[1],
+                                    latestMoment(tallies, it.key())},
+                                   *it, tallies.orders);
+            }
+            return busiestFirst(std::move(rows), 4);
+        }));
 
     // The most frequent registered callers.
     r.add(summary("PRS_REL_CLIENTE_PEDIDO",
-                  {{"TELEFONE", T::Integer}, {"NOME", T::Text}, {"CATEGORIA_TELEFONE", T::Text},
+                  {{"TELEFONE", T::Integer},
+                   {"NOME", T::Text},
+                   {"CATEGORIA_TELEFONE", T::Text},
                    {"ULTIMO_PEDIDO", T::DateTime}},
                   [](ProcContext& c, const QString& from, const QString& to) {
                       const Tallies tallies = tallyOrders(c, "telefone", from, to);
@@ -329,14 +354,17 @@ void addOrderSummaries(ProcedureRegistry& r) {
                       Rows rows;
                       for (const auto& [phone, tally] : callers) {
                           if (rows.size() == kClientesFrequentes) break;
-                          const auto found = c.query("SELECT cl.NOME, ct.categoria_telefone FROM cliente cl "
-                                                     "LEFT JOIN categoria_telefone ct ON ct.id_categoria = cl.ID_CATEGORIA "
-                                                     "WHERE cl.TELEFONE = ?",
-                                                     {phone})
-                                                 .rows;
+                          const auto found =
+                              c.query(
+                                   "SELECT cl.NOME, ct.categoria_telefone FROM cliente cl "
+                                   "LEFT JOIN categoria_telefone ct ON ct.id_categoria = cl.ID_CATEGORIA "
+                                   "WHERE cl.TELEFONE = ?",
+                                   {phone})
+                                  .rows;
                           if (found.isEmpty()) continue;  // not a registered customer
                           const QVariant latest =
-                              c.query("SELECT datacad || '' FROM pedido WHERE id_pedido = ?", {tally->lastOrder})
+                              c.query("SELECT datacad || '' FROM pedido WHERE id_pedido = ?",
+                                      {tally->lastOrder})
                                   .rows.value(0)
                                   .value(0);
                           rows << summaryRow({phone, found[0][0], found[0][1], storedMoment(latest)}, *tally,
@@ -364,45 +392,47 @@ QString courierSituation(qint64 balanceUnits, const QVariant& leftAt, const QStr
 void addCourierSummaries(ProcedureRegistry& r) {
     // Per courier with rentals or payments in the period: the rentals, the money received
     // from him (revenue entries of the cash book in his name) and his standing at its end.
-    r.add({"Prc_Extrato_Motoqueiro",
-           {param("@dataInicio"), param("@datafim")},
-           columns({{"nr_matricula", T::Integer},
-                    {"locaçoes", T::Integer},
-                    {"Recebimentos", T::Money},
-                    {"Situacao", T::Text}}),
-           false,
-           [](ProcContext& c) -> Rows {
-               QString from, to;
-               if (!period(c, &from, &to)) return {};
-               const ResultSet rs = c.query(
-                   "SELECT m.Nr_Matricula, "
-                   "(SELECT count(*) FROM tb_locacao_radio l "
-                   " WHERE l.Nr_Matricula = m.Nr_Matricula AND l.Dt_Locacao BETWEEN ?1 AND ?2), "
-                   "(SELECT money_sum(cm.Vl_Lancamento) FROM tb_caixa_movimento cm "
-                   " JOIN tb_tipo_lancamento tl ON tl.id_tipo_lancamento = cm.Id_Tipo_Lancamento "
-                   " WHERE cm.Nr_Matricula = m.Nr_Matricula AND tl.fl_receita = 1 "
-                   " AND cm.Dt_Lancamento BETWEEN ?1 AND ?2), "
-                   "(SELECT money_sum(CASE WHEN mm.Fl_Credito THEN mm.Vl_Movimento ELSE -mm.Vl_Movimento END) "
-                   " FROM tb_motoqueiro_movimento mm "
-                   " WHERE mm.Nr_Matricula = m.Nr_Matricula AND mm.Dt_Movimento <= ?2), "
-                   "m.Dt_Saida "
-                   "FROM tb_motoqueiro m "
-                   "WHERE m.Nr_Matricula IN (SELECT Nr_Matricula FROM tb_locacao_radio "
-                   "                         WHERE Dt_Locacao BETWEEN ?1 AND ?2 "
-                   "                         UNION SELECT Nr_Matricula FROM tb_caixa_movimento "
-                   "                         WHERE Dt_Lancamento BETWEEN ?1 AND ?2) "
-                   "ORDER BY m.Nr_Matricula",
-                   {from, to});
-               Rows out;
-               for (const auto& row : rs.rows) {
-                   const qint64 balance = std::llround(row[3].toDouble() * 10000.0);
-                   const QVariant leftAt =
-                       row[4].isNull() ? QVariant() : QVariant(row[4].toDateTime().toString("yyyy-MM-dd HH:mm:ss"));
-                   out.push_back({row[0], row[1], row[2].isNull() ? QVariant(0.0) : row[2],
-                                  courierSituation(balance, leftAt, to)});
-               }
-               return out;
-           }});
+    r.add(
+        {"Prc_Extrato_Motoqueiro",
+         {param("@dataInicio"), param("@datafim")},
+         columns({{"nr_matricula", T::Integer},
+                  {"locaçoes", T::Integer},
+                  {"Recebimentos", T::Money},
+                  {"Situacao", T::Text}}),
+         false,
+         [](ProcContext& c) -> Rows {
+             QString from, to;
+             if (!period(c, &from, &to)) return {};
+             const ResultSet rs = c.query(
+                 "SELECT m.Nr_Matricula, "
+                 "(SELECT count(*) FROM tb_locacao_radio l "
+                 " WHERE l.Nr_Matricula = m.Nr_Matricula AND l.Dt_Locacao BETWEEN ?1 AND ?2), "
+                 "(SELECT money_sum(cm.Vl_Lancamento) FROM tb_caixa_movimento cm "
+                 " JOIN tb_tipo_lancamento tl ON tl.id_tipo_lancamento = cm.Id_Tipo_Lancamento "
+                 " WHERE cm.Nr_Matricula = m.Nr_Matricula AND tl.fl_receita = 1 "
+                 " AND cm.Dt_Lancamento BETWEEN ?1 AND ?2), "
+                 "(SELECT money_sum(CASE WHEN mm.Fl_Credito THEN mm.Vl_Movimento ELSE -mm.Vl_Movimento END) "
+                 " FROM tb_motoqueiro_movimento mm "
+                 " WHERE mm.Nr_Matricula = m.Nr_Matricula AND mm.Dt_Movimento <= ?2), "
+                 "m.Dt_Saida "
+                 "FROM tb_motoqueiro m "
+                 "WHERE m.Nr_Matricula IN (SELECT Nr_Matricula FROM tb_locacao_radio "
+                 "                         WHERE Dt_Locacao BETWEEN ?1 AND ?2 "
+                 "                         UNION SELECT Nr_Matricula FROM tb_caixa_movimento "
+                 "                         WHERE Dt_Lancamento BETWEEN ?1 AND ?2) "
+                 "ORDER BY m.Nr_Matricula",
+                 {from, to});
+             Rows out;
+             for (const auto& row : rs.rows) {
+                 const qint64 balance = std::llround(row[3].toDouble() * 10000.0);
+                 const QVariant leftAt = row[4].isNull()
+                                             ? QVariant()
+                                             : QVariant(row[4].toDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+                 out.push_back({row[0], row[1], row[2].isNull() ? QVariant(0.0) : row[2],
+                                courierSituation(balance, leftAt, to)});
+             }
+             return out;
+         }});
 
     // Radio rentals per shift: the day shift from 07:00 to 18:59 of its date, the night from
     // 19:00 to 06:59, named by the morning on which it ends.
@@ -441,8 +471,8 @@ void addCourierSummaries(ProcedureRegistry& r) {
                }
                Rows out;
                for (auto it = shifts.cbegin(); it != shifts.cend(); ++it)
-                   out.push_back({it.key().first.startOfDay(), it.key().second ? "DIA" : "NOITE",
-                                  it->rentals, qint64(it->couriers.size()), double(it->price) / 10000.0,
+                   out.push_back({it.key().first.startOfDay(), it.key().second ? "DIA" : "NOITE", it->rentals,
+                                  qint64(it->couriers.size()), double(it->price) / 10000.0,
                                   double(it->paid) / 10000.0});
                return out;
            }});
@@ -459,8 +489,9 @@ void addOrderCounts(ProcedureRegistry& r) {
                Rows out;
                for (int m = 1; m <= 12; ++m) {
                    const QDate first(year, m, 1);
-                   const qint64 total = ordersBetween(c, stored(first.startOfDay()),
-                                                      stored(QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59))));
+                   const qint64 total =
+                       ordersBetween(c, stored(first.startOfDay()),
+                                     stored(QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59))));
                    const QString meta = total >= kMetaMensal
                                             ? QString("META DE %1 ATINGIDA").arg(kMetaMensal)
                                             : QString("FALTAM %1 PARA A META").arg(kMetaMensal - total);
@@ -537,9 +568,9 @@ void addOrderCounts(ProcedureRegistry& r) {
                const qint64 courier = c.integer(0);
                const QString from = c.moment(1), to = c.moment(2);
                if (from.isEmpty() || to.isEmpty()) return {};
-               const QString sql = QString::fromLatin1(kOrderListing)
-                                       .arg("p.datacad || '', p.OBS, ",
-                                            "p.ID_MOTOQUEIRO = ? AND p.datacad BETWEEN ? AND ?");
+               const QString sql =
+                   QString::fromLatin1(kOrderListing)
+                       .arg("p.datacad || '', p.OBS, ", "p.ID_MOTOQUEIRO = ? AND p.datacad BETWEEN ? AND ?");
                return withMoments(c.query(sql, {courier, from, to}).rows, 10);
            }});
 }

@@ -16,7 +16,9 @@ TfrmconsultaCaixaData::TfrmconsultaCaixaData(QWidget* parent)
 
 TfrmconsultaCaixaData::~TfrmconsultaCaixaData() = default;
 
-void TfrmconsultaCaixaData::FormCreate() { ui->dtpdata->setDate(appclock::today()); }
+void TfrmconsultaCaixaData::FormCreate() {
+    ui->dtpdata->setDate(appclock::today());
+}
 
 void TfrmconsultaCaixaData::btnConsultaClick() {
     const QDate day = ui->dtpdata->date();

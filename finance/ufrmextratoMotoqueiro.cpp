@@ -40,8 +40,12 @@ void TfrmextratoMotoqueiro::FormCreate() {
         ui->cbbMotoqueiro->addItem(QString::number(couriers->valueAt(row, 0).toLongLong()));
 }
 
-void TfrmextratoMotoqueiro::btnConsultaClick() { loadStatement(Purpose::Show); }
-void TfrmextratoMotoqueiro::btnImprimirClick() { loadStatement(Purpose::Print); }
+void TfrmextratoMotoqueiro::btnConsultaClick() {
+    loadStatement(Purpose::Show);
+}
+void TfrmextratoMotoqueiro::btnImprimirClick() {
+    loadStatement(Purpose::Print);
+}
 
 void TfrmextratoMotoqueiro::loadStatement(Purpose purpose) {
     const bool orders = ui->rbCorridas->isChecked();
@@ -57,6 +61,6 @@ void TfrmextratoMotoqueiro::loadStatement(Purpose purpose) {
     statement->setParam(2, datetexts::dayEnd(ui->dtpFim->date()));
     statement->open();
     if (purpose == Purpose::Print)
-        reports::runReport(TRVMOTOQUEIRO::get().project,
-                           orders ? QStringLiteral("rptExtratoCorridas") : QStringLiteral("rptExtratoDiarias"));
+        reports::runReport(TRVMOTOQUEIRO::get().project, orders ? QStringLiteral("rptExtratoCorridas")
+                                                                : QStringLiteral("rptExtratoDiarias"));
 }

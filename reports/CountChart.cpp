@@ -66,7 +66,8 @@ void CountChart::redraw() {
             runs->setStartValue(-0.5);
             for (qsizetype first = 0; first < labels_.size(); first += 5) {
                 const qsizetype last = std::min(first + 4, labels_.size() - 1);
-                runs->append(first == last ? labels_[first] : labels_[first] + " a " + labels_[last], last + 0.5);
+                runs->append(first == last ? labels_[first] : labels_[first] + " a " + labels_[last],
+                             last + 0.5);
             }
             runs->setMax(double(labels_.size()) - 0.5);
             categories = runs;
@@ -83,8 +84,10 @@ void CountChart::redraw() {
         series->attachAxis(counts);
     }
     QChart* previous = view_ ? view_->chart() : nullptr;
-    if (view_) view_->setChart(chart);
-    else delete chart;
+    if (view_)
+        view_->setChart(chart);
+    else
+        delete chart;
     delete previous;  // the view does not own a chart it is given
 }
 

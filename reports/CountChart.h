@@ -18,8 +18,8 @@ class CountChart : public QObject {
   public:
     // labelColumn names each bar (cut to labelLength characters when that is not 0),
     // valueColumn gives its height.
-    CountChart(QChartView* view, DataSet* dataSet, QString labelColumn, QString valueColumn,
-               QString title, int labelLength = 0, QObject* parent = nullptr);
+    CountChart(QChartView* view, DataSet* dataSet, QString labelColumn, QString valueColumn, QString title,
+               int labelLength = 0, QObject* parent = nullptr);
 
     QStringList labels() const { return labels_; }
     QVector<qreal> values() const { return values_; }

@@ -6,11 +6,16 @@ namespace reports {
 
 QDate presetStart(StartPreset item, const QDate& today, const QDate& currentStart) {
     switch (item) {
-        case StartPreset::Dia: return today;
-        case StartPreset::Semana: return today.addDays(1 - today.dayOfWeek());  // Qt: Monday is 1
-        case StartPreset::Mes: return QDate(today.year(), today.month(), 1);
-        case StartPreset::Ano: return QDate(today.year(), 1, 1);
-        case StartPreset::Todos: break;
+        case StartPreset::Dia:
+            return today;
+        case StartPreset::Semana:
+            return today.addDays(1 - today.dayOfWeek());  // Qt: Monday is 1
+        case StartPreset::Mes:
+            return QDate(today.year(), today.month(), 1);
+        case StartPreset::Ano:
+            return QDate(today.year(), 1, 1);
+        case StartPreset::Todos:
+            break;
     }
     return currentStart;
 }
@@ -35,11 +40,16 @@ QColor shadeColor(RowShade shade, const QPalette& palette) {
     switch (shade) {
         // Qt has no caption colours; the disabled text colour is the desktop's grey for
         // text that is not in focus.
-        case RowShade::InactiveCaptionText: return palette.color(QPalette::Disabled, QPalette::WindowText);
-        case RowShade::InfoBackground: return palette.color(QPalette::Active, QPalette::ToolTipBase);
-        case RowShade::Red: return QColor(Qt::red);
-        case RowShade::Highlight: return palette.color(QPalette::Active, QPalette::Highlight);
-        case RowShade::Default: break;
+        case RowShade::InactiveCaptionText:
+            return palette.color(QPalette::Disabled, QPalette::WindowText);
+        case RowShade::InfoBackground:
+            return palette.color(QPalette::Active, QPalette::ToolTipBase);
+        case RowShade::Red:
+            return QColor(Qt::red);
+        case RowShade::Highlight:
+            return palette.color(QPalette::Active, QPalette::Highlight);
+        case RowShade::Default:
+            break;
     }
     return {};
 }
@@ -49,6 +59,8 @@ datetexts::Period shiftPeriod(Shift shift, const QDate& first, const QDate& last
     return {datetexts::nightShiftStart(first), datetexts::nightShiftEnd(last)};
 }
 
-int monthParameter(int selectedEntry) { return selectedEntry < 0 ? 0 : selectedEntry + 1; }
+int monthParameter(int selectedEntry) {
+    return selectedEntry < 0 ? 0 : selectedEntry + 1;
+}
 
 }  // namespace reports

@@ -62,10 +62,18 @@ TfrmConsultaPedidoData::TfrmConsultaPedidoData(QWidget* parent)
 
 TfrmConsultaPedidoData::~TfrmConsultaPedidoData() = default;
 
-QDateEdit* TfrmConsultaPedidoData::dtpInicial() const { return ui->dtpInicial; }
-QDateEdit* TfrmConsultaPedidoData::dtpFinal() const { return ui->dtpFinal; }
-QLabel* TfrmConsultaPedidoData::lbltotal() const { return ui->lbltotal; }
-QTableView* TfrmConsultaPedidoData::grdConsulta1() const { return ui->grdConsulta1; }
+QDateEdit* TfrmConsultaPedidoData::dtpInicial() const {
+    return ui->dtpInicial;
+}
+QDateEdit* TfrmConsultaPedidoData::dtpFinal() const {
+    return ui->dtpFinal;
+}
+QLabel* TfrmConsultaPedidoData::lbltotal() const {
+    return ui->lbltotal;
+}
+QTableView* TfrmConsultaPedidoData::grdConsulta1() const {
+    return ui->grdConsulta1;
+}
 
 void TfrmConsultaPedidoData::FormCreate() {
     ui->dtpInicial->setDate(appclock::today());

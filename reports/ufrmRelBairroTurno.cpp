@@ -38,7 +38,8 @@ void TfrmRelBairroTurno::btnOkClick() {
     if (!ui->rbDia->isChecked() && !ui->rbNoite->isChecked()) return;
     const auto shift = ui->rbDia->isChecked() ? reports::Shift::Dia : reports::Shift::Noite;
     cdsRelBairroTurno->close();
-    const datetexts::Period p = reports::shiftPeriod(shift, ui->dtpDataInicio->date(), ui->dtpdataFim->date());
+    const datetexts::Period p =
+        reports::shiftPeriod(shift, ui->dtpDataInicio->date(), ui->dtpdataFim->date());
     cdsRelBairroTurno->setParam(QStringLiteral("dataI"), p.first);
     cdsRelBairroTurno->setParam(QStringLiteral("dataF"), p.last);
     cdsRelBairroTurno->open();

@@ -57,7 +57,9 @@ TfrmRelestatisticas::TfrmRelestatisticas(QWidget* parent)
 
 TfrmRelestatisticas::~TfrmRelestatisticas() = default;
 
-int TfrmRelestatisticas::rgroupItemIndex() const { return rgroupItems->checkedId(); }
+int TfrmRelestatisticas::rgroupItemIndex() const {
+    return rgroupItems->checkedId();
+}
 
 void TfrmRelestatisticas::FormCreate() {
     const QDate today = appclock::today();

@@ -19,12 +19,10 @@ TfrmTotalPedidoMes::TfrmTotalPedidoMes(QWidget* parent)
     ui->cbbAno->setCurrentIndex(0);  // "2008"
 
     const auto centred = Qt::AlignHCenter | Qt::AlignVCenter;
-    dsPedidoMensal = new DataSetModel(cdsPedidoMensal,
-                                      {{"mes", {}, 50, centred},
-                                       {"extenso", {}, 110},
-                                       {"total", {}, 70, centred},
-                                       {"Meta", {}, 180}},
-                                      this);
+    dsPedidoMensal = new DataSetModel(
+        cdsPedidoMensal,
+        {{"mes", {}, 50, centred}, {"extenso", {}, 110}, {"total", {}, 70, centred}, {"Meta", {}, 180}},
+        this);
     ui->grdConsulta1->verticalHeader()->hide();
     ui->grdConsulta1->verticalHeader()->setDefaultSectionSize(22);
     ui->grdConsulta1->setModel(dsPedidoMensal);
@@ -43,8 +41,12 @@ TfrmTotalPedidoMes::TfrmTotalPedidoMes(QWidget* parent)
 
 TfrmTotalPedidoMes::~TfrmTotalPedidoMes() = default;
 
-QComboBox* TfrmTotalPedidoMes::cbbAno() const { return ui->cbbAno; }
-QTableView* TfrmTotalPedidoMes::grdConsulta1() const { return ui->grdConsulta1; }
+QComboBox* TfrmTotalPedidoMes::cbbAno() const {
+    return ui->cbbAno;
+}
+QTableView* TfrmTotalPedidoMes::grdConsulta1() const {
+    return ui->grdConsulta1;
+}
 
 void TfrmTotalPedidoMes::btnConsultaClick() {
     const QString year = ui->cbbAno->currentText();
@@ -59,7 +61,9 @@ void TfrmTotalPedidoMes::btnConsultaClick() {
     cdsPedidoMensal->open();
 }
 
-void TfrmTotalPedidoMes::FormClose() { cdsPedidoMensal->close(); }
+void TfrmTotalPedidoMes::FormClose() {
+    cdsPedidoMensal->close();
+}
 
 void TfrmTotalPedidoMes::done(int result) {
     ui::guarded([this] { FormClose(); });

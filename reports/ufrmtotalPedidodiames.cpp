@@ -1,8 +1,8 @@
 #include "reports/ufrmtotalPedidodiames.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "data/DataSetModel.h"
@@ -26,7 +26,8 @@ TfrmtotalPedidodiames::TfrmtotalPedidodiames(QWidget* parent)
     connect(ui->cbbmes, &QComboBox::activated, this, [this](int i) { selectedMonth_ = i; });
     connect(ui->cbbmes->lineEdit(), &QLineEdit::textEdited, this, [this] { selectedMonth_ = -1; });
 
-    dsRelPedidoMes = new DataSetModel(cdsRelPedidoMes, {{"dia", "Dia", 50}, {"total", "Total", 70}, {"status", {}, 90}}, this);
+    dsRelPedidoMes = new DataSetModel(cdsRelPedidoMes,
+                                      {{"dia", "Dia", 50}, {"total", "Total", 70}, {"status", {}, 90}}, this);
     ui->grdConsulta1->verticalHeader()->hide();
     ui->grdConsulta1->verticalHeader()->setDefaultSectionSize(22);
     ui->grdConsulta1->setModel(dsRelPedidoMes);
@@ -44,9 +45,15 @@ TfrmtotalPedidodiames::TfrmtotalPedidodiames(QWidget* parent)
 
 TfrmtotalPedidodiames::~TfrmtotalPedidodiames() = default;
 
-QComboBox* TfrmtotalPedidodiames::cbbmes() const { return ui->cbbmes; }
-QLineEdit* TfrmtotalPedidodiames::edtAno() const { return ui->edtAno; }
-QTableView* TfrmtotalPedidodiames::grdConsulta1() const { return ui->grdConsulta1; }
+QComboBox* TfrmtotalPedidodiames::cbbmes() const {
+    return ui->cbbmes;
+}
+QLineEdit* TfrmtotalPedidodiames::edtAno() const {
+    return ui->edtAno;
+}
+QTableView* TfrmtotalPedidodiames::grdConsulta1() const {
+    return ui->grdConsulta1;
+}
 
 void TfrmtotalPedidodiames::btnConsultaClick() {
     if (ui->cbbmes->currentText().isEmpty() || ui->edtAno->text().isEmpty()) {
@@ -61,7 +68,9 @@ void TfrmtotalPedidodiames::btnConsultaClick() {
     cdsRelPedidoMes->open();
 }
 
-void TfrmtotalPedidodiames::FormClose() { cdsRelPedidoMes->close(); }
+void TfrmtotalPedidodiames::FormClose() {
+    cdsRelPedidoMes->close();
+}
 
 void TfrmtotalPedidodiames::done(int result) {
     ui::guarded([this] { FormClose(); });

@@ -42,12 +42,14 @@ struct SeatLog {
 };
 SeatLog parseSeatLog(const QByteArray& out);
 
-// Starts one seat; its output is read when it has finished.
-std::unique_ptr<QProcess> startSeat(const QString& ini, quint64 seed, double seconds);
+// Starts one seat writing what it says into outFile (a file, so that no seat ever waits for
+// its reader).
+std::unique_ptr<QProcess> startSeat(const QString& ini, quint64 seed, double seconds, const QString& outFile);
+SeatLog readSeatLog(const QString& outFile);
 
 // Where the bookings stood before the seats began.
 struct Baseline {
-    qint64 rental = 0, movement = 0, cash = 0;
+    qint64 rental = 0, movement = 0, cash = 0, customers = 0;
     QSet<int> openRentals;
 };
 Baseline baseline(TempDatabase& db);

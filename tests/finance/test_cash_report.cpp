@@ -64,11 +64,16 @@ class CashReportTest : public QObject {
         QVERIFY2(text.contains("Relatório de Caixa"), qPrintable(text));
         QVERIFY(text.contains("Período: 04/03/2009 a 04/03/2009"));
         // Each entry with its kind, operator and running balance.
-        QVERIFY(text.contains(QRegularExpression("00:00\\s+PAGAMENTO DE DIÁRIA DE RÁDIO\\s+7\\s+JOÃO\\s+R\\$ 15,00\\s+R\\$ 0,00\\s+R\\$ 15,00")));
-        QVERIFY(text.contains(QRegularExpression("12:00\\s+LANÇAMENTO AVULSO\\s+7\\s+MARIA\\s+R\\$ 309,01\\s+R\\$ 0,00\\s+R\\$ 324,01")));
-        QVERIFY(text.contains(QRegularExpression("18:30\\s+DESPESA DIVERSA\\s+JOÃO\\s+R\\$ 0,00\\s+R\\$ 50,00\\s+R\\$ 274,01")));
-        QVERIFY(text.contains(QRegularExpression("23:59\\s+VALE FUNCIONÁRIO\\s+JOÃO\\s+R\\$ 0,00\\s+R\\$ 0,01\\s+R\\$ 274,00")));
-        QVERIFY(text.contains(QRegularExpression("Totais do período\\s+R\\$ 324,01\\s+R\\$ 50,01\\s+R\\$ 274,00")));
+        QVERIFY(text.contains(QRegularExpression(
+            "00:00\\s+PAGAMENTO DE DIÁRIA DE RÁDIO\\s+7\\s+JOÃO\\s+R\\$ 15,00\\s+R\\$ 0,00\\s+R\\$ 15,00")));
+        QVERIFY(text.contains(QRegularExpression(
+            "12:00\\s+LANÇAMENTO AVULSO\\s+7\\s+MARIA\\s+R\\$ 309,01\\s+R\\$ 0,00\\s+R\\$ 324,01")));
+        QVERIFY(text.contains(QRegularExpression(
+            "18:30\\s+DESPESA DIVERSA\\s+JOÃO\\s+R\\$ 0,00\\s+R\\$ 50,00\\s+R\\$ 274,01")));
+        QVERIFY(text.contains(QRegularExpression(
+            "23:59\\s+VALE FUNCIONÁRIO\\s+JOÃO\\s+R\\$ 0,00\\s+R\\$ 0,01\\s+R\\$ 274,00")));
+        QVERIFY(text.contains(
+            QRegularExpression("Totais do período\\s+R\\$ 324,01\\s+R\\$ 50,01\\s+R\\$ 274,00")));
         QVERIFY(text.contains(QRegularExpression("Quantidade de lançamentos\\s+4")));
         QVERIFY(!text.contains("99,00"));
         QVERIFY(!text.contains("77,00"));
@@ -89,7 +94,8 @@ class CashReportTest : public QObject {
         QCOMPARE(previews_->reports.size(), 2);
         QCOMPARE(previews_->reports[0].rowCount, 1);
         const QString first = printedText(previews_->reports[0]);
-        QVERIFY(first.contains(QRegularExpression("23:59\\s+PAGAMENTO DE DIÁRIA DE RÁDIO\\s+JOÃO\\s+R\\$ 99,00")));
+        QVERIFY(first.contains(
+            QRegularExpression("23:59\\s+PAGAMENTO DE DIÁRIA DE RÁDIO\\s+JOÃO\\s+R\\$ 99,00")));
         QCOMPARE(printedText(previews_->reports[1]), first);
         QCOMPARE(w.result(), 0);  // still open
     }
@@ -130,9 +136,8 @@ class CashReportTest : public QObject {
         app_->messages().clear();
         main->action("ac_cxDia")->trigger();
         QVERIFY(previews_->reports.isEmpty());
-        QCOMPARE(app_->messages().texts(),
-                 QStringList{"The following reporting project does not exist: \"" + bare.path() +
-                             "/RELATORIOS/rvFinanceiro.rav\""});
+        QCOMPARE(app_->messages().texts(), QStringList{"The following reporting project does not exist: \"" +
+                                                       bare.path() + "/RELATORIOS/rvFinanceiro.rav\""});
         QCOMPARE(TRVFINANCEIRO::get().cdsCaixa->recordCount(), 4);
     }
 };

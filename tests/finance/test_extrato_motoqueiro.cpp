@@ -41,7 +41,8 @@ class CourierStatementTest : public QObject {
     }
     QStringList gridColumn(int c) {
         QStringList out;
-        for (int r = 0; r < grid()->model()->rowCount(); ++r) out << grid()->model()->index(r, c).data().toString();
+        for (int r = 0; r < grid()->model()->rowCount(); ++r)
+            out << grid()->model()->index(r, c).data().toString();
         return out;
     }
 
@@ -90,8 +91,9 @@ class CourierStatementTest : public QObject {
         press("rbCorridas", "btnConsulta");
         QVERIFY(app_->messages().said.isEmpty());
         QCOMPARE(grid()->model(), w_->dsatendimento);
-        const QStringList columns{"ID_PEDIDO", "TELEFONE", "SOLICITANTE", "ENDEREÇO",      "ANTIGA", "BAIRRO", "TRAJETO",
-                                  "VALOR",     "CATEGORIA_TELEFONE", "USUARIO", "Data", "OBS",    "ID_MOTOQUEIRO"};
+        const QStringList columns{"ID_PEDIDO", "TELEFONE", "SOLICITANTE",  "ENDEREÇO",           "ANTIGA",
+                                  "BAIRRO",    "TRAJETO",  "VALOR",        "CATEGORIA_TELEFONE", "USUARIO",
+                                  "Data",      "OBS",      "ID_MOTOQUEIRO"};
         for (int c = 0; c < columns.size(); ++c)
             QCOMPARE(grid()->model()->headerData(c, Qt::Horizontal).toString(), columns[c]);
         QCOMPARE(gridColumn(0), (QStringList{"2", "4"}));
@@ -104,8 +106,8 @@ class CourierStatementTest : public QObject {
     void dailyFeeMovements() {
         press("rbDiaria", "btnConsulta");
         QCOMPARE(grid()->model(), w_->dsExtratodiaria);
-        const QStringList columns{"NR_MATRICULA", "ID_MOVIMENTACAO", "ID_TIPO_LANCAMENTO",
-                                  "DT_LANCAMENTO", "VL_LANCAMENTO", "ID_FUNCIONARIO"};
+        const QStringList columns{"NR_MATRICULA",  "ID_MOVIMENTACAO", "ID_TIPO_LANCAMENTO",
+                                  "DT_LANCAMENTO", "VL_LANCAMENTO",   "ID_FUNCIONARIO"};
         for (int c = 0; c < columns.size(); ++c)
             QCOMPARE(grid()->model()->headerData(c, Qt::Horizontal).toString(), columns[c]);
         QCOMPARE(gridColumn(0), (QStringList{"7", "7", "7"}));
@@ -126,9 +128,15 @@ class CourierStatementTest : public QObject {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("courier");
-        QTest::newRow("letters, shown") << "rbCorridas" << "btnConsulta" << "7a";
-        QTest::newRow("empty, shown") << "rbDiaria" << "btnConsulta" << "";
-        QTest::newRow("letters, printed") << "rbDiaria" << "btnImprimir" << "SETE";
+        QTest::newRow("letters, shown") << "rbCorridas"
+                                        << "btnConsulta"
+                                        << "7a";
+        QTest::newRow("empty, shown") << "rbDiaria"
+                                      << "btnConsulta"
+                                      << "";
+        QTest::newRow("letters, printed") << "rbDiaria"
+                                          << "btnImprimir"
+                                          << "SETE";
     }
     void courierTextNotANumber() {
         QFETCH(QString, statement);

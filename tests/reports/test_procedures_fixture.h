@@ -32,8 +32,10 @@ class World {
             "(1, 'RESIDENCIAL'), (2, 'ORELHÃO/PÚBLICO')");
         sql("INSERT INTO categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) "
             "VALUES (1, 8, 10, 'CATEGORIA 1')");
-        sql("INSERT INTO trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) VALUES (1, 'NAZARÉ/BARRA', 1)");
-        sql("INSERT INTO tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria) VALUES (1, 'DIÁRIA', 15)");
+        sql("INSERT INTO trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) VALUES (1, 'NAZARÉ/BARRA', "
+            "1)");
+        sql("INSERT INTO tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria) VALUES (1, 'DIÁRIA', "
+            "15)");
         courier(7, "ANTÔNIO");
         courier(12, "JOSÉ", "2009-03-10 14:00:00");
     }
@@ -59,9 +61,17 @@ class World {
         Order(QString when_, int bairro_ = 1, int courier_ = 7, double valor_ = 8, int telefone_ = 33330001,
               int categoria_ = 1, int usuario_ = 1, int logradouro_ = 1, QString numero_ = "10",
               QString complemento_ = {}, QString obs_ = {})
-            : when(std::move(when_)), bairro(bairro_), courier(courier_), valor(valor_), telefone(telefone_),
-              categoria(categoria_), usuario(usuario_), logradouro(logradouro_), numero(std::move(numero_)),
-              complemento(std::move(complemento_)), obs(std::move(obs_)) {}
+            : when(std::move(when_)),
+              bairro(bairro_),
+              courier(courier_),
+              valor(valor_),
+              telefone(telefone_),
+              categoria(categoria_),
+              usuario(usuario_),
+              logradouro(logradouro_),
+              numero(std::move(numero_)),
+              complemento(std::move(complemento_)),
+              obs(std::move(obs_)) {}
         QString when;  // stored form, "yyyy-MM-dd HH:mm:ss"
         int bairro, courier;
         double valor;
@@ -69,17 +79,21 @@ class World {
         QString numero, complemento, obs;
     };
     void order(const Order& o) {
-        sql("INSERT INTO pedido (telefone, solicitante, id_logradouro, numero, complemento, antiga, id_bairro, "
+        sql("INSERT INTO pedido (telefone, solicitante, id_logradouro, numero, complemento, antiga, "
+            "id_bairro, "
             "id_destino, id_trajeto, VALOR, ID_MOTOQUEIRO, ID_CATEGORIA, ID_USUARIO, OBS, datacad) "
             "VALUES (?, 'SOLICITANTE', ?, ?, ?, NULL, ?, 2, 1, ?, ?, ?, ?, ?, ?)",
-            {o.telefone, o.logradouro, o.numero, o.complemento.isEmpty() ? QVariant() : QVariant(o.complemento),
-             o.bairro, o.valor, o.courier, o.categoria, o.usuario, o.obs.isEmpty() ? QVariant() : QVariant(o.obs),
-             o.when});
+            {o.telefone, o.logradouro, o.numero,
+             o.complemento.isEmpty() ? QVariant() : QVariant(o.complemento), o.bairro, o.valor, o.courier,
+             o.categoria, o.usuario, o.obs.isEmpty() ? QVariant() : QVariant(o.obs), o.when});
     }
     // n orders of one day, spread over its hours from 08:00.
     void ordersOn(const QString& day, int n, int bairro = 1) {
         for (int i = 0; i < n; ++i)
-            order({QString("%1 %2:%3:00").arg(day).arg(8 + i % 12, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0')),
+            order({QString("%1 %2:%3:00")
+                       .arg(day)
+                       .arg(8 + i % 12, 2, 10, QChar('0'))
+                       .arg(i % 60, 2, 10, QChar('0')),
                    bairro});
     }
 
@@ -89,7 +103,8 @@ class World {
         sql("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?) "
             "INSERT INTO pedido (telefone, id_logradouro, id_bairro, VALOR, ID_MOTOQUEIRO, ID_CATEGORIA, "
             "ID_USUARIO, datacad) "
-            "SELECT 33330001, 1, 1, 8, 7, 1, 1, ? || ' ' || printf('%02d:%02d:00', 6 + i % 17, i % 60) FROM k",
+            "SELECT 33330001, 1, 1, 8, 7, 1, 1, ? || ' ' || printf('%02d:%02d:00', 6 + i % 17, i % 60) FROM "
+            "k",
             {n, day});
     }
 
@@ -102,8 +117,10 @@ class World {
             {100 + matricula, matricula, when, paid, price});
     }
     // A movement of a courier's account: a credit adds, a debit takes.
-    void movement(int matricula, const QString& when, double value, bool credit, int tipo = 1, int usuario = 1) {
-        sql("INSERT INTO tb_motoqueiro_movimento (Nr_Matricula, Fl_Credito, Vl_Movimento, Id_Tipo_Lancamento, "
+    void movement(int matricula, const QString& when, double value, bool credit, int tipo = 1,
+                  int usuario = 1) {
+        sql("INSERT INTO tb_motoqueiro_movimento (Nr_Matricula, Fl_Credito, Vl_Movimento, "
+            "Id_Tipo_Lancamento, "
             "Cd_Usuario, Dt_Movimento) VALUES (?, ?, ?, ?, ?, ?)",
             {matricula, credit, value, tipo, usuario, when});
     }

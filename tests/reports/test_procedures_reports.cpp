@@ -18,10 +18,14 @@ QString rowText(const db::ResultSet& rs, int row) {
     QStringList cells;
     for (int c = 0; c < rs.columns.size(); ++c) {
         const QVariant& v = rs.rows[row][c];
-        if (v.isNull()) cells << "null";
-        else if (rs.columns[c].type == db::ColumnType::Money) cells << QString::number(v.toDouble(), 'f', 2);
-        else if (v.typeId() == QMetaType::QDateTime) cells << v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
-        else cells << v.toString();
+        if (v.isNull())
+            cells << "null";
+        else if (rs.columns[c].type == db::ColumnType::Money)
+            cells << QString::number(v.toDouble(), 'f', 2);
+        else if (v.typeId() == QMetaType::QDateTime)
+            cells << v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+        else
+            cells << v.toString();
     }
     return cells.join('|');
 }
@@ -47,7 +51,9 @@ class ReportProceduresTest : public QObject {
     std::unique_ptr<TempDatabase> db_;
     std::unique_ptr<World> world_;
 
-    db::ResultSet call(const QString& text, const QVector<QVariant>& args) { return db_->server().run(text, args); }
+    db::ResultSet call(const QString& text, const QVector<QVariant>& args) {
+        return db_->server().run(text, args);
+    }
     db::ResultSet period(const QString& procedure, const QDate& from, const QDate& to) {
         const datetexts::Period p = datetexts::wholeDays(from, to);
         return call("exec " + procedure + " :a, :b", {p.first, p.last});
@@ -81,17 +87,20 @@ class ReportProceduresTest : public QObject {
     void summariesOfAPeriod_data() {
         QTest::addColumn<QString>("procedure");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("by neighbourhood") << "PROC_CHAMAS_BAIRRO"
-                                          << QStringList{"ITAPUÃ|2|19.25|40", "NAZARÉ|2|16.50|40", "BARRA|1|10.00|20"};
+        QTest::newRow("by neighbourhood")
+            << "PROC_CHAMAS_BAIRRO"
+            << QStringList{"ITAPUÃ|2|19.25|40", "NAZARÉ|2|16.50|40", "BARRA|1|10.00|20"};
         QTest::newRow("by courier, none last")
             << "PRS_REL_MOTOQUEIRO"
             << QStringList{"7|ANTÔNIO|3|23.50|60", "12|JOSÉ|1|10.00|20", "0|SEM MOTOQUEIRO|1|12.25|20"};
         QTest::newRow("by street") << "PRS_REL_LOGRADOURO"
-                                   << QStringList{"RUA|CHILE|NAZARÉ|3|23.50|60", "AVENIDA|OCEÂNICA|BARRA|2|22.25|40"};
+                                   << QStringList{"RUA|CHILE|NAZARÉ|3|23.50|60",
+                                                  "AVENIDA|OCEÂNICA|BARRA|2|22.25|40"};
         QTest::newRow("by sector") << "PRC_CORRIDA_SETOR"
                                    << QStringList{"CENTRO|2|3|26.50|60", "ORLA|1|2|19.25|40"};
         QTest::newRow("by telephone category")
-            << "PRS_REL_CATEGORIA_TELEFONE" << QStringList{"RESIDENCIAL|3|26.50|60", "ORELHÃO/PÚBLICO|2|19.25|40"};
+            << "PRS_REL_CATEGORIA_TELEFONE"
+            << QStringList{"RESIDENCIAL|3|26.50|60", "ORELHÃO/PÚBLICO|2|19.25|40"};
         QTest::newRow("public telephones")
             << "PROC_RELTELEFONE_PUBLICO"
             << QStringList{"33339999|ORELHÃO DA PRAÇA|ITAPUÃ|2009-03-03 09:00:00|2|19.25|100"};
@@ -107,24 +116,26 @@ class ReportProceduresTest : public QObject {
         QFETCH(QStringList, rows);
         const db::ResultSet rs = period(procedure, kMonday, kMonday.addDays(1));
         QCOMPARE(rowTexts(rs), rows);
-        QCOMPARE(columnNames(rs).mid(columnNames(rs).size() - 3), (QStringList{"QT_PEDIDOS", "VL_TOTAL", "PERCENTUAL"}));
+        QCOMPARE(columnNames(rs).mid(columnNames(rs).size() - 3),
+                 (QStringList{"QT_PEDIDOS", "VL_TOTAL", "PERCENTUAL"}));
     }
 
     // Both edges of a one-day period count: 00:00:00 and 23:59:59, nothing of the days around it.
     void oneDayCoversTheWholeDayOnly() {
         QCOMPARE(rowTexts(period("PROC_CHAMAS_BAIRRO", kMonday, kMonday)),
                  (QStringList{"NAZARÉ|2|16.50|66.67", "BARRA|1|10.00|33.33"}));
-        QCOMPARE(rowTexts(period("proc_chamadasbairro_periodo", kMonday, kMonday)), (QStringList{"NAZARÉ|2", "BARRA|1"}));
+        QCOMPARE(rowTexts(period("proc_chamadasbairro_periodo", kMonday, kMonday)),
+                 (QStringList{"NAZARÉ|2", "BARRA|1"}));
     }
 
     // The modules open some of these at start-up with null parameters; a period without
     // orders is just as quiet.
     void nullOrEmptyPeriodGivesNoRows_data() {
         QTest::addColumn<QString>("procedure");
-        for (const char* p : {"PROC_CHAMAS_BAIRRO", "PRS_REL_MOTOQUEIRO", "PRS_REL_LOGRADOURO", "PRC_CORRIDA_SETOR",
-                              "PRS_REL_CATEGORIA_TELEFONE", "PROC_RELTELEFONE_PUBLICO", "PRS_REL_CLIENTE_PEDIDO",
-                              "PROC_CHAMADAS_USUARIO", "Prc_Extrato_Motoqueiro", "PRS_LOCACAO_TURNO",
-                              "proc_PEDIDO_PERIODO", "proc_chamadasbairro_periodo"})
+        for (const char* p : {"PROC_CHAMAS_BAIRRO", "PRS_REL_MOTOQUEIRO", "PRS_REL_LOGRADOURO",
+                              "PRC_CORRIDA_SETOR", "PRS_REL_CATEGORIA_TELEFONE", "PROC_RELTELEFONE_PUBLICO",
+                              "PRS_REL_CLIENTE_PEDIDO", "PROC_CHAMADAS_USUARIO", "Prc_Extrato_Motoqueiro",
+                              "PRS_LOCACAO_TURNO", "proc_PEDIDO_PERIODO", "proc_chamadasbairro_periodo"})
             QTest::newRow(p) << QString::fromLatin1(p);
     }
     void nullOrEmptyPeriodGivesNoRows() {
@@ -165,7 +176,8 @@ class ReportProceduresTest : public QObject {
         world_->rental(12, "2009-03-03 05:00:00", 15, 5);
         world_->rental(7, "2009-03-03 19:30:00", 15, 0);
         QCOMPARE(rowTexts(period("PRS_LOCACAO_TURNO", kMonday, kMonday.addDays(1))),
-                 (QStringList{"2009-03-02 00:00:00|DIA|1|1|15.00|15.00", "2009-03-03 00:00:00|NOITE|1|1|15.00|5.00",
+                 (QStringList{"2009-03-02 00:00:00|DIA|1|1|15.00|15.00",
+                              "2009-03-03 00:00:00|NOITE|1|1|15.00|5.00",
                               "2009-03-04 00:00:00|NOITE|1|1|15.00|0.00"}));
     }
 
@@ -179,7 +191,8 @@ class ReportProceduresTest : public QObject {
         QCOMPARE(rowText(rs, 1), QString("2|5999|FEVEREIRO|FALTAM 1 PARA A META"));
         QCOMPARE(rowText(rs, 2), QString("3|7|MARÇO|FALTAM 5993 PARA A META"));
         QCOMPARE(rowText(rs, 11), QString("12|0|DEZEMBRO|FALTAM 6000 PARA A META"));
-        for (const auto& ano : {QVariant(), QVariant(0)}) QVERIFY(call("exec proc_Conta_pedido_mes :ano", {ano}).rows.isEmpty());
+        for (const auto& ano : {QVariant(), QVariant(0)})
+            QVERIFY(call("exec proc_Conta_pedido_mes :ano", {ano}).rows.isEmpty());
     }
 
     void ordersPerDayOfAMonth_data() {
@@ -213,16 +226,18 @@ class ReportProceduresTest : public QObject {
 
     void ordersOfAPeriodListed() {
         const db::ResultSet rs = period("proc_PEDIDO_PERIODO", kMonday, kMonday);
-        QCOMPARE(columnNames(rs), (QStringList{"ID_PEDIDO", "TELEFONE", "SOLICITANTE", "ENDEREÇO", "ANTIGA", "BAIRRO",
-                                               "TRAJETO", "VALOR", "CATEGORIA_TELEFONE", "USUARIO", "OBS", "hora",
-                                               "datacad", "ID_MOTOQUEIRO"}));
-        QCOMPARE(rowTexts(rs),
-                 (QStringList{"2|33330001|SOLICITANTE|RUA CHILE, 10|null|NAZARÉ|NAZARÉ/BARRA|8.00|RESIDENCIAL|JOÃO|null|"
-                              "00:00|2009-03-02 00:00:00|7",
-                              "3|33330001|SOLICITANTE|RUA CHILE, 10 - APTO 2|null|NAZARÉ|NAZARÉ/BARRA|8.50|RESIDENCIAL|"
-                              "MARIA|PORTÃO AZUL|10:00|2009-03-02 10:00:00|7",
-                              "4|33330002|SOLICITANTE|AVENIDA OCEÂNICA, 10|null|BARRA|NAZARÉ/BARRA|10.00|RESIDENCIAL|"
-                              "JOÃO|null|23:59|2009-03-02 23:59:59|12"}));
+        QCOMPARE(columnNames(rs), (QStringList{"ID_PEDIDO", "TELEFONE", "SOLICITANTE", "ENDEREÇO", "ANTIGA",
+                                               "BAIRRO", "TRAJETO", "VALOR", "CATEGORIA_TELEFONE", "USUARIO",
+                                               "OBS", "hora", "datacad", "ID_MOTOQUEIRO"}));
+        QCOMPARE(
+            rowTexts(rs),
+            (QStringList{
+                "2|33330001|SOLICITANTE|RUA CHILE, 10|null|NAZARÉ|NAZARÉ/BARRA|8.00|RESIDENCIAL|JOÃO|null|"
+                "00:00|2009-03-02 00:00:00|7",
+                "3|33330001|SOLICITANTE|RUA CHILE, 10 - APTO 2|null|NAZARÉ|NAZARÉ/BARRA|8.50|RESIDENCIAL|"
+                "MARIA|PORTÃO AZUL|10:00|2009-03-02 10:00:00|7",
+                "4|33330002|SOLICITANTE|AVENIDA OCEÂNICA, 10|null|BARRA|NAZARÉ/BARRA|10.00|RESIDENCIAL|"
+                "JOÃO|null|23:59|2009-03-02 23:59:59|12"}));
         QCOMPARE(rs.columns[12].type, db::ColumnType::DateTime);
         QCOMPARE(rs.rows[0][12].typeId(), int(QMetaType::QDateTime));
     }

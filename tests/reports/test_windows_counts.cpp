@@ -27,7 +27,8 @@ QColor rowColour(const QTableView* grid, int row) {
     const QAbstractItemModel* m = grid->model();
     const QVariant first = m->data(m->index(row, 0), Qt::BackgroundRole);
     for (int c = 1; c < m->columnCount(); ++c)
-        if (m->data(m->index(row, c), Qt::BackgroundRole) != first) return QColor(Qt::magenta);  // not one colour
+        if (m->data(m->index(row, c), Qt::BackgroundRole) != first)
+            return QColor(Qt::magenta);  // not one colour
     return first.isValid() ? first.value<QColor>() : QColor();
 }
 
@@ -89,7 +90,8 @@ class OrderCountWindowsTest : public QObject {
         QVERIFY(boxes().said.isEmpty());
         QCOMPARE(columnTexts(w.grdConsulta1(), 1).mid(0, 5),
                  (QStringList{"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO"}));
-        QCOMPARE(columnTexts(w.grdConsulta1(), 2).mid(0, 5), (QStringList{"5998", "5999", "6000", "6001", "800"}));
+        QCOMPARE(columnTexts(w.grdConsulta1(), 2).mid(0, 5),
+                 (QStringList{"5998", "5999", "6000", "6001", "800"}));
         const QPalette& p = w.grdConsulta1()->palette();
         const RowShade expected[] = {RowShade::InfoBackground, RowShade::Default, RowShade::Default,
                                      RowShade::InactiveCaptionText, RowShade::InfoBackground};
@@ -105,10 +107,14 @@ class OrderCountWindowsTest : public QObject {
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("said");
         QTest::addColumn<int>("rows");  // rows in the grid afterwards (2009 was shown before)
-        QTest::newRow("empty year") << "" << "Informe o ano correto para consutla" << 12;
-        QTest::newRow("not a number") << "20O9" << "'20O9' is not a valid integer value" << 0;
-        QTest::newRow("blank") << " " << "' ' is not a valid integer value" << 0;
-        QTest::newRow("past the list") << "2021" << "" << 12;
+        QTest::newRow("empty year") << ""
+                                    << "Informe o ano correto para consutla" << 12;
+        QTest::newRow("not a number") << "20O9"
+                                      << "'20O9' is not a valid integer value" << 0;
+        QTest::newRow("blank") << " "
+                               << "' ' is not a valid integer value" << 0;
+        QTest::newRow("past the list") << "2021"
+                                       << "" << 12;
     }
     void monthWindowRefusals() {
         QFETCH(QString, year);
@@ -207,10 +213,14 @@ class OrderCountWindowsTest : public QObject {
         QTest::addColumn<int>("month");  // entry chosen, -1 none
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("said");
-        QTest::newRow("no month") << -1 << "2009" << "Informe uma data valida !";
-        QTest::newRow("the empty entry") << 12 << "2009" << "Informe uma data valida !";
-        QTest::newRow("no year") << 4 << "" << "Informe uma data valida !";
-        QTest::newRow("year not a number") << 4 << "2OO9" << "'2OO9' is not a valid integer value";
+        QTest::newRow("no month") << -1 << "2009"
+                                  << "Informe uma data valida !";
+        QTest::newRow("the empty entry") << 12 << "2009"
+                                         << "Informe uma data valida !";
+        QTest::newRow("no year") << 4 << ""
+                                 << "Informe uma data valida !";
+        QTest::newRow("year not a number") << 4 << "2OO9"
+                                           << "'2OO9' is not a valid integer value";
     }
     void dayWindowRefusals() {
         QFETCH(int, month);

@@ -35,7 +35,8 @@ class OrderWindowsTest : public QObject {
     }
     static QStringList column(const QTableView* grid, int c) {
         QStringList out;
-        for (int r = 0; r < grid->model()->rowCount(); ++r) out << grid->model()->index(r, c).data().toString();
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << grid->model()->index(r, c).data().toString();
         return out;
     }
 
@@ -72,7 +73,7 @@ class OrderWindowsTest : public QObject {
         w.dtpFinal()->setDate(QDate(2009, 3, 2));
         control<QPushButton>(w, "btnConsulta")->click();
         QCOMPARE(w.lbltotal()->text(), QString("4"));
-        const QStringList titles{"Recno", "HS:",    "Moto",      "Telefone",      "Solicitante", "Endereço",
+        const QStringList titles{"Recno",  "HS:",   "Moto",          "Telefone",  "Solicitante", "Endereço",
                                  "Bairro", "Valor", "Tipo Telefone", "Atendente", "OBS"};
         for (int c = 0; c < titles.size(); ++c)
             QCOMPARE(w.grdConsulta1()->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
@@ -111,11 +112,15 @@ class OrderWindowsTest : public QObject {
         QTest::addColumn<QString>("dataI");
         QTest::addColumn<QString>("dataF");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("Dia") << "rbDia" << "2009/02/03 07:00:00" << "2009/02/03 18:59:59"
-                             << QStringList{"NAZARÉ|2"};
-        QTest::newRow("Noite") << "rbNoite" << "2009/01/03 19:00:00" << "2009/02/03 06:59:59"
-                               << QStringList{"ITAPUÃ|1"};
-        QTest::newRow("no shift") << "" << "" << "" << QStringList();
+        QTest::newRow("Dia") << "rbDia"
+                             << "2009/02/03 07:00:00"
+                             << "2009/02/03 18:59:59" << QStringList{"NAZARÉ|2"};
+        QTest::newRow("Noite") << "rbNoite"
+                               << "2009/01/03 19:00:00"
+                               << "2009/02/03 06:59:59" << QStringList{"ITAPUÃ|1"};
+        QTest::newRow("no shift") << ""
+                                  << ""
+                                  << "" << QStringList();
     }
     void shiftConsultation() {
         QFETCH(QString, shift);
@@ -174,10 +179,10 @@ class OrderWindowsTest : public QObject {
         TfrmConsultaPedidoData orders;
         control<QPushButton>(orders, "btnImprimir")->click();
         QVERIFY(previews_->reports.isEmpty());
-        QCOMPARE(app_->messages().texts(),
-                 (QStringList{"The following reporting project does not exist: \"" + bare.path() + "/RELATORIOS/adm.rav\"",
-                              "The following reporting project does not exist: \"" + bare.path() +
-                                  "/relatorios/pedidos.rav\""}));
+        QCOMPARE(app_->messages().texts(), (QStringList{"The following reporting project does not exist: \"" +
+                                                            bare.path() + "/RELATORIOS/adm.rav\"",
+                                                        "The following reporting project does not exist: \"" +
+                                                            bare.path() + "/relatorios/pedidos.rav\""}));
         QCOMPARE(app_->messages().said[0].kind, ui::BoxKind::Error);
         QVERIFY(TDMRELATORIO::get().cdsRelBairroTurno->isOpen());
         QCOMPARE(TDMBUSCA::get().cdspedidodata->recordCount(), 2);

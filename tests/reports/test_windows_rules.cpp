@@ -48,14 +48,16 @@ class WindowRulesTest : public QObject {
         const QPalette palette;
         QVERIFY(!reports::shadeColor(RowShade::Default, palette).isValid());
         QSet<QRgb> seen;
-        for (RowShade s : {RowShade::InactiveCaptionText, RowShade::InfoBackground, RowShade::Red, RowShade::Highlight}) {
+        for (RowShade s :
+             {RowShade::InactiveCaptionText, RowShade::InfoBackground, RowShade::Red, RowShade::Highlight}) {
             const QColor c = reports::shadeColor(s, palette);
             QVERIFY(c.isValid());
             seen.insert(c.rgb());
         }
         QCOMPARE(seen.size(), 4);
         QCOMPARE(reports::shadeColor(RowShade::Red, palette), QColor(Qt::red));
-        QCOMPARE(reports::shadeColor(RowShade::Highlight, palette), palette.color(QPalette::Active, QPalette::Highlight));
+        QCOMPARE(reports::shadeColor(RowShade::Highlight, palette),
+                 palette.color(QPalette::Active, QPalette::Highlight));
     }
 
     void startDatePresets_data() {
@@ -65,9 +67,12 @@ class WindowRulesTest : public QObject {
         const QDate wednesday(2009, 3, 4), current(2008, 7, 9);
         QTest::newRow("Dia") << wednesday << reports::StartPreset::Dia << wednesday;
         QTest::newRow("Semana") << wednesday << reports::StartPreset::Semana << QDate(2009, 3, 2);
-        QTest::newRow("Semana on a Monday") << QDate(2009, 3, 2) << reports::StartPreset::Semana << QDate(2009, 3, 2);
-        QTest::newRow("Semana on a Sunday") << QDate(2009, 3, 8) << reports::StartPreset::Semana << QDate(2009, 3, 2);
-        QTest::newRow("Semana across months") << QDate(2009, 4, 1) << reports::StartPreset::Semana << QDate(2009, 3, 30);
+        QTest::newRow("Semana on a Monday")
+            << QDate(2009, 3, 2) << reports::StartPreset::Semana << QDate(2009, 3, 2);
+        QTest::newRow("Semana on a Sunday")
+            << QDate(2009, 3, 8) << reports::StartPreset::Semana << QDate(2009, 3, 2);
+        QTest::newRow("Semana across months")
+            << QDate(2009, 4, 1) << reports::StartPreset::Semana << QDate(2009, 3, 30);
         QTest::newRow("Mês") << wednesday << reports::StartPreset::Mes << QDate(2009, 3, 1);
         QTest::newRow("Ano") << wednesday << reports::StartPreset::Ano << QDate(2009, 1, 1);
         QTest::newRow("Todos keeps the start") << wednesday << reports::StartPreset::Todos << current;
@@ -90,8 +95,9 @@ class WindowRulesTest : public QObject {
                                       << "2009/02/03 18:59:59";
         QTest::newRow("Noite, one day") << reports::Shift::Noite << day << day << "2009/01/03 19:00:00"
                                         << "2009/02/03 06:59:59";
-        QTest::newRow("Noite across a year") << reports::Shift::Noite << QDate(2009, 1, 1) << QDate(2009, 1, 3)
-                                             << "2008/31/12 19:00:00" << "2009/03/01 06:59:59";
+        QTest::newRow("Noite across a year")
+            << reports::Shift::Noite << QDate(2009, 1, 1) << QDate(2009, 1, 3) << "2008/31/12 19:00:00"
+            << "2009/03/01 06:59:59";
         QTest::newRow("Dia, a week") << reports::Shift::Dia << day << day.addDays(6) << "2009/02/03 07:00:00"
                                      << "2009/08/03 18:59:59";
     }

@@ -60,7 +60,8 @@ class StatisticsWindowTest : public QObject {
         QCOMPARE(end(), QDate(2009, 3, 4));
         QCOMPARE(control<QWidget>("rgroup")->property("title").toString(), QString("Opções de Filtragem"));
         QCOMPARE(w_->rgroupItemIndex(), -1);
-        for (auto* rb : w_->findChildren<QRadioButton*>()) QVERIFY2(!rb->isChecked(), qPrintable(rb->objectName()));
+        for (auto* rb : w_->findChildren<QRadioButton*>())
+            QVERIFY2(!rb->isChecked(), qPrintable(rb->objectName()));
         QCOMPARE(control<QLabel>("lblTotal")->text(), QString());
     }
 
@@ -88,17 +89,28 @@ class StatisticsWindowTest : public QObject {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("dataSet");
         QTest::addColumn<int>("rows");
-        QTest::newRow("Bairro") << "rbBairro" << "cdsChamadasBairro" << 2;
-        QTest::newRow("Motoqueiro") << "rbMotoqueiro" << "cdsRelmotoqueiro" << 2;
-        QTest::newRow("Rua") << "rbRua" << "cdsRelLogradouro" << 1;
-        QTest::newRow("Setor") << "rbSetor" << "cdsRelSetor" << 1;
-        QTest::newRow("Telefone") << "rbTelefone" << "cdsReltelefone" << 1;
-        QTest::newRow("Orelhao") << "rbOrelhao" << "cdsReltP" << 0;
-        QTest::newRow("Cliente") << "rbCliente" << "cdsRelClienteFixo" << 1;
-        QTest::newRow("Atendente") << "rbAtendente" << "cdsRelUsuario" << 1;
-        QTest::newRow("Extrato de diarias recebidas") << "rbRecebimentoMoto" << "cdsRelExtratoMotoqueiro" << 2;
-        QTest::newRow("Locacoes Turno") << "rbRelLocacoes" << "cdsRelLocacaoTurno" << 0;
-        QTest::newRow("Saida Moto") << "rbSaidaMoto" << "cdsSaidaMotoqueiro" << 0;
+        QTest::newRow("Bairro") << "rbBairro"
+                                << "cdsChamadasBairro" << 2;
+        QTest::newRow("Motoqueiro") << "rbMotoqueiro"
+                                    << "cdsRelmotoqueiro" << 2;
+        QTest::newRow("Rua") << "rbRua"
+                             << "cdsRelLogradouro" << 1;
+        QTest::newRow("Setor") << "rbSetor"
+                               << "cdsRelSetor" << 1;
+        QTest::newRow("Telefone") << "rbTelefone"
+                                  << "cdsReltelefone" << 1;
+        QTest::newRow("Orelhao") << "rbOrelhao"
+                                 << "cdsReltP" << 0;
+        QTest::newRow("Cliente") << "rbCliente"
+                                 << "cdsRelClienteFixo" << 1;
+        QTest::newRow("Atendente") << "rbAtendente"
+                                   << "cdsRelUsuario" << 1;
+        QTest::newRow("Extrato de diarias recebidas") << "rbRecebimentoMoto"
+                                                      << "cdsRelExtratoMotoqueiro" << 2;
+        QTest::newRow("Locacoes Turno") << "rbRelLocacoes"
+                                        << "cdsRelLocacaoTurno" << 0;
+        QTest::newRow("Saida Moto") << "rbSaidaMoto"
+                                    << "cdsSaidaMotoqueiro" << 0;
     }
     void eachSummaryRunsItsProcedure() {
         QFETCH(QString, button);

@@ -188,7 +188,7 @@ bool Seat::registerOrder() {
     const Place& destination = any(neighbourhoods_);
     const Route& route = any(routes_);
     const QStringList holders = couriersHoldingRadios();
-    const QString key = QStringLiteral("S%1-%2").arg(seed_).arg(operations_);
+    const QString key = QStringLiteral("SEAT%1-%2").arg(seed_).arg(operations_);
     fill(w, "edtSolicitante", personName());
     fill(w, "Edtnome_logradouroPD", street.name);
     fill(w, "edt_id_logradouroPd", QString::number(street.id));

@@ -4,7 +4,7 @@
 //
 // Lines:  READY <seed>
 //         BOX <E|W|I|Q> <text>              every message box, line breaks as \n
-//         OK ORDER <key>                    key is the order's remark (OBS)
+//         OK ORDER <key>                    key is the order's remark (OBS): SEAT<seed>-<n>
 //         OK CUSTOMER <telephone>
 //         OK RENT <id_locacao> <radio> <courier> <paid>
 //         OK RETURN <id_locacao> <courier> <paid>
