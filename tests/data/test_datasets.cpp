@@ -181,6 +181,33 @@ private slots:
         QVERIFY(!QFile::exists(tdb->dir() + "/sumiu.db"));  // nothing created behind the operator's back
     }
 
+    void sqlServerSettingsAreCheckedAndItsErrorsCarryTheDriversText() {
+        QFile f(tdb->dir() + "/mssql.ini");
+        f.open(QIODevice::WriteOnly);
+        f.write("[MSSQLConnection]\nDriverName=MSSQL\nHostName=127.0.0.1\nDataBase=MotoTaxi\n"
+                "User_Name=mototaxi\nPassword=segredo-123\n");
+        f.close();
+        Connection server(tdb->dir() + "/mssql.ini");
+        try {
+            server.open();  // nothing listens on the loopback's SQL Server port
+            QFAIL("opened");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains("FreeTDS") || e.message().contains("ODBC"), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains("segredo-123"), "the password must never reach a message");
+        }
+        QFile g(tdb->dir() + "/semhost.ini");
+        g.open(QIODevice::WriteOnly);
+        g.write("[MSSQLConnection]\nDriverName=MSSQL\nDataBase=MotoTaxi\n");
+        g.close();
+        Connection noHost(tdb->dir() + "/semhost.ini");
+        try {
+            noHost.open();
+            QFAIL("opened");
+        } catch (const DatabaseError& e) {
+            QVERIFY(e.message().startsWith("HostName is missing"));
+        }
+    }
+
     void transactionIsAllOrNothing() {
         FreeQuery q(*conn, "q");
         QVERIFY_THROWS_EXCEPTION(DatabaseError, conn->inTransaction([&] {
