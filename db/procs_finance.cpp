@@ -1,31 +1,20 @@
 // Stand-in procedures of the finance windows: the courier's daily-fee statement (his orders
 // are listed with the other order listings, procs_reports.cpp).
 // A null courier or an unreadable period gives no rows.
+#include "db/ProcHelpers.h"
 #include "db/Procedures.h"
 
 namespace db {
 namespace {
 
-using Rows = QVector<QVector<QVariant>>;
+using namespace procs;
 using T = ColumnType;
-
-ProcParam param(const char* name, T type = T::Text) {
-    return {QString::fromLatin1(name), type};
-}
-
-QVector<ResultColumn> columns(std::initializer_list<std::pair<const char*, T>> list) {
-    QVector<ResultColumn> out;
-    for (const auto& [name, type] : list) out.push_back({QString::fromUtf8(name), type});
-    return out;
-}
 
 // Courier, start and end of a statement's arguments.
 bool statementArgs(ProcContext& c, qint64* courier, QString* from, QString* to) {
     if (c.isNull(0)) return false;
     *courier = c.integer(0);
-    *from = c.moment(1);
-    *to = c.moment(2);
-    return !from->isEmpty() && !to->isEmpty();
+    return period(c, 1, from, to);
 }
 
 void addStatements(ProcedureRegistry& r) {

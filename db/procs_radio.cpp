@@ -12,12 +12,13 @@
 #include <cmath>
 
 #include "db/Error.h"
+#include "db/ProcHelpers.h"
 #include "db/Procedures.h"
 
 namespace db {
 namespace {
 
-using Rows = QVector<QVector<QVariant>>;
+using namespace procs;
 using T = ColumnType;
 
 // Reference codes of 00_tables.sql. A radio is free when the registry has it available or back
@@ -31,16 +32,6 @@ constexpr const char* kRadioLivre =
     "WHERE l.Cd_Radio = r.Cd_Radio AND l.Id_Status_Radio = 2)";
 
 const char* const kMotoqueiroNaoLocalizado = "Motoqueiro não localizado,verifique o numero da matricula !";
-
-ProcParam param(const char* name, T type = T::Text) {
-    return {QString::fromLatin1(name), type};
-}
-
-QVector<ResultColumn> columns(std::initializer_list<std::pair<const char*, T>> list) {
-    QVector<ResultColumn> out;
-    for (const auto& [name, type] : list) out.push_back({QString::fromUtf8(name), type});
-    return out;
-}
 
 Error refusal(const char* utf8) {
     return Error(QString::fromUtf8(utf8));

@@ -1,22 +1,13 @@
 // Stand-in procedures of the order follow-up and the registry windows.
 #include "db/Error.h"
+#include "db/ProcHelpers.h"
 #include "db/Procedures.h"
 
 namespace db {
 namespace {
 
-using Rows = QVector<QVector<QVariant>>;
+using namespace procs;
 using T = ColumnType;
-
-ProcParam param(const char* name, T type = T::Text) {
-    return {QString::fromLatin1(name), type};
-}
-
-QVector<ResultColumn> columns(std::initializer_list<std::pair<const char*, T>> list) {
-    QVector<ResultColumn> out;
-    for (const auto& [name, type] : list) out.push_back({QString::fromUtf8(name), type});
-    return out;
-}
 
 // Shift codes as the absent-courier window sends them: 1 to 4 are the shifts of tb_turno,
 // 5 is the list's empty entry, "no shift in particular".

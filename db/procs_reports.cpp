@@ -21,12 +21,13 @@
 
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
+#include "db/ProcHelpers.h"
 #include "db/Procedures.h"
 
 namespace db {
 namespace {
 
-using Rows = QVector<QVector<QVariant>>;
+using namespace procs;
 using T = ColumnType;
 
 // Orders a month must reach; the month count's Meta column speaks of it.
@@ -37,46 +38,6 @@ constexpr int kDiaForte = 250;
 // The customer summary lists the most frequent callers only: a year's callers are most of
 // the registry.
 constexpr int kClientesFrequentes = 200;
-
-ProcParam param(const char* name, T type = T::Text) {
-    return {QString::fromLatin1(name), type};
-}
-
-QVector<ResultColumn> columns(std::initializer_list<std::pair<const char*, T>> list) {
-    QVector<ResultColumn> out;
-    for (const auto& [name, type] : list) out.push_back({QString::fromUtf8(name), type});
-    return out;
-}
-
-bool period(ProcContext& c, QString* from, QString* to) {
-    *from = c.moment(0);
-    *to = c.moment(1);
-    return !from->isEmpty() && !to->isEmpty();
-}
-
-QString stored(const QDateTime& moment) {
-    return moment.toString("yyyy-MM-dd HH:mm:ss");
-}
-
-// A stored "yyyy-MM-dd HH:mm:ss" text as a date-time, read by position: listings hand back
-// one per row, and the format-driven parse costs far more.
-QVariant storedMoment(const QVariant& text) {
-    const QString s = text.toString();
-    if (s.size() < 19) return text;
-    const auto num = [&s](int at, int len) { return QStringView(s).mid(at, len).toInt(); };
-    const QDateTime dt(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
-    return dt.isValid() ? QVariant(dt) : text;
-}
-
-// Turns one column of every row from stored text into a date-time.
-Rows withMoments(Rows rows, int column) {
-    for (auto& r : rows) r[column] = storedMoment(r[column]);
-    return rows;
-}
-
-QVariant money(qint64 units) {
-    return double(units) / 10000.0;
-}
 
 // ---------------------------------------------------------------------------------------
 // Tallies of the period's orders
@@ -191,7 +152,7 @@ ProcedureDef summary(const char* name, std::initializer_list<std::pair<const cha
             false,
             [body](ProcContext& c) -> Rows {
                 QString from, to;
-                if (!period(c, &from, &to)) return {};
+                if (!period(c, 0, &from, &to)) return {};
                 return body(c, from, to);
             }};
 }
@@ -214,12 +175,6 @@ Rows byNamedKey(const Tallies& tallies, const QHash<qint64, QVector<QVariant>>& 
     rows = busiestFirst(std::move(rows), int(unknown.size()));
     if (rest.orders > 0) rows << summaryRow(unknown, rest, tallies.orders);
     return rows;
-}
-
-const QStringList& monthNames() {
-    static const QStringList names = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
-                                      "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
-    return names;
 }
 
 // The order listings: number, caller, the pickup address as one text, neighbourhood, route,
@@ -402,7 +357,7 @@ void addCourierSummaries(ProcedureRegistry& r) {
          false,
          [](ProcContext& c) -> Rows {
              QString from, to;
-             if (!period(c, &from, &to)) return {};
+             if (!period(c, 0, &from, &to)) return {};
              const ResultSet rs = c.query(
                  "SELECT m.Nr_Matricula, "
                  "(SELECT count(*) FROM tb_locacao_radio l "
@@ -424,7 +379,7 @@ void addCourierSummaries(ProcedureRegistry& r) {
                  {from, to});
              Rows out;
              for (const auto& row : rs.rows) {
-                 const qint64 balance = std::llround(row[3].toDouble() * 10000.0);
+                 const qint64 balance = units(row[3]);
                  const QVariant leftAt = row[4].isNull()
                                              ? QVariant()
                                              : QVariant(row[4].toDateTime().toString("yyyy-MM-dd HH:mm:ss"));
@@ -447,7 +402,7 @@ void addCourierSummaries(ProcedureRegistry& r) {
            false,
            [](ProcContext& c) -> Rows {
                QString from, to;
-               if (!period(c, &from, &to)) return {};
+               if (!period(c, 0, &from, &to)) return {};
                const ResultSet rs = c.query(
                    "SELECT Dt_Locacao || '', Nr_Matricula, Vl_Locacao, Vl_Pagamento FROM tb_locacao_radio "
                    "WHERE Dt_Locacao BETWEEN ? AND ? ORDER BY Dt_Locacao",
@@ -466,14 +421,13 @@ void addCourierSummaries(ProcedureRegistry& r) {
                    Shift& s = shifts[{named, day ? 1 : 0}];
                    ++s.rentals;
                    s.couriers.insert(row[1].toLongLong());
-                   s.price += std::llround(row[2].toDouble() * 10000.0);
-                   s.paid += std::llround(row[3].toDouble() * 10000.0);
+                   s.price += units(row[2]);
+                   s.paid += units(row[3]);
                }
                Rows out;
                for (auto it = shifts.cbegin(); it != shifts.cend(); ++it)
                    out.push_back({it.key().first.startOfDay(), it.key().second ? "DIA" : "NOITE", it->rentals,
-                                  qint64(it->couriers.size()), double(it->price) / 10000.0,
-                                  double(it->paid) / 10000.0});
+                                  qint64(it->couriers.size()), money(it->price), money(it->paid)});
                return out;
            }});
 }
@@ -539,7 +493,7 @@ void addOrderCounts(ProcedureRegistry& r) {
            false,
            [](ProcContext& c) -> Rows {
                QString from, to;
-               if (!period(c, &from, &to)) return {};
+               if (!period(c, 0, &from, &to)) return {};
                const QString sql = QString::fromLatin1(kOrderListing)
                                        .arg("p.OBS, substr(p.datacad, 12, 5), p.datacad || '', ",
                                             "p.datacad BETWEEN ? AND ?");
@@ -566,8 +520,8 @@ void addOrderCounts(ProcedureRegistry& r) {
            [](ProcContext& c) -> Rows {
                if (c.isNull(0)) return {};
                const qint64 courier = c.integer(0);
-               const QString from = c.moment(1), to = c.moment(2);
-               if (from.isEmpty() || to.isEmpty()) return {};
+               QString from, to;
+               if (!period(c, 1, &from, &to)) return {};
                const QString sql =
                    QString::fromLatin1(kOrderListing)
                        .arg("p.datacad || '', p.OBS, ", "p.ID_MOTOQUEIRO = ? AND p.datacad BETWEEN ? AND ?");

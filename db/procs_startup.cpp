@@ -1,10 +1,7 @@
 // Procedures that the data modules open at start-up (with null parameters) and the reports
 // built on them. A null or unreadable period gives no rows rather than an error, because the
 // modules open these datasets before any period has been chosen.
-#include <QDateTime>
-#include <QStringList>
-#include <cmath>
-
+#include "db/ProcHelpers.h"
 #include "db/Procedures.h"
 
 namespace db {
@@ -14,48 +11,12 @@ QVector<QVector<QVariant>> callsPerNeighbourhood(ProcContext& c, const QString& 
 
 namespace {
 
-using Rows = QVector<QVector<QVariant>>;
+using namespace procs;
 using T = ColumnType;
 
 // Kind of cash entry of an employee's advance (reference data of 00_tables.sql). Open rentals
 // are those of status 2; the literal stays in the texts so that the partial indexes apply.
 constexpr int kTipoValeFuncionario = 5;
-
-// Money in ten-thousandths, so that sums and balances stay exact.
-qint64 units(const QVariant& v) {
-    return v.isNull() ? 0 : std::llround(v.toDouble() * 10000.0);
-}
-QVariant money(qint64 u) {
-    return double(u) / 10000.0;
-}
-
-QDateTime asDateTime(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-    return QDateTime::fromString(v.toString(), "yyyy-MM-dd HH:mm:ss");
-}
-
-ProcParam param(const char* name, T type = T::Text) {
-    return {QString::fromLatin1(name), type};
-}
-
-QVector<ResultColumn> columns(std::initializer_list<std::pair<const char*, T>> list) {
-    QVector<ResultColumn> out;
-    for (const auto& [name, type] : list) out.push_back({QString::fromUtf8(name), type});
-    return out;
-}
-
-// The two moments of a period argument pair, or false when either is missing.
-bool period(ProcContext& c, int first, QString* from, QString* to) {
-    *from = c.moment(first);
-    *to = c.moment(first + 1);
-    return !from->isEmpty() && !to->isEmpty();
-}
-
-const QStringList& monthNames() {
-    static const QStringList names = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
-                                      "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
-    return names;
-}
 
 void addRadioProcedures(ProcedureRegistry& r) {
     r.add({"prs_verifica_radio_locado",

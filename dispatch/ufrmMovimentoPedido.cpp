@@ -1,37 +1,17 @@
 #include "dispatch/ufrmMovimentoPedido.h"
 
 #include <QAction>
-#include <QHeaderView>
-#include <QMouseEvent>
 
 #include "data/DataSetModel.h"
 #include "data/modules/UDMBUSCA.h"
 #include "dispatch/ufrmAtualizaPedido.h"
 #include "ui/ErrorHandler.h"
+#include "ui/LabelClick.h"
+#include "ui/ReadOnlyGrid.h"
 #include "ui/ShowModalForm.h"
 #include "ui_ufrmMovimentoPedido.h"
 
 namespace {
-
-// "Desativa Filtro" is a label the operator clicks.
-class LabelClick : public QObject {
-  public:
-    LabelClick(QLabel* label, std::function<void()> fn) : QObject(label), fn_(std::move(fn)) {
-        label->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::MouseButtonRelease ||
-            static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
-            return false;
-        ui::guarded(fn_);
-        return true;
-    }
-
-  private:
-    std::function<void()> fn_;
-};
 
 QVector<GridColumn> listColumns() {
     const auto centred = Qt::AlignCenter;
@@ -50,14 +30,7 @@ QVector<GridColumn> listColumns() {
 
 DataSetModel* showList(QTableView* grid, QObject* owner) {
     auto* model = new DataSetModel(TDMBUSCA::get().cdsMovimentoPedido, listColumns(), owner);
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->setWordWrap(false);
-    QObject::connect(model, &QAbstractItemModel::modelReset, grid,
-                     [grid] { grid->resizeColumnsToContents(); });
+    ui::setUpGrid(grid, model);
     return model;
 }
 
@@ -80,7 +53,7 @@ TfrmMovimentoPedido::TfrmMovimentoPedido(QWidget* parent)
     ui::onSignal(ui->ac_Consulta, &QAction::triggered, this, [this](bool) { ac_ConsultaExecute(); });
     ui::onSignal(ui->ac_Sair, &QAction::triggered, this, [this](bool) { ac_SairExecute(); });
     ui::onSignal(ui->btnFiltra, &QPushButton::clicked, this, [this](bool) { btnFiltraClick(); });
-    new LabelClick(ui->lbldesativafiltro1, [this] { lbldesativafiltro1Click(); });
+    new ui::LabelClick(ui->lbldesativafiltro1, [this] { lbldesativafiltro1Click(); });
     for (QTableView* grid : {ui->grdMovimento, ui->grdConsulta})
         ui::onSignal(grid, &QTableView::doubleClicked, this,
                      [this](const QModelIndex& i) { grdDblClick(i); });

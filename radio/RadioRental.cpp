@@ -135,6 +135,18 @@ QStringList ListaRadiosLocados() {
     return list;
 }
 
+void LancaCaixa(int matricula, Money pagamento, int usuario) {
+    FreeQuery& caixa = *TDmLocacao::get().qrylancaCaixa;
+    caixa.setSql(
+        QStringLiteral("exec pri_movimento_Caixa :aidcaixa,:atipoLancamento,:aValor ,:aMatricula,:aUsuario"));
+    caixa.setParam(QStringLiteral("aIdCaixa"), 15);
+    caixa.setParam(QStringLiteral("aTipolancamento"), 1);
+    caixa.setParam(QStringLiteral("aValor"), QVariant::fromValue(pagamento));
+    caixa.setParam(QStringLiteral("aMatricula"), matricula);
+    caixa.setParam(QStringLiteral("aUsuario"), usuario);
+    caixa.execute();
+}
+
 namespace locacao {
 
 const char* const kLimiteInsuficiente = "Limite do motoqueiro insuficiente para uma nova locação !";

@@ -64,6 +64,10 @@ TRadio ChecaRadioDisponivel(const QString& radio);
 // The radios on rent, one display text each, as the shared list last read them.
 QStringList ListaRadiosLocados();
 
+// Books a courier's payment into the cash book (cash 15, entry type 1), inside the caller's
+// transaction.
+void LancaCaixa(int matricula, Money pagamento, int usuario);
+
 // Money rules of a rental, exact to the cent.
 namespace locacao {
 

@@ -118,15 +118,7 @@ void TfrmRadioDevolucao::btnLocarClick() {
         movimento.execute();
 
         if (pagamentoDigitado > 0) {
-            FreeQuery& caixa = *dm.qrylancaCaixa;
-            caixa.setSql(QStringLiteral(
-                "exec pri_movimento_Caixa :aidcaixa,:atipoLancamento,:aValor ,:aMatricula,:aUsuario"));
-            caixa.setParam(QStringLiteral("aIdCaixa"), 15);
-            caixa.setParam(QStringLiteral("aTipolancamento"), 1);
-            caixa.setParam(QStringLiteral("aValor"), QVariant::fromValue(pagamento));
-            caixa.setParam(QStringLiteral("aMatricula"), matricula);
-            caixa.setParam(QStringLiteral("aUsuario"), usuario);
-            caixa.execute();
+            LancaCaixa(matricula, pagamento, usuario);
             said << QStringLiteral("inserindo no caixa ");
         }
     });

@@ -183,15 +183,7 @@ void TfrmRadioLocar::btnLocarClick() {
                           : QStringLiteral("lancamento normal "));
 
         if (pagamento > Money()) {
-            FreeQuery& caixa = *dm.qrylancaCaixa;
-            caixa.setSql(QStringLiteral(
-                "exec pri_movimento_Caixa :aidcaixa,:atipoLancamento,:aValor ,:aMatricula,:aUsuario"));
-            caixa.setParam(QStringLiteral("aIdCaixa"), 15);
-            caixa.setParam(QStringLiteral("aTipolancamento"), 1);
-            caixa.setParam(QStringLiteral("aValor"), QVariant::fromValue(pagamento));
-            caixa.setParam(QStringLiteral("aMatricula"), matricula);
-            caixa.setParam(QStringLiteral("aUsuario"), usuario);
-            caixa.execute();
+            LancaCaixa(matricula, pagamento, usuario);
         }
     });
     idLocacao_ = chave;

@@ -5,9 +5,10 @@
 
 #include "data/DataSetModel.h"
 #include "data/modules/UDMBUSCA.h"
-#include "registry/ListHelpers.h"
 #include "ui/CallAreaLink.h"
 #include "ui/ErrorHandler.h"
+#include "ui/LabelClick.h"
+#include "ui/ReadOnlyGrid.h"
 #include "ui_ufrmCliente.h"
 
 const QColor TfrmCliente::kShadeResidencial = QColor(216, 228, 248);
@@ -33,12 +34,12 @@ TfrmCliente::TfrmCliente(QWidget* parent) : QDialog(parent), ui(std::make_unique
     }
     model_ = new DataSetModel(TDMBUSCA::get().cdsConsultaDadosCliente, columns, this);
     model_->setRowBackground([this](const DataSet&, int row) { return DBGrid1DrawColumnCell(row); });
-    registry::setUpGrid(ui->DBGrid1, model_);
+    ui::setUpGrid(ui->DBGrid1, model_);
 
     ui::onSignal(ui->ac_Cadastro, &QAction::triggered, this, [this](bool) { ac_CadastroExecute(); });
     ui::onSignal(ui->ac_cNome, &QAction::triggered, this, [this](bool) { ac_cNomeExecute(); });
     ui::onSignal(ui->btnFiltra, &QPushButton::clicked, this, [this](bool) { btnFiltraClick(); });
-    new registry::LabelClick(ui->lbldesativafiltro1, [this] { lbldesativafiltro1Click(); });
+    new ui::LabelClick(ui->lbldesativafiltro1, [this] { lbldesativafiltro1Click(); });
     ui::onSignal(ui->DBGrid1, &QTableView::doubleClicked, this,
                  [this](const QModelIndex& index) { DBGrid1DblClick(index); });
     FormCreate();

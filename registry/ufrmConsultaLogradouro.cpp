@@ -2,8 +2,8 @@
 
 #include "data/DataSetModel.h"
 #include "data/modules/UDMBUSCA.h"
-#include "registry/ListHelpers.h"
 #include "ui/ErrorHandler.h"
+#include "ui/ReadOnlyGrid.h"
 #include "ui_ufrmConsultaLogradouro.h"
 
 TfrmConsultaLogradouro::TfrmConsultaLogradouro(QWidget* parent)
@@ -13,8 +13,7 @@ TfrmConsultaLogradouro::TfrmConsultaLogradouro(QWidget* parent)
     for (const char* name : {"ID_LOGRADOURO", "LOGRADOURO", "ENDERECO", "ID_BAIRRO", "BAIRRO_INICIO",
                              "BAIRRO_FIM", "REFERENCIA", "CIDADE", "UF", "CEP", "ANTIGA", "id_cidade"})
         columns.push_back({QString::fromLatin1(name), {}});
-    registry::setUpGrid(ui->grdConsulta,
-                        new DataSetModel(TDMBUSCA::get().cdsConsultalogradouro, columns, this));
+    ui::setUpGrid(ui->grdConsulta, new DataSetModel(TDMBUSCA::get().cdsConsultalogradouro, columns, this));
 
     ui::onSignal(ui->edtConsulta, &QLineEdit::textChanged, this,
                  [this](const QString&) { edtConsultaChange(); });

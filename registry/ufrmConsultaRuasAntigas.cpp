@@ -2,8 +2,8 @@
 
 #include "data/DataSetModel.h"
 #include "data/modules/UDMBUSCA.h"
-#include "registry/ListHelpers.h"
 #include "ui/ErrorHandler.h"
+#include "ui/ReadOnlyGrid.h"
 #include "ui_ufrmConsultaRuasAntigas.h"
 
 TfrmConsultaRuasAntigas::TfrmConsultaRuasAntigas(QWidget* parent)
@@ -13,7 +13,7 @@ TfrmConsultaRuasAntigas::TfrmConsultaRuasAntigas(QWidget* parent)
     QVector<GridColumn> columns;
     for (const char* name : {"ANTIGA", "NOME", "BAIRRO", "SETOR", "CEP"})
         columns.push_back({QString::fromLatin1(name), {}});
-    registry::setUpGrid(ui->DBGrid1, new DataSetModel(TDMBUSCA::get().cdsConsultaRuasAntigas, columns, this));
+    ui::setUpGrid(ui->DBGrid1, new DataSetModel(TDMBUSCA::get().cdsConsultaRuasAntigas, columns, this));
     ui::onSignal(ui->edtAntiga, &QLineEdit::textChanged, this, [this](const QString&) { edtAntigaChange(); });
 }
 

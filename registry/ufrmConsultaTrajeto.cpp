@@ -3,9 +3,9 @@
 #include "data/DataSetModel.h"
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/URMAdm.h"
-#include "registry/ListHelpers.h"
 #include "reports/engine/ReportRunner.h"
 #include "ui/ErrorHandler.h"
+#include "ui/ReadOnlyGrid.h"
 #include "ui_ufrmConsultaTrajeto.h"
 
 namespace {
@@ -37,7 +37,7 @@ TfrmConsultaTrajeto::TfrmConsultaTrajeto(QWidget* parent)
                                       {"VALORNOITE", "Noite", 0, Qt::AlignCenter},
                                       {"DESCRICAO", {}},
                                       {"datacad", "Revisada"}};
-    registry::setUpGrid(ui->DBGrid1, new FareTableModel(TDMBUSCA::get().cdsTRAJETO2009, columns, this));
+    ui::setUpGrid(ui->DBGrid1, new FareTableModel(TDMBUSCA::get().cdsTRAJETO2009, columns, this));
 
     ui::onSignal(ui->edtTrajeto, &QLineEdit::textChanged, this,
                  [this](const QString&) { edtTrajetoChange(); });

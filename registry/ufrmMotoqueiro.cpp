@@ -5,8 +5,9 @@
 
 #include "data/DataSetModel.h"
 #include "data/modules/UDMMOTOQUEIRO.h"
-#include "registry/ListHelpers.h"
 #include "ui/ErrorHandler.h"
+#include "ui/LabelClick.h"
+#include "ui/ReadOnlyGrid.h"
 #include "ui_ufrmMotoqueiro.h"
 
 namespace {
@@ -44,13 +45,13 @@ TfrmMotoqueiro::TfrmMotoqueiro(QWidget* parent)
     for (const char* name : {"Matricula", "Nome", "Endereco", "Numero", "Complemento", "Bairro", "Telefone",
                              "Celular", "Veiculo_Ano", "Placa", "Cor", "Modelo", "Turno"})
         columns.push_back({QString::fromLatin1(name), {}});
-    registry::setUpGrid(ui->DBGrid1,
-                        new CourierListModel(TDMMOTOQUEIRO::get().cdsTodosMotoqueirosATivos, columns, this));
+    ui::setUpGrid(ui->DBGrid1,
+                  new CourierListModel(TDMMOTOQUEIRO::get().cdsTodosMotoqueirosATivos, columns, this));
 
     ui::onSignal(ui->ac_Cadastro, &QAction::triggered, this, [this](bool) { ac_CadastroExecute(); });
     ui::onSignal(ui->ac_cNome, &QAction::triggered, this, [this](bool) { ac_cNomeExecute(); });
     ui::onSignal(ui->btnFiltra, &QPushButton::clicked, this, [this](bool) { btnFiltraClick(); });
-    new registry::LabelClick(ui->lbldesativafiltro1, [this] { lbldesativafiltro1Click(); });
+    new ui::LabelClick(ui->lbldesativafiltro1, [this] { lbldesativafiltro1Click(); });
     FormCreate();
 }
 

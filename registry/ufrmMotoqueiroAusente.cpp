@@ -2,8 +2,8 @@
 
 #include "data/DataSetModel.h"
 #include "data/modules/UDMRELATORIO.h"
-#include "registry/ListHelpers.h"
 #include "ui/ErrorHandler.h"
+#include "ui/ReadOnlyGrid.h"
 #include "ui_ufrmMotoqueiroAusente.h"
 
 TfrmMotoqueiroAusente::TfrmMotoqueiroAusente(QWidget* parent)
@@ -11,8 +11,8 @@ TfrmMotoqueiroAusente::TfrmMotoqueiroAusente(QWidget* parent)
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     ui->cbbTurno->setCurrentIndex(-1);  // no shift chosen yet
-    registry::setUpGrid(ui->DBGrid1, new DataSetModel(TDMRELATORIO::get().cdsMotoqueiroAusente,
-                                                      {{"Nr_Matricula", {}}, {"Nm_Motoqueiro", {}}}, this));
+    ui::setUpGrid(ui->DBGrid1, new DataSetModel(TDMRELATORIO::get().cdsMotoqueiroAusente,
+                                                {{"Nr_Matricula", {}}, {"Nm_Motoqueiro", {}}}, this));
     ui::onSignal(ui->btnConsulta, &QPushButton::clicked, this, [this](bool) { btnConsultaClick(); });
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 // Small worlds for the order follow-up and registry tests: reference rows, couriers with or
 // without a radio, orders at chosen moments.
+#include <QComboBox>
 #include <QDateTime>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 
+#include "data/DataSet.h"
 #include "tests/support/TempDatabase.h"
 
 namespace registryfixture {
@@ -68,6 +74,29 @@ inline int order(TempDatabase& db, const QDateTime& at, int bairro, int motoquei
         " values (?, ?, 10, '12', ?, 2, 1, 7.5, ?, 1, ?, 'SEM TROCO', ?)",
         {telefone, solicitante, bairro, motoqueiro, usuario, at.toString("yyyy-MM-dd HH:mm:ss")});
     return db.scalar("select max(id_pedido) from pedido").toInt();
+}
+
+// One column of every row of a dataset, as texts.
+inline QStringList column(const DataSet& ds, const char* name) {
+    QStringList out;
+    for (int row = 0; row < ds.recordCount(); ++row)
+        out << ds.textAt(row, ds.columnIndex(QString::fromLatin1(name)));
+    return out;
+}
+
+// A window's control by name; stops the test run when the window has none.
+template <typename T>
+T* control(QWidget& w, const char* name) {
+    auto* found = w.findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("no control %s", name);
+    return found;
+}
+
+// Filters a list window as the operator does: picks the column, types the value, clicks Filtra.
+inline void filterList(QWidget& w, const QString& column, const QString& value) {
+    control<QComboBox>(w, "cbbMotoqueiro")->setEditText(column);
+    control<QLineEdit>(w, "edtvalor")->setText(value);
+    control<QPushButton>(w, "btnFiltra")->click();
 }
 
 }  // namespace registryfixture

@@ -40,15 +40,11 @@ class ClienteListTest : public QObject {
 
     template <typename T>
     T* child(const char* name) {
-        auto* found = w_->findChild<T*>(QString::fromLatin1(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
+        return registryfixture::control<T>(*w_, name);
     }
     QTableView* grid() { return child<QTableView>("DBGrid1"); }
     void filter(const QString& column, const QString& value) {
-        child<QComboBox>("cbbMotoqueiro")->setEditText(column);
-        child<QLineEdit>("edtvalor")->setText(value);
-        child<QPushButton>("btnFiltra")->click();
+        registryfixture::filterList(*w_, column, value);
     }
     QStringList listedPhones() {
         QStringList phones;

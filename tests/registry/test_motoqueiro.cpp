@@ -19,26 +19,10 @@
 #include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
 
-namespace {
-
-QStringList column(const DataSet& ds, const char* name) {
-    QStringList out;
-    for (int row = 0; row < ds.recordCount(); ++row)
-        out << ds.textAt(row, ds.columnIndex(QString::fromLatin1(name)));
-    return out;
-}
-
-}  // namespace
-
 class MotoqueiroTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestApp> app_;
 
-    static void filter(QWidget& w, const QString& column, const QString& value) {
-        w.findChild<QComboBox*>("cbbMotoqueiro")->setEditText(column);
-        w.findChild<QLineEdit*>("edtvalor")->setText(value);
-        w.findChild<QPushButton*>("btnFiltra")->click();
-    }
     static QString total(QWidget& w) { return w.findChild<QLabel*>("lblTotal")->text(); }
     static CommandDataSet& couriers() { return *TDMMOTOQUEIRO::get().cdsTodosMotoqueirosATivos; }
 
@@ -102,9 +86,9 @@ class MotoqueiroTest : public QObject {
         QFETCH(QString, value);
         QFETCH(QStringList, couriers);
         TfrmMotoqueiro w;
-        filter(w, column, value);
+        registryfixture::filterList(w, column, value);
         QVERIFY2(app_->messages().said.isEmpty(), qPrintable(app_->messages().last()));
-        QCOMPARE(::column(MotoqueiroTest::couriers(), "Matricula"), couriers);
+        QCOMPARE(registryfixture::column(MotoqueiroTest::couriers(), "Matricula"), couriers);
         QCOMPARE(total(w), QString::number(couriers.size()));
         QCOMPARE(w.findChild<QTableView*>("DBGrid1")->model()->rowCount(), couriers.size());
     }
@@ -112,7 +96,7 @@ class MotoqueiroTest : public QObject {
     void filterOutlivesTheWindowUntilSwitchedOff() {
         {
             TfrmMotoqueiro w;
-            filter(w, "Nome", "D");
+            registryfixture::filterList(w, "Nome", "D");
         }
         TfrmMotoqueiro w;
         auto* grid = w.findChild<QTableView*>("DBGrid1")->model();
@@ -122,8 +106,8 @@ class MotoqueiroTest : public QObject {
         QVERIFY(!couriers().isOpen());
         QCOMPARE(grid->rowCount(), 0);
         QCOMPARE(total(w), "");
-        filter(w, "Nome", "A");  // opens the list again, on the new filter only
-        QCOMPARE(::column(couriers(), "Matricula"), QStringList{"1"});
+        registryfixture::filterList(w, "Nome", "A");  // opens the list again, on the new filter only
+        QCOMPARE(registryfixture::column(couriers(), "Matricula"), QStringList{"1"});
 
         w.findChild<QAction*>("ac_Cadastro")->trigger();
         QCOMPARE(w.findChild<QStackedWidget*>()->currentWidget()->objectName(), "Cadastro");
@@ -160,7 +144,7 @@ class MotoqueiroTest : public QObject {
         QVERIFY2(app_->messages().said.isEmpty(), qPrintable(app_->messages().last()));
         CommandDataSet& absent = *TDMRELATORIO::get().cdsMotoqueiroAusente;
         QCOMPARE(absent.params().get("turno").toInt(), code);
-        QCOMPARE(column(absent, "Nr_Matricula"), couriers);
+        QCOMPARE(registryfixture::column(absent, "Nr_Matricula"), couriers);
         QCOMPARE(w.findChild<QLabel*>("lbltotal")->text(), QString::number(couriers.size()));
         auto* grid = w.findChild<QTableView*>("DBGrid1")->model();
         QCOMPARE(grid->columnCount(), 2);

@@ -12,17 +12,6 @@
 #include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
 
-namespace {
-
-QStringList column(const DataSet& ds, const char* name) {
-    QStringList out;
-    for (int row = 0; row < ds.recordCount(); ++row)
-        out << ds.textAt(row, ds.columnIndex(QString::fromLatin1(name)));
-    return out;
-}
-
-}  // namespace
-
 class StreetSearchTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TestApp> app_;
@@ -60,7 +49,7 @@ class StreetSearchTest : public QObject {
         QVERIFY2(app_->messages().said.isEmpty(), qPrintable(app_->messages().last()));
         CommandDataSet* found = TDMBUSCA::get().cdsConsultalogradouro;
         QCOMPARE(found->params().get("ENDERECO").toString(), typed + "%");
-        QCOMPARE(column(*found, "ID_LOGRADOURO"), streets);
+        QCOMPARE(registryfixture::column(*found, "ID_LOGRADOURO"), streets);
         QCOMPARE(w.findChild<QTableView*>("grdConsulta")->model()->rowCount(), streets.size());
     }
 
@@ -72,15 +61,15 @@ class StreetSearchTest : public QObject {
         QTest::keyClick(box, Qt::Key_Backspace);
         CommandDataSet* found = TDMBUSCA::get().cdsConsultalogradouro;
         QCOMPARE(found->params().get("ENDERECO").toString(), "%");
-        QCOMPARE(column(*found, "ID_LOGRADOURO"), (QStringList{"11", "13", "12", "10"}));
-        QCOMPARE(column(*found, "ENDERECO")[0], "AV ANHANGUERA");
+        QCOMPARE(registryfixture::column(*found, "ID_LOGRADOURO"), (QStringList{"11", "13", "12", "10"}));
+        QCOMPARE(registryfixture::column(*found, "ENDERECO")[0], "AV ANHANGUERA");
 
         auto* grid = w.findChild<QTableView*>("grdConsulta");
         const QPoint at = grid->visualRect(grid->model()->index(3, 2)).center();  // RUA T-25
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(box->text(), "T-25");
-        QCOMPARE(column(*found, "ID_LOGRADOURO"), QStringList{"10"});
+        QCOMPARE(registryfixture::column(*found, "ID_LOGRADOURO"), QStringList{"10"});
     }
 
     void oldStreetsByOldOrCurrentName_data() {
@@ -103,7 +92,7 @@ class StreetSearchTest : public QObject {
         CommandDataSet* found = TDMBUSCA::get().cdsConsultaRuasAntigas;
         QCOMPARE(found->params().get("antiga").toString(), typed + "%");
         QCOMPARE(found->params().get("nome").toString(), typed + "%");
-        QCOMPARE(column(*found, "ANTIGA"), oldNames);
+        QCOMPARE(registryfixture::column(*found, "ANTIGA"), oldNames);
         QCOMPARE(w.findChild<QTableView*>()->model()->columnCount(), 5);
     }
 };

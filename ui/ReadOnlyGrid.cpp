@@ -1,26 +1,10 @@
-#include "registry/ListHelpers.h"
+#include "ui/ReadOnlyGrid.h"
 
+#include <QAbstractItemModel>
 #include <QHeaderView>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QTableView>
 
-#include "ui/ErrorHandler.h"
-
-namespace registry {
-
-LabelClick::LabelClick(QLabel* label, std::function<void()> fn) : QObject(label), fn_(std::move(fn)) {
-    label->installEventFilter(this);
-    label->setCursor(Qt::PointingHandCursor);
-}
-
-bool LabelClick::eventFilter(QObject*, QEvent* event) {
-    if (event->type() != QEvent::MouseButtonRelease ||
-        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
-        return false;
-    ui::guarded(fn_);
-    return true;
-}
+namespace ui {
 
 void setUpGrid(QTableView* grid, QAbstractItemModel* model) {
     grid->setModel(model);
@@ -34,4 +18,4 @@ void setUpGrid(QTableView* grid, QAbstractItemModel* model) {
                      [grid] { grid->resizeColumnsToContents(); });
 }
 
-}  // namespace registry
+}  // namespace ui

@@ -1,0 +1,11 @@
+#pragma once
+class QTableView;
+class QAbstractItemModel;
+
+namespace ui {
+
+// A grid that shows rows and never edits them; whole rows selected, one at a time, columns
+// fitted to the rows after every read.
+void setUpGrid(QTableView* grid, QAbstractItemModel* model);
+
+}  // namespace ui
