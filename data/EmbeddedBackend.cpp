@@ -1,7 +1,8 @@
 // DriverName=SQLite: the statements go to the embedded stand-in for the server.
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <QFileInfo>
+#include <QFile>
 
 #include "data/Connection.h"
 #include "data/Errors.h"
@@ -23,7 +24,15 @@ class EmbeddedBackend : public Backend {
 public:
     explicit EmbeddedBackend(QString file) : file_(std::move(file)) {}
     void open() override {
-        translatingErrors([&] { server_ = db::EmbeddedServer::open(file_, false); return 0; });
+        translatingErrors([&] {
+            server_ = db::EmbeddedServer::open(file_, false);
+            path_ = QFile::encodeName(server_->file());
+            // A file that cannot be written is worked on read-only, also when SQLite hands this
+            // connection a writable descriptor another connection of the process left open.
+            readOnly_ = !writable();
+            if (readOnly_) server_->exec(QStringLiteral("PRAGMA query_only = 1"), {});
+            return 0;
+        });
     }
     void close() override { server_.reset(); }
     bool isOpen() const override { return bool(server_); }
@@ -55,11 +64,12 @@ private:
     // path, opened again as it is now (an error with SQLite's own text when it is gone).
     void followFile() {
         if (!server_ || server_->inTransaction()) return;
-        const bool readOnly = sqlite3_db_readonly(server_->handle(), "main") == 1;
-        if (!fileMoved() && readOnly != QFileInfo(server_->file()).isWritable()) return;
+        if (!fileMoved() && writable() != readOnly_) return;
         server_.reset();
         open();
     }
+    // access(), not the permission bits: root writes whatever they say, an immutable file not.
+    bool writable() const { return ::access(path_.constData(), W_OK) == 0; }
     bool fileMoved() const {
         int moved = 0;
         sqlite3_file_control(server_->handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
@@ -68,6 +78,8 @@ private:
 
     QString file_;
     std::unique_ptr<db::EmbeddedServer> server_;
+    QByteArray path_;
+    bool readOnly_ = false;
 };
 
 }  // namespace

@@ -18,7 +18,17 @@ qint64 cents(const QVariant& v) {
     return v.isNull() ? 0 : std::llround(v.toDouble() * 100.0);
 }
 
-qint64 count(TempDatabase& db, const QString& sql, const QVector<QVariant>& values = {}) {
+// A direct connection to the file, as the checks read it.
+struct Reader {
+    db::EmbeddedServer& server;
+    db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) { return server.exec(text, values); }
+    QVariant scalar(const QString& text, const QVector<QVariant>& values = {}) {
+        const db::ResultSet rs = sql(text, values);
+        return rs.rows.isEmpty() || rs.rows[0].isEmpty() ? QVariant() : rs.rows[0][0];
+    }
+};
+
+qint64 count(Reader& db, const QString& sql, const QVector<QVariant>& values = {}) {
     return db.scalar(sql, values).toLongLong();
 }
 
@@ -30,7 +40,7 @@ QString seatProgram() {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../tools/seat/mototaxi-seat");
 }
 
-void seedSmallCompany(TempDatabase& db) {
+void seedSmallCompany(db::EmbeddedServer& server) {
     db::DemoOptions o;
     o.customers = 300;
     o.orders = 800;
@@ -40,7 +50,7 @@ void seedSmallCompany(TempDatabase& db) {
     o.radios = 50;
     o.seed = 77;
     o.passwordHasher = [](const QString& p) { return hashPassword(upperAsciiLetters(p)); };
-    db::seedDemo(db.server(), o);
+    db::seedDemo(server, o);
 }
 
 int SeatLog::successes() const {
@@ -59,8 +69,10 @@ SeatLog parseSeatLog(const QByteArray& out) {
         if (w[0] == "READY") log.ready = true;
         else if (w[0] == "DONE" && w.size() == 3) log.done = true, log.operations = w[1].toInt();
         else if (w[0] == "FATAL") log.fatal = line.mid(6);
+        else if (w[0] == "NO") ++log.attempts;
         else if (w[0] == "BOX" && w.size() >= 2 && (w[1] == "E" || w[1] == "W")) log.errors << line.mid(6);
         else if (w[0] == "OK" && w.size() >= 3) {
+            ++log.attempts;
             if (w[1] == "ORDER") log.orders << w[2];
             else if (w[1] == "CUSTOMER") log.customers << w[2];
             else if (w[1] == "RENT" && w.size() == 6)
@@ -89,7 +101,8 @@ SeatLog readSeatLog(const QString& outFile) {
     return parseSeatLog(f.readAll());
 }
 
-Baseline baseline(TempDatabase& db) {
+Baseline baseline(db::EmbeddedServer& server) {
+    Reader db{server};
     Baseline b;
     b.rental = count(db, "select coalesce(max(Id_Locacao), 0) from tb_locacao_radio");
     b.movement = count(db, "select coalesce(max(ID_MOVIMENTACAO), 0) from tb_motoqueiro_movimento");
@@ -100,7 +113,8 @@ Baseline baseline(TempDatabase& db) {
     return b;
 }
 
-QStringList integrity(TempDatabase& db) {
+QStringList integrity(db::EmbeddedServer& server) {
+    Reader db{server};
     QStringList found;
     for (const auto& row : db.sql("PRAGMA integrity_check").rows)
         if (row[0].toString() != "ok") found << "integrity_check: " + row[0].toString();
@@ -109,7 +123,8 @@ QStringList integrity(TempDatabase& db) {
     return found;
 }
 
-QStringList rentalsOneAtATime(TempDatabase& db) {
+QStringList rentalsOneAtATime(db::EmbeddedServer& server) {
+    Reader db{server};
     QStringList found;
     for (const char* key : {"Cd_Radio", "Nr_Matricula"}) {
         const auto rs = db.sql(QString("select %1, Id_Locacao, Dt_Locacao, Dt_Devolucao, Id_Status_Radio "
@@ -129,7 +144,8 @@ QStringList rentalsOneAtATime(TempDatabase& db) {
     return found;
 }
 
-QStringList bookingsComplete(TempDatabase& db, const Baseline& before) {
+QStringList bookingsComplete(db::EmbeddedServer& server, const Baseline& before) {
+    Reader db{server};
     QStringList found;
     // Movements since the baseline, by rental and kind.
     QHash<int, QVector<qint64>> debits, credits;  // rental -> amounts
@@ -198,14 +214,15 @@ QStringList bookingsComplete(TempDatabase& db, const Baseline& before) {
     return found;
 }
 
-QStringList balancesAgree(TempDatabase& db) {
+QStringList balancesAgree(db::EmbeddedServer& server) {
+    Reader db{server};
     QStringList found;
     QHash<int, qint64> sums;
     for (const auto& row : db.sql("select Nr_Matricula, Fl_Credito, Vl_Movimento from tb_motoqueiro_movimento").rows)
         sums[row[0].toInt()] += (row[1].toInt() ? 1 : -1) * cents(row[2]);
     for (const auto& row : db.sql("select Nr_Matricula from tb_motoqueiro").rows) {
         const int courier = row[0].toInt();
-        const db::ResultSet rs = db.server().callProcedure("PRC_SALDO_MOTOQUEIRO", {QString::number(courier)});
+        const db::ResultSet rs = server.callProcedure("PRC_SALDO_MOTOQUEIRO", {QString::number(courier)});
         const qint64 saldo = rs.rows.isEmpty() ? -1 : cents(rs.rows[0][0]);
         if (saldo != sums.value(courier))
             found << QString("courier %1: balance %2, movements add up to %3").arg(courier).arg(saldo).arg(sums.value(courier));
@@ -213,10 +230,16 @@ QStringList balancesAgree(TempDatabase& db) {
     return found;
 }
 
-QStringList successesStored(TempDatabase& db, const QVector<SeatLog>& logs, const Baseline& before, bool exact) {
+QStringList successesStored(db::EmbeddedServer& server, const QVector<SeatLog>& logs, const Baseline& before, bool exact) {
+    Reader db{server};
     QStringList found;
     QSet<QString> remarks, telephones;
-    for (const auto& row : db.sql("select rtrim(OBS) from pedido where OBS glob 'SEAT[0-9]*-[0-9]*'").rows) remarks << row[0].toString();
+    qint64 orderRows = 0;
+    for (const auto& row : db.sql("select rtrim(OBS) from pedido where OBS glob 'SEAT[0-9]*-[0-9]*'").rows) {
+        remarks << row[0].toString();
+        ++orderRows;
+    }
+    if (orderRows != remarks.size()) found << QString("%1 orders stored twice").arg(orderRows - remarks.size());
     for (const auto& row : db.sql("select TELEFONE from cliente").rows) telephones << row[0].toString();
     QHash<int, QVector<QVariant>> rentals;
     for (const auto& row : db.sql("select Id_Locacao, Cd_Radio, Nr_Matricula, Vl_Pagamento, Id_Status_Radio, "
@@ -258,7 +281,7 @@ QStringList successesStored(TempDatabase& db, const QVector<SeatLog>& logs, cons
 
     // What the database holds that no seat reported: nothing for seats that ended normally, at most
     // the operation in progress of each seat that was killed.
-    qint64 stored = remarks.size() + count(db, "select count(*) from cliente") - before.customers +
+    qint64 stored = orderRows + count(db, "select count(*) from cliente") - before.customers +
                     count(db, "select count(*) from tb_locacao_radio where Id_Locacao > ?", {before.rental});
     for (const auto& row : db.sql("select Id_Locacao from tb_locacao_radio where Id_Status_Radio <> 2").rows)
         if (row[0].toInt() > before.rental || before.openRentals.contains(row[0].toInt())) ++stored;

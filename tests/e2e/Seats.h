@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "tests/support/TempDatabase.h"
+#include "db/EmbeddedServer.h"
 
 namespace seats {
 
@@ -15,7 +15,7 @@ namespace seats {
 QString seatProgram();
 
 // A small demonstration company in the temporary database.
-void seedSmallCompany(TempDatabase& db);
+void seedSmallCompany(db::EmbeddedServer& server);
 
 struct Rent {
     int id, radio, courier;
@@ -31,7 +31,8 @@ struct SeatLog {
     bool ready = false;
     bool done = false;
     QString fatal;
-    int operations = 0;
+    int operations = 0;  // as the seat counted them at its end
+    int attempts = 0;    // operations that got as far as their outcome line
     QStringList orders;     // order remarks
     QStringList customers;  // telephones
     QVector<Rent> rents;
@@ -52,21 +53,21 @@ struct Baseline {
     qint64 rental = 0, movement = 0, cash = 0, customers = 0;
     QSet<int> openRentals;
 };
-Baseline baseline(TempDatabase& db);
+Baseline baseline(db::EmbeddedServer& db);
 
 // Each check returns its findings; empty when everything holds.
-QStringList integrity(TempDatabase& db);
+QStringList integrity(db::EmbeddedServer& db);
 // At most one open rental per radio and per courier, and rentals of one radio (of one
 // courier) one after the other: each returned before the next began.
-QStringList rentalsOneAtATime(TempDatabase& db);
+QStringList rentalsOneAtATime(db::EmbeddedServer& db);
 // Every rental, return and separate receipt since the baseline has exactly its movements and
 // cash entries, with the amounts the rules give; nothing booked without its rental.
-QStringList bookingsComplete(TempDatabase& db, const Baseline& before);
+QStringList bookingsComplete(db::EmbeddedServer& db, const Baseline& before);
 // PRC_SALDO_MOTOQUEIRO of every courier equals his credits minus his debits.
-QStringList balancesAgree(TempDatabase& db);
+QStringList balancesAgree(db::EmbeddedServer& db);
 // Every success a seat reported is in the database. exact: also nothing more than reported
 // (seats that ended normally); otherwise at most one unreported operation per seat (killed).
-QStringList successesStored(TempDatabase& db, const QVector<SeatLog>& logs, const Baseline& before, bool exact);
+QStringList successesStored(db::EmbeddedServer& db, const QVector<SeatLog>& logs, const Baseline& before, bool exact);
 
 // Error texts the windows legitimately show when seats compete for radios and numbers.
 bool isExpectedRefusal(const QString& text);

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "tests/e2e/Seats.h"
+#include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
 
 using namespace seats;
@@ -15,7 +16,7 @@ namespace {
 struct Totals {
     int operations = 0, orders = 0, customers = 0, rents = 0, returns = 0, receipts = 0, refusals = 0;
     void add(const SeatLog& log) {
-        operations += log.operations;
+        operations += log.attempts;
         orders += int(log.orders.size());
         customers += int(log.customers.size());
         rents += int(log.rents.size());
@@ -39,7 +40,8 @@ void verifyOnlyRefusals(const QVector<SeatLog>& logs) {
         }
 }
 
-void verifyDatabase(TempDatabase& db, const QVector<SeatLog>& logs, const Baseline& before, bool exact) {
+void verifyDatabase(TempDatabase& file, const QVector<SeatLog>& logs, const Baseline& before, bool exact) {
+    db::EmbeddedServer& db = file.server();
     const QStringList found = integrity(db) + rentalsOneAtATime(db) + bookingsComplete(db, before) +
                               balancesAgree(db) + successesStored(db, logs, before, exact);
     QVERIFY2(found.isEmpty(), qPrintable(found.mid(0, 20).join("\n")));
@@ -54,8 +56,8 @@ class SeveralSeatsTest : public QObject {
         constexpr int kSeats = 8;
         constexpr double kSeconds = 8;
         TempDatabase db;
-        seedSmallCompany(db);
-        const Baseline before = baseline(db);
+        seedSmallCompany(db.server());
+        const Baseline before = baseline(db.server());
 
         std::vector<std::unique_ptr<QProcess>> running;
         for (int i = 0; i < kSeats; ++i)
@@ -75,14 +77,39 @@ class SeveralSeatsTest : public QObject {
 
         verifyOnlyRefusals(logs);
         verifyDatabase(db, logs, before, true);
+        if (QTest::currentTestFailed()) return;
+
+        // The checks see a fault when there is one: each broken on purpose, then undone.
+        db::EmbeddedServer& server = db.server();
+        const auto detects = [&](const char* fault, const std::function<QStringList()>& check) {
+            server.beginTransaction();
+            server.exec(QString::fromLatin1(fault), {before.rental});
+            const bool seen = !check().isEmpty();
+            server.rollback();
+            return seen;
+        };
+        const auto bookings = [&] { return bookingsComplete(server, before); };
+        QVERIFY(detects("delete from tb_motoqueiro_movimento where ID_MOVIMENTACAO = (select max(ID_MOVIMENTACAO) "
+                        "from tb_motoqueiro_movimento where Id_Locacao > ?)",
+                        bookings));
+        QVERIFY(detects("delete from tb_caixa_movimento where Id_Movimento_Caixa = (select max(Id_Movimento_Caixa) "
+                        "from tb_caixa_movimento where Id_Tipo_Lancamento = 1 and ? > 0)",
+                        bookings));
+        QVERIFY(detects("update tb_locacao_radio set Dt_Devolucao = '2999-01-01 00:00:00' where Id_Locacao = "
+                        "(select min(a.Id_Locacao) from tb_locacao_radio a where a.Id_Locacao > ? and "
+                        "a.Id_Status_Radio <> 2 and exists (select 1 from tb_locacao_radio b where b.Cd_Radio = "
+                        "a.Cd_Radio and b.Id_Locacao > a.Id_Locacao))",
+                        [&] { return rentalsOneAtATime(server); }));
+        QVERIFY(detects("delete from pedido where id_pedido = (select max(id_pedido) from pedido where ? > 0)",
+                        [&] { return successesStored(server, logs, before, true); }));
     }
 
     // Writers killed with SIGKILL at random moments, from start-up to the middle of a booking.
     void killedSeatsLeaveNothingHalfDone() {
         constexpr int kKills = 100, kAtOnce = 4;
         TempDatabase db;
-        seedSmallCompany(db);
-        const Baseline before = baseline(db);
+        seedSmallCompany(db.server());
+        const Baseline before = baseline(db.server());
         QRandomGenerator random(2009);
 
         struct Running {
@@ -108,8 +135,9 @@ class SeveralSeatsTest : public QObject {
             if (wait > 0) QThread::msleep(quint64(wait));
             next->process->kill();
             QVERIFY(next->process->waitForFinished(10000));
-            QCOMPARE(next->process->exitStatus(), QProcess::CrashExit);
             logs << readSeatLog(next->out);
+            QVERIFY2(logs.back().fatal.isEmpty(), qPrintable("seat failed: " + logs.back().fatal));
+            QCOMPARE(next->process->exitStatus(), QProcess::CrashExit);
             if (!logs.back().ready) ++beforeReady;
             ++killed;
             running.erase(next);
@@ -120,6 +148,7 @@ class SeveralSeatsTest : public QObject {
               clock.elapsed() / 1000.0, qPrintable(t.text()));
         verifyOnlyRefusals(logs);
         verifyDatabase(db, logs, before, false);
+        if (QTest::currentTestFailed()) return;
 
         // The program starts on the file afterwards and works.
         const QString out = db.dir() + "/after.out";

@@ -1,21 +1,45 @@
 // mototaxi-seat FILE.ini SEED SECONDS [OPERATOR]: one operator seat working at random on the
 // database of FILE.ini for SECONDS, through the program's own windows. Used to try several seats
 // at once and seats killed in the middle of their work; see Seat.h for what it prints.
+// mototaxi-seat lock FILE.ini SECONDS: another program holding the database's write lock.
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QThread>
 #include <cstdio>
 
 #include "app/Startup.h"
+#include "data/Connection.h"
 #include "data/modules/DataModules.h"
+#include "db/EmbeddedServer.h"
 #include "tools/seat/Seat.h"
 #include "ui/ErrorHandler.h"
+
+namespace {
+
+int holdLock(const QString& ini, double seconds) {
+    try {
+        auto server = db::EmbeddedServer::open(ConnectionSettings::fromFile(ini).dataBase);
+        server->exec(QStringLiteral("BEGIN EXCLUSIVE"), {});
+        seat::emitLine(QStringLiteral("LOCKED"));
+        QThread::msleep(quint64(seconds * 1000));
+        server->rollback();
+        return 0;
+    } catch (...) {
+        seat::emitLine(QStringLiteral("FATAL ") + ui::currentErrorText());
+        return 2;
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     MotoTaxiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == "lock") return holdLock(args[2], args[3].toDouble());
     if (args.size() < 4 || args.size() > 5) {
-        std::fprintf(stderr, "usage: mototaxi-seat FILE.ini SEED SECONDS [OPERATOR]\n");
+        std::fprintf(stderr, "usage: mototaxi-seat FILE.ini SEED SECONDS [OPERATOR]\n"
+                             "       mototaxi-seat lock FILE.ini SECONDS\n");
         return 1;
     }
     bool seedOk = false, secondsOk = false;
