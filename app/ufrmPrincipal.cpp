@@ -60,9 +60,7 @@ TfrmPrincipal::TfrmPrincipal(std::function<void()> beforeLogin, QWidget* parent)
     timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timer"));
     timer->setInterval(1000);
-    connect(timer, &QTimer::timeout, this, [this] {
-        if (TDMBUSCA::exists()) ui::guarded([this] { timerTimer(); });
-    });
+    connect(timer, &QTimer::timeout, this, &TfrmPrincipal::timerTick);
     timer->start();
 }
 
@@ -345,6 +343,20 @@ void TfrmPrincipal::LoadRadioCourierList() {
     if (same) return;  // refilled only when it changed, so the operator's scrolling stays
     list->clear();
     list->addItems(lines);
+}
+
+void TfrmPrincipal::timerTick() {
+    if (!TDMBUSCA::exists()) return;
+    // A refresh that keeps failing (the database is gone) says so once, not every second.
+    try {
+        timerTimer();
+        refreshError_.clear();
+    } catch (...) {
+        const QString text = ui::currentErrorText();
+        if (text == refreshError_) return;
+        refreshError_ = text;
+        ui::messages().error(text);
+    }
 }
 
 void TfrmPrincipal::timerTimer() {

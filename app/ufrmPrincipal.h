@@ -50,6 +50,7 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink {
     bool hasOpener(const QString& operation) const { return openers_.contains(operation); }
 
     void timerTimer();
+    void timerTick();  // what the timer runs: timerTimer, its error shown once while it repeats
     void ac_sairExecute();
 
     // Call area (the handlers run guarded when the controls fire them).
@@ -92,6 +93,7 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink {
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     std::function<void()> beforeLogin_;
     QHash<QString, Opener> openers_;
+    QString refreshError_;  // the last failing refresh's error, already shown
     ui::TypeAhead* streets_ = nullptr;
     ui::TypeAhead* destinations_ = nullptr;
     ui::TypeAhead* routes_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -226,6 +227,24 @@ class MainWindowTest : public QObject {
         QVERIFY(app.messages().said.isEmpty());
         QVERIFY(!TDMPRINCIPAL::get().sqlconnection.isOpen());
         QVERIFY(!window->timer->isActive());
+    }
+
+    void aFailingRefreshSaysSoOnceUntilItWorksAgain() {
+        TestApp app;
+        auto window = app.loggedIn(1);
+        app.messages().clear();
+        const QString file = app.database().file();
+        QVERIFY(QFile::rename(file, file + ".fora"));
+        for (int i = 0; i < 3; ++i) window->timerTick();
+        QCOMPARE(app.messages().said.size(), 1);
+        QVERIFY(app.messages().last().contains("unable to open database file"));
+        QVERIFY(QFile::rename(file + ".fora", file));
+        window->timerTick();
+        QCOMPARE(app.messages().said.size(), 1);
+        QVERIFY(QFile::rename(file, file + ".fora"));
+        window->timerTick();
+        QCOMPARE(app.messages().said.size(), 2);  // a new failure after a working refresh is told again
+        QVERIFY(QFile::rename(file + ".fora", file));
     }
 
     void enterMovesFocus() {
