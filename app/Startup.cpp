@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include "app/ufrmPrincipal.h"
 #include "data/Connection.h"
@@ -31,7 +33,13 @@ void StartupModules::ensure() {
 }
 
 int runProgram() {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brazil);
+    // The platform's own texts (Yes/No, Cancel) in Portuguese where Qt's translation is installed.
+    auto* qtTexts = new QTranslator(qApp);
+    if (qtTexts->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
 
     StartupModules modules(ConnectionSettings::defaultFile());
     modules.start();  // a failure is shown; the login tries again

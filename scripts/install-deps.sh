@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-odbc tdsodbc unixodbc-dev
   libsqlite3-dev libsodium-dev sqlite3
   xvfb xauth imagemagick poppler-utils xdg-utils

@@ -41,6 +41,8 @@ class BoxInputFilter : public QObject {
         }
         const QString text = key->text();
         if (text.isEmpty() || !text.at(0).isPrint()) return false;  // editing and control keys
+        // An accelerator or shortcut (Alt+D, Ctrl+L) is not typing: the box leaves it alone too.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
         const QString rewritten = rewrite_(text);
         if (rewritten == text) return false;
         if (!rewritten.isEmpty()) {

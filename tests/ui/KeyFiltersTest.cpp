@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -61,6 +62,10 @@ class KeyFiltersTest : public QObject {
         QCOMPARE(box.text(), QStringLiteral("RUA SÃO JOÃO 12"));
         QApplication::clipboard()->setText("centro");
         QTest::keySequence(&box, QKeySequence::Paste);
+        QCOMPARE(box.text(), QStringLiteral("RUA SÃO JOÃO 12CENTRO"));
+        // A menu accelerator that reaches the box is not typing.
+        QKeyEvent alt(QEvent::KeyPress, Qt::Key_D, Qt::AltModifier, "d");
+        QApplication::sendEvent(&box, &alt);
         QCOMPARE(box.text(), QStringLiteral("RUA SÃO JOÃO 12CENTRO"));
     }
 
