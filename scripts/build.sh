@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 dir="${1:-build}"; shift || true
 werror=OFF; [ "${CI:-}" = "true" ] && werror=ON
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOTOTAXI_WERROR=$werror "$@" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${JOBS:-$(nproc)}"

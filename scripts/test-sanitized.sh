@@ -17,7 +17,7 @@ started=$(date +%s)
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
     -DCMAKE_CXX_COMPILER=clang++ -DMOTOTAXI_SANITIZE=ON -DMOTOTAXI_FUZZ=ON \
     -DMOTOTAXI_FUZZ_SECONDS="${FUZZ_SECONDS:-20}" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${JOBS:-$(nproc)}"
 built=$(date +%s)
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1"
@@ -26,7 +26,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-(cd "$dir" && ctest --output-on-failure --parallel "$(nproc)") || status=$?
+(cd "$dir" && ctest --output-on-failure --parallel "${JOBS:-$(nproc)}") || status=$?
 finished=$(date +%s)
 
 # What each fuzz target reached, from its final statistics.
