@@ -36,7 +36,8 @@ ConnectionSettings ConnectionSettings::fromFile(const QString& iniFile) {
     if (s.dataBase.isEmpty()) throw DatabaseError("DataBase is missing" + where);
     if (s.driverName.compare("SQLite", Qt::CaseInsensitive) == 0) {
         if (QFileInfo(s.dataBase).isRelative()) s.dataBase = info.absoluteDir().absoluteFilePath(s.dataBase);
-    } else if (s.driverName.compare("MSSQL", Qt::CaseInsensitive) == 0) {
+    } else if (s.driverName.compare("MSSQL", Qt::CaseInsensitive) == 0 ||
+               s.driverName.compare("PostgreSQL", Qt::CaseInsensitive) == 0) {
         if (s.hostName.isEmpty()) throw DatabaseError("HostName is missing" + where);
         if (s.userName.isEmpty()) throw DatabaseError("User_Name is missing" + where);
     } else {

@@ -8,7 +8,7 @@
 
 // The [MSSQLConnection] entry of the settings file.
 struct ConnectionSettings {
-    QString driverName;  // "SQLite" (embedded file) or "MSSQL" (SQL Server through ODBC)
+    QString driverName;  // "SQLite" (embedded file), "MSSQL" (SQL Server through ODBC) or "PostgreSQL"
     QString hostName;
     QString dataBase;    // database name, or the file for SQLite
     QString userName;

@@ -13,6 +13,7 @@
 #include "db/Markers.h"
 
 std::unique_ptr<Backend> makeEmbeddedBackend(const QString& file);
+std::unique_ptr<Backend> makePostgresBackend(const ConnectionSettings& settings);
 
 namespace {
 
@@ -114,5 +115,6 @@ private:
 
 std::unique_ptr<Backend> makeBackend(const ConnectionSettings& s) {
     if (s.driverName.compare("SQLite", Qt::CaseInsensitive) == 0) return makeEmbeddedBackend(s.dataBase);
+    if (s.driverName.compare("PostgreSQL", Qt::CaseInsensitive) == 0) return makePostgresBackend(s);
     return std::make_unique<OdbcBackend>(s);
 }

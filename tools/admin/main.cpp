@@ -17,6 +17,7 @@
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
 #include "tools/admin/PasswordPrompt.h"
+#include "tools/admin/ServerCommands.h"
 
 namespace {
 
@@ -46,7 +47,12 @@ void usage(FILE* to) {
         "      Adds an operator or changes an operator's password. The password is read from the\n"
         "      terminal without echo, or from the first line of standard input.\n"
         "  mototaxi-admin backup FILE DEST\n"
-        "      Copies the database, also while the program is using it, into the new file DEST.\n",
+        "      Copies the database, also while the program is using it, into the new file DEST.\n"
+        "  mototaxi-admin server install INI\n"
+        "      Creates or brings up to date the database of the PostgreSQL server that the settings\n"
+        "      file INI names ([MSSQLConnection], DriverName=PostgreSQL).\n"
+        "  init, demo and user also take a settings file INI (a name ending in .ini) in place of FILE,\n"
+        "  and then work on the database it names.\n",
         d.customers, d.orders, d.days, d.streets, static_cast<unsigned long long>(d.seed),
         qPrintable(d.adminName), qPrintable(d.operatorName), qPrintable(d.adminPassword),
         qPrintable(d.operatorPassword));
@@ -67,6 +73,7 @@ qint64 count(db::EmbeddedServer& server, const char* table) {
 
 int cmdInit(const QStringList& args) {
     requireArgs(args, 1);
+    if (admin::isSettingsFile(args[0])) return admin::serverInstall(args[0]);
     if (QFileInfo::exists(args[0]))
         throw std::runtime_error(("the file " + args[0] + " already exists").toStdString());
     db::EmbeddedServer::open(args[0], true);
@@ -106,6 +113,7 @@ int cmdDemo(const QStringList& args) {
     }
     if (o.adminPassword.isEmpty() || o.operatorPassword.isEmpty()) throw UsageError("a password is empty");
     o.passwordHasher = [](const QString& typed) { return hashPassword(upperAsciiLetters(typed)); };
+    if (admin::isSettingsFile(args[0])) return admin::serverDemo(args[0], o);
 
     QElapsedTimer timer;
     timer.start();
@@ -130,6 +138,7 @@ int cmdUser(const QStringList& args) {
         if (name.isEmpty() || name.size() > 20)
             throw UsageError("the user name must have 1 to 20 characters");
         if (!ok) throw UsageError("the level must be a whole number (3 is the administrative level)");
+        if (admin::isSettingsFile(args[1])) return admin::userAdd(args[1], name, args[3].trimmed());
         auto server = openExisting(args[1]);
         if (!server->exec("SELECT 1 FROM usuario WHERE usuario = ?", {name}).rows.isEmpty())
             throw std::runtime_error(("the user " + name + " already exists").toStdString());
@@ -142,6 +151,7 @@ int cmdUser(const QStringList& args) {
     if (verb == "passwd") {
         requireArgs(args, 3);
         const QString name = upperAsciiLetters(args[2].trimmed());
+        if (admin::isSettingsFile(args[1])) return admin::userPasswd(args[1], name);
         auto server = openExisting(args[1]);
         if (server->exec("SELECT 1 FROM usuario WHERE usuario = ?", {name}).rows.isEmpty())
             throw std::runtime_error(("no user " + name).toStdString());
@@ -194,6 +204,11 @@ int cmdBackup(const QStringList& args) {
     return 0;
 }
 
+int cmdServer(const QStringList& args) {
+    if (args.size() == 2 && args[0] == "install") return admin::serverInstall(args[1]);
+    throw UsageError("server needs install INI");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +224,7 @@ int main(int argc, char** argv) {
         if (command == "demo") return cmdDemo(args);
         if (command == "user") return cmdUser(args);
         if (command == "backup") return cmdBackup(args);
+        if (command == "server") return cmdServer(args);
         throw UsageError(("unknown command " + command).toStdString());
     } catch (const UsageError& e) {
         std::fprintf(stderr, "mototaxi-admin: %s\n\n", e.what());

@@ -1,0 +1,414 @@
+// DriverName=PostgreSQL through libpq, chosen over Qt's QPSQL driver for what a switchboard needs
+// of it: statements prepared once per text and kept for the session (a keystroke lookup never
+// parses SQL again), the SQLSTATE of every failure, a dropped connection seen as such (so the
+// next operation connects again by itself, never in the middle of a unit of work), and TLS
+// whenever the server offers it (sslmode=prefer).
+#include "data/PgBackend.h"
+
+#include <libpq-fe.h>
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QTimeZone>
+
+#include "data/Errors.h"
+#include "db/Translate.h"
+
+namespace {
+
+QString firstLine(const char* text) {
+    QString s = QString::fromUtf8(text ? text : "").trimmed();
+    const qsizetype nl = s.indexOf(u'\n');
+    return nl < 0 ? s : s.left(nl).trimmed();
+}
+
+}  // namespace
+
+namespace pg {
+
+Endpoint endpoint(const QString& hostName) {
+    const QString h = hostName.trimmed();
+    if (h.startsWith(u'/')) return {h, {}};
+    if (h.startsWith(u'[')) {  // [2001:db8::1]:5432
+        const qsizetype close = h.indexOf(u']');
+        if (close > 0) {
+            const QString rest = h.mid(close + 1);
+            return {h.mid(1, close - 1), rest.startsWith(u':') ? rest.mid(1) : QString()};
+        }
+    }
+    const qsizetype colon = h.lastIndexOf(u':');
+    if (colon > 0 && h.indexOf(u':') == colon) return {h.left(colon), h.mid(colon + 1)};
+    return {h, {}};
+}
+
+PGconn* connectSession(const ConnectionSettings& s, const QString& database) {
+    const Endpoint at = endpoint(s.hostName);
+    const QByteArray host = at.host.toUtf8(), port = at.port.toUtf8(),
+                     db = (database.isEmpty() ? s.dataBase : database).toUtf8(), user = s.userName.toUtf8(),
+                     password = s.password.toUtf8();
+    const char* keys[] = {"host", "port", "dbname", "user", "password", "sslmode", "connect_timeout",
+                          "application_name", "client_encoding", "keepalives_idle", "options", nullptr};
+    const char* values[] = {host.constData(), port.isEmpty() ? nullptr : port.constData(), db.constData(),
+                            user.constData(), password.constData(), "prefer", "10", "mototaxi", "UTF8", "30",
+                            "-c search_path=dbo,public -c DateStyle=ISO,YMD "
+                            "-c default_transaction_isolation=read\\ committed -c client_min_messages=warning",
+                            nullptr};
+    PGconn* c = PQconnectdbParams(keys, values, 0);
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        const QString text = c ? firstLine(PQerrorMessage(c)) : QStringLiteral("out of memory");
+        PQfinish(c);
+        throw DatabaseError(text);
+    }
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);  // nothing goes to a log
+    return c;
+}
+
+}  // namespace pg
+
+namespace {
+
+// Type identifiers of the built-in types (pg_type.h); citext and other extension types have
+// identifiers of their own and read as text.
+enum : Oid {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+    kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700, kVoid = 2278
+};
+
+db::ColumnType columnType(Oid type) {
+    switch (type) {
+        case kBool: return db::ColumnType::Bool;
+        case kInt2: case kInt4: case kInt8: case kOid: return db::ColumnType::Integer;
+        case kFloat4: case kFloat8: return db::ColumnType::Float;
+        case kNumeric: return db::ColumnType::Money;
+        case kDate: case kTimestamp: case kTimestampTz: return db::ColumnType::DateTime;
+        case kBytea: return db::ColumnType::Blob;
+        default: return db::ColumnType::Text;
+    }
+}
+
+// "yyyy-MM-dd[ HH:mm:ss[.ffffff]]", read field by field: a found caller reads six of these per
+// keystroke, and QDateTime::fromString costs far more.
+QVariant readMoment(const char* p, int n) {
+    const auto digits = [p](int at, int len) {
+        int v = 0;
+        for (int i = at; i < at + len; ++i) {
+            if (p[i] < '0' || p[i] > '9') return -1;
+            v = v * 10 + (p[i] - '0');
+        }
+        return v;
+    };
+    if (n < 10 || p[4] != '-' || p[7] != '-') return QString::fromUtf8(p, n);
+    const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+    QTime time(0, 0);
+    if (n >= 19 && p[10] == ' ' && p[13] == ':' && p[16] == ':') time = QTime(digits(11, 2), digits(14, 2), digits(17, 2));
+    if (!date.isValid() || !time.isValid()) return QString::fromUtf8(p, n);
+    return QDateTime(date, time);
+}
+
+QVariant readValue(const char* p, int n, Oid type) {
+    switch (type) {
+        case kBool: return n > 0 && p[0] == 't';
+        case kInt2: case kInt4: case kInt8: case kOid: return QByteArray::fromRawData(p, n).toLongLong();
+        case kFloat4: case kFloat8: case kNumeric: return QByteArray::fromRawData(p, n).toDouble();
+        case kDate: case kTimestamp: case kTimestampTz: return readMoment(p, n);
+        case kBytea:
+            if (n >= 2 && p[0] == '\\' && p[1] == 'x') return QByteArray::fromHex(QByteArray(p + 2, n - 2));
+            return QByteArray(p, n);
+        default: return QString::fromUtf8(p, n);
+    }
+}
+
+// A value as libpq sends it: text, with its type where the statement should not guess it.
+struct WireValue {
+    QByteArray text;
+    Oid type = 0;
+    bool null = false;
+};
+
+WireValue wireValue(const QVariant& v, bool typed) {
+    WireValue w;
+    if (v.isNull() || !v.isValid()) {
+        w.null = true;
+        return w;
+    }
+    const auto with = [&](QByteArray text, Oid type) {
+        w.text = std::move(text);
+        w.type = typed ? type : 0;
+        return w;
+    };
+    switch (v.typeId()) {
+        case QMetaType::Bool: return with(v.toBool() ? "t" : "f", kBool);
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort:
+            return with(QByteArray::number(v.toLongLong()), kInt8);
+        case QMetaType::Double: case QMetaType::Float:
+            // Fifteen digits give back every amount of four decimals exactly.
+            return with(QByteArray::number(v.toDouble(), 'g', 15), kNumeric);
+        case QMetaType::QDateTime: return with(v.toDateTime().toString("yyyy-MM-dd HH:mm:ss").toLatin1(), kTimestamp);
+        case QMetaType::QDate: return with(v.toDate().toString("yyyy-MM-dd").toLatin1(), kDate);
+        case QMetaType::QByteArray: return with("\\x" + v.toByteArray().toHex(), kBytea);
+        default:
+            if (v.canConvert<double>() && v.typeId() != QMetaType::QString)  // Money and the like
+                return with(QByteArray::number(v.toDouble(), 'g', 15), kNumeric);
+            return with(v.toString().toUtf8(), 0);
+    }
+}
+
+class PgBackend : public Backend {
+public:
+    explicit PgBackend(ConnectionSettings s) : s_(std::move(s)) {}
+    ~PgBackend() override { close(); }
+
+    void open() override {
+        connectNow();
+        open_ = true;
+    }
+    void close() override {
+        drop();
+        open_ = false;
+        inTransaction_ = false;
+    }
+    bool isOpen() const override { return open_; }
+
+    db::ResultSet run(const QString& text, const QVector<QVariant>& values) override {
+        startStatement();
+        const db::TranslatedText& t = translation(text);
+        if (t.markerCount != values.size())
+            throw DatabaseError(QString("statement has %1 parameter marker(s), %2 value(s) given")
+                                    .arg(t.markerCount).arg(values.size()));
+        if (t.isProcedure) {
+            QVector<QVariant> args;
+            for (int i = 0; i < t.call.markerIndex.size(); ++i)
+                args << (t.call.markerIndex[i] >= 0 ? values[t.call.markerIndex[i]] : t.call.literal[i]);
+            return execute(db::postgresCallText(t.call.name, int(args.size())), args, false);
+        }
+        const QString key = text + QChar(0) + QString::number(t.likeSignature(values));
+        auto it = texts_.find(key);
+        if (it == texts_.end()) {
+            if (texts_.size() > 2048) texts_.clear();
+            it = texts_.insert(key, t.postgresText(values));
+        }
+        return execute(*it, values, true);
+    }
+
+    db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) override {
+        startStatement();
+        QVector<QVariant> args;
+        for (const auto& p : params)
+            if (p.first.compare("@RETURN_VALUE", Qt::CaseInsensitive) != 0) args << p.second;
+        return execute(db::postgresCallText(name, int(args.size())), args, false);
+    }
+
+    void beginTransaction() override {
+        startStatement();
+        command("BEGIN");
+        inTransaction_ = true;
+    }
+    void commit() override {
+        // Whatever the reply, the unit of work is over: committed, or undone by the server.
+        inTransaction_ = false;
+        if (!conn_) throw lostInTransaction();
+        command("COMMIT");
+    }
+    void rollback() override {
+        inTransaction_ = false;
+        if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
+    }
+
+private:
+    struct Prepared {
+        QByteArray name;
+        QVector<Oid> paramTypes;  // as the server took them
+        QVector<db::ResultColumn> columns;
+        QVector<Oid> types;
+        QVector<int> kept;  // result fields that become columns (a void function's is not one)
+    };
+
+    void connectNow() {
+        PGconn* c = pg::connectSession(s_);
+        conn_ = c;
+        // Times the server stamps are the office's wall clock, as the program's date texts are.
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        const char* zoneValue = zone.constData();
+        if (!zone.isEmpty())
+            PQclear(PQexecParams(conn_, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, &zoneValue, nullptr,
+                                 nullptr, 0));
+        loadProcedureNames();
+    }
+
+    void loadProcedureNames() {
+        procedures_.clear();
+        PGresult* r = PQexec(conn_,
+                             "SELECT upper(p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                             "WHERE n.nspname = 'dbo'");
+        if (PQresultStatus(r) == PGRES_TUPLES_OK)
+            for (int i = 0; i < PQntuples(r); ++i) procedures_.insert(QString::fromUtf8(PQgetvalue(r, i, 0)));
+        PQclear(r);
+        translations_.clear();
+        texts_.clear();
+    }
+
+    void drop() {
+        if (conn_) PQfinish(conn_);
+        conn_ = nullptr;
+        prepared_.clear();
+    }
+
+    DatabaseError lostInTransaction() const {
+        return DatabaseError(QStringLiteral("server closed the connection unexpectedly"));
+    }
+
+    // Between units of work a connection the server has closed (a restart, an idle timeout) is
+    // opened again before anything is sent; inside one, the unit fails whole.
+    void startStatement() {
+        if (!open_) throw DatabaseError(QStringLiteral("connection is closed"));
+        if (inTransaction_) {
+            if (!conn_) throw lostInTransaction();
+            return;
+        }
+        if (conn_ && (PQconsumeInput(conn_) == 0 || PQstatus(conn_) != CONNECTION_OK)) drop();
+        if (!conn_) connectNow();
+    }
+
+    const db::TranslatedText& translation(const QString& tsql) {
+        auto it = translations_.find(tsql);
+        if (it == translations_.end()) {
+            if (translations_.size() > 2048) translations_.clear();
+            const auto isProc = [this](const QString& name) { return procedures_.contains(name.toUpper()); };
+            try {
+                it = translations_.insert(tsql, db::translate(tsql, isProc));
+            } catch (const std::exception& e) {
+                throw DatabaseError(QString::fromUtf8(e.what()));
+            }
+        }
+        return *it;
+    }
+
+    [[noreturn]] void fail(PGresult* r) {
+        pg::Failure f;
+        f.sqlState = QString::fromLatin1(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
+        const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        f.message = firstLine(primary ? primary : PQerrorMessage(conn_));
+        PQclear(r);
+        f.connectionLost = PQstatus(conn_) != CONNECTION_OK;
+        if (f.connectionLost) drop();
+        throw DatabaseError(f.message);
+    }
+
+    void command(const char* sql) {
+        PGresult* r = PQexec(conn_, sql);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r);
+        PQclear(r);
+    }
+
+    Prepared& prepare(const QString& sql, const QVector<Oid>& types) {
+        QString key = sql;
+        for (Oid t : types) key += u',' + QString::number(t);
+        auto it = prepared_.find(key);
+        if (it != prepared_.end()) return *it;
+        if (prepared_.size() > 1000) {  // a program with ever new texts: start the cache again
+            command("DEALLOCATE ALL");
+            prepared_.clear();
+        }
+        Prepared p;
+        p.name = "mt" + QByteArray::number(++statements_);
+        const QByteArray text = sql.toUtf8();
+        PGresult* r = PQprepare(conn_, p.name.constData(), text.constData(), int(types.size()), types.constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r);
+        PQclear(r);
+        r = PQdescribePrepared(conn_, p.name.constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r);
+        for (int i = 0; i < PQnparams(r); ++i) p.paramTypes << PQparamtype(r, i);
+        describe(p, r);
+        PQclear(r);
+        return *prepared_.insert(key, p);
+    }
+
+    // A text where the statement takes a whole number is read as SQL Server reads it: blank is 0,
+    // digits are the number, anything else is refused before it is sent.
+    static void asServerInteger(WireValue& w) {
+        const QByteArray t = w.text.trimmed();
+        if (t.isEmpty()) {
+            w.text = "0";
+            return;
+        }
+        bool ok = false;
+        t.toLongLong(&ok);
+        if (!ok)
+            throw DatabaseError(QString("Conversion failed when converting the varchar value '%1' to data type int.")
+                                    .arg(QString::fromUtf8(w.text)));
+        w.text = t;
+    }
+
+    db::ResultSet execute(const QString& sql, const QVector<QVariant>& values, bool typed) {
+        QVector<WireValue> wire;
+        wire.reserve(values.size());
+        QVector<Oid> types;
+        for (const QVariant& v : values) {
+            wire.push_back(wireValue(v, typed));
+            types << wire.back().type;
+        }
+        Prepared& p = prepare(sql, types);
+        for (int i = 0; i < wire.size() && i < p.paramTypes.size(); ++i) {
+            const Oid inferred = p.paramTypes[i];
+            if (!wire[i].null && wire[i].type == 0 && (inferred == kInt2 || inferred == kInt4 || inferred == kInt8))
+                asServerInteger(wire[i]);
+        }
+        QVector<const char*> texts;
+        QVector<int> lengths;
+        for (const WireValue& w : wire) {
+            texts << (w.null ? nullptr : w.text.constData());
+            lengths << int(w.text.size());
+        }
+        PGresult* r = PQexecPrepared(conn_, p.name.constData(), int(wire.size()), texts.constData(),
+                                     lengths.constData(), nullptr, 0);
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) fail(r);
+
+        db::ResultSet rs;
+        rs.columns = p.columns;
+        const int rows = PQntuples(r);
+        rs.rows.reserve(rows);
+        for (int i = 0; i < rows; ++i) {
+            QVector<QVariant> row(p.kept.size());
+            for (int c = 0; c < p.kept.size(); ++c) {
+                const int f = p.kept[c];
+                if (!PQgetisnull(r, i, f)) row[c] = readValue(PQgetvalue(r, i, f), PQgetlength(r, i, f), p.types[c]);
+            }
+            rs.rows.push_back(std::move(row));
+        }
+        // A call of a procedure that only writes answers one row of its void result: no rows.
+        if (p.kept.isEmpty()) rs.rows.clear();
+        const char* affected = PQcmdTuples(r);
+        rs.rowsAffected = affected && *affected ? QByteArray(affected).toLongLong() : 0;
+        PQclear(r);
+        return rs;
+    }
+
+    void describe(Prepared& p, PGresult* r) {
+        for (int f = 0; f < PQnfields(r); ++f) {
+            const Oid type = PQftype(r, f);
+            if (type == kVoid) continue;
+            p.kept << f;
+            p.types << type;
+            p.columns.push_back({QString::fromUtf8(PQfname(r, f)), columnType(type)});
+        }
+    }
+
+    ConnectionSettings s_;
+    PGconn* conn_ = nullptr;
+    bool open_ = false;
+    bool inTransaction_ = false;
+    quint64 statements_ = 0;
+    QHash<QString, Prepared> prepared_;
+    QHash<QString, db::TranslatedText> translations_;
+    QHash<QString, QString> texts_;
+    QSet<QString> procedures_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makePostgresBackend(const ConnectionSettings& settings) {
+    return std::make_unique<PgBackend>(settings);
+}
