@@ -212,6 +212,31 @@ void appendField(QByteArray& line, sqlite3_stmt* st, int column) {
     }
 }
 
+// A table's own indexes and foreign keys, set aside while a large load goes in: built once
+// afterwards, they cost a fraction of keeping them up row by row.
+struct SetAside {
+    QStringList recreate;
+};
+
+SetAside setAside(Session& db, const QString& table) {
+    SetAside out;
+    const QString relation = "dbo." + table.toLower();
+    for (const auto& row : db.rows("SELECT conname, pg_get_constraintdef(oid) FROM pg_constraint "
+                                   "WHERE conrelid = $1::regclass AND contype = 'f'",
+                                   {relation})) {
+        db.exec(("ALTER TABLE " + relation + " DROP CONSTRAINT " + quotedIdentifier(row[0])).toUtf8());
+        out.recreate << "ALTER TABLE " + relation + " ADD CONSTRAINT " + quotedIdentifier(row[0]) + " " + row[1];
+    }
+    for (const auto& row : db.rows("SELECT i.indexname, i.indexdef FROM pg_indexes i WHERE i.schemaname = 'dbo' "
+                                   "AND i.tablename = $1 AND NOT EXISTS (SELECT 1 FROM pg_constraint c "
+                                   "WHERE c.conindid = ('dbo.' || quote_ident(i.indexname))::regclass)",
+                                   {table.toLower()})) {
+        db.exec(("DROP INDEX dbo." + quotedIdentifier(row[0])).toUtf8());
+        out.recreate.prepend(row[1]);
+    }
+    return out;
+}
+
 void copyTable(Session& db, sqlite3* file, const QString& table) {
     QStringList columns;
     sqlite3_stmt* info = nullptr;
@@ -261,6 +286,8 @@ void seedDemo(const ConnectionSettings& s, const db::DemoOptions& options) {
     std::unique_ptr<db::EmbeddedServer> file;
     try {
         file = db::EmbeddedServer::open(dir.filePath("demo.db"), true);
+        // A scratch file, thrown away afterwards: nothing of it needs to survive a power cut.
+        file->exec(QStringLiteral("PRAGMA synchronous = OFF"), {});
         db::seedDemo(*file, options);
     } catch (const db::Error& e) {
         throw DatabaseError(e.text());
@@ -268,10 +295,13 @@ void seedDemo(const ConnectionSettings& s, const db::DemoOptions& options) {
 
     db.exec("BEGIN");
     try {
+        db.exec("SET LOCAL maintenance_work_mem = '256MB'");
         for (const QString& table : tablesInKeyOrder(*file)) {
             // Reference rows the install wrote (kinds of entry, statuses, shifts) are the same.
             if (db.scalar(("SELECT EXISTS (SELECT 1 FROM dbo." + table + ")").toUtf8()) == "t") continue;
+            const SetAside aside = setAside(db, table);
             copyTable(db, file->handle(), table);
+            for (const QString& sql : aside.recreate) db.exec(sql.toUtf8(), table);
         }
         // Identity keys go on after the highest key copied.
         for (const auto& row : db.rows("SELECT table_name, column_name FROM information_schema.columns "
