@@ -17,7 +17,7 @@
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
 #include "tools/admin/PasswordPrompt.h"
-#include "tools/admin/ServerCommands.h"
+#include "tools/admin/PgCommands.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/admin/ServerCommands.h"
+#include "tools/admin/PgCommands.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
