@@ -5,16 +5,6 @@
 
 namespace db::procs {
 
-ProcParam param(const char* name, ColumnType type) {
-    return {QString::fromLatin1(name), type};
-}
-
-QVector<ResultColumn> columns(std::initializer_list<std::pair<const char*, ColumnType>> list) {
-    QVector<ResultColumn> out;
-    for (const auto& [name, type] : list) out.push_back({QString::fromUtf8(name), type});
-    return out;
-}
-
 qint64 units(const QVariant& v) {
     return v.isNull() ? 0 : std::llround(v.toDouble() * 10000.0);
 }

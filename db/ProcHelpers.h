@@ -1,22 +1,17 @@
-// Small pieces the stand-in procedures share: declaring parameters and result columns, exact
-// money, the period arguments and stored date-times.
+// Small pieces the stand-in procedures share: exact money, the period arguments and stored
+// date-times.
 #pragma once
 
 #include <QDateTime>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <initializer_list>
-#include <utility>
 
 #include "db/Procedures.h"
 
 namespace db::procs {
 
 using Rows = QVector<QVector<QVariant>>;
-
-ProcParam param(const char* name, ColumnType type = ColumnType::Text);
-QVector<ResultColumn> columns(std::initializer_list<std::pair<const char*, ColumnType>> list);
 
 // Money in ten-thousandths, so that sums and balances stay exact; null counts as zero.
 qint64 units(const QVariant& v);

@@ -38,9 +38,24 @@ ProcedureRegistry::ProcedureRegistry() {
     registerReportProcedures(*this);
 }
 
-void ProcedureRegistry::add(ProcedureDef def) {
-    const QString key = def.name.toUpper();
-    byUpperName_.insert(key, std::move(def));
+void ProcedureRegistry::add(const char* name, ProcedureBody body) {
+    const ServerObject* declared = findServerObject(QString::fromLatin1(name));
+    if (!declared || declared->isView())
+        throw Error(QString("stand-in %1 is not a procedure of the catalogue").arg(QString::fromLatin1(name)));
+    add(*declared, std::move(body));
+}
+
+void ProcedureRegistry::add(const ServerObject& declared, ProcedureBody body) {
+    const QString key = declared.name.toUpper();
+    if (byUpperName_.contains(key)) throw Error("stand-in " + declared.name + " registered twice");
+    byUpperName_.insert(key, {declared.name, declared.params, declared.columns, declared.writes, std::move(body)});
+}
+
+QStringList ProcedureRegistry::missing() const {
+    QStringList out;
+    for (const ServerObject& o : catalogue())
+        if (!o.isView() && !byUpperName_.contains(o.name.toUpper())) out << o.name;
+    return out;
 }
 
 const ProcedureDef* ProcedureRegistry::find(const QString& name) const {
@@ -76,6 +91,10 @@ QVariant convertArgument(const QString& proc, const ProcParam& p, const QVariant
                                 .arg(proc, p.name));
             return d;
         }
+        case ColumnType::DateTime:
+            // Date-times travel as year/day/month text; a date-time value is written the same way.
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString("yyyy/dd/MM HH:mm:ss");
+            return v.toString();
         default:
             return v.toString();
     }

@@ -1,30 +1,28 @@
 #pragma once
-// Stand-in stored procedures: C++ bodies registered by case-insensitive name, each with its
-// declared parameters and result columns, run inside one transaction per call.
+// Stand-in stored procedures: C++ bodies registered by case-insensitive name, each declared by
+// its catalogue entry (parameters, result columns, whether it writes), run inside one
+// transaction per call.
 #include <QHash>
+#include <QStringList>
 #include <functional>
 
+#include "db/Catalogue.h"
 #include "db/ResultSet.h"
 
 namespace db {
 
 class EmbeddedServer;
 
-struct ProcParam {
-    QString name;  // with its '@'
-    ColumnType type = ColumnType::Text;
-};
-
 // What a procedure body gets: its arguments (converted to the declared types, null allowed)
 // and the connection, with statements that share the server's prepared-statement cache.
 class ProcContext {
-public:
+  public:
     ProcContext(EmbeddedServer& server, const QVector<QVariant>& args) : server_(server), args_(args) {}
     const QVariant& arg(int i) const;
     bool isNull(int i) const { return arg(i).isNull(); }
-    qint64 integer(int i) const;     // 0 for null
-    double number(int i) const;      // 0 for null
-    QString text(int i) const;       // empty for null
+    qint64 integer(int i) const;  // 0 for null
+    double number(int i) const;   // 0 for null
+    QString text(int i) const;    // empty for null
     // A year/day/month date text argument as the stored local-time text; empty when null or invalid.
     QString moment(int i) const;
     ResultSet query(const QString& sqliteText, const QVector<QVariant>& values = {});
@@ -32,26 +30,36 @@ public:
     qint64 lastInsertId() const;
     EmbeddedServer& server() { return server_; }
 
-private:
+  private:
     EmbeddedServer& server_;
     const QVector<QVariant>& args_;
 };
 
+using ProcedureBody = std::function<QVector<QVector<QVariant>>(ProcContext&)>;
+using ProcParam = CatalogueParam;
+
+// A stand-in: its declaration copied from the catalogue entry of its name, and its body.
 struct ProcedureDef {
     QString name;
     QVector<ProcParam> params;
     QVector<ResultColumn> columns;  // the result's columns; empty for procedures that return none
     bool writes = false;            // BEGIN IMMEDIATE instead of a read transaction
-    std::function<QVector<QVector<QVariant>>(ProcContext&)> body;
+    ProcedureBody body;
 };
 
 class ProcedureRegistry {
-public:
+  public:
     static ProcedureRegistry& instance();  // filled once with every procedure of the server
-    void add(ProcedureDef def);
+    // The body of the catalogue's procedure of that name; throws db::Error for a name the
+    // catalogue does not declare as a procedure, or one already given a body.
+    void add(const char* name, ProcedureBody body);
+    // A procedure with its own declaration, outside the catalogue: for tests of the engine.
+    void add(const ServerObject& declared, ProcedureBody body);
     const ProcedureDef* find(const QString& name) const;  // case-insensitive
+    // Catalogue procedures that have no body here; empty when the stand-in is complete.
+    QStringList missing() const;
 
-private:
+  private:
     ProcedureRegistry();
     QHash<QString, ProcedureDef> byUpperName_;
 };

@@ -20,31 +20,22 @@ bool statementArgs(ProcContext& c, qint64* courier, QString* from, QString* to) 
 void addStatements(ProcedureRegistry& r) {
     // The courier's account movements: credits as positive amounts, debits as negative, so
     // that their sum is what his balance changed by in the period.
-    r.add({"proc_extrato_diaria",
-           {param("@Moto", T::Integer), param("@DataInicio"), param("@DataFim")},
-           columns({{"NR_MATRICULA", T::Integer},
-                    {"ID_MOVIMENTACAO", T::Integer},
-                    {"ID_TIPO_LANCAMENTO", T::Integer},
-                    {"DT_LANCAMENTO", T::DateTime},
-                    {"VL_LANCAMENTO", T::Money},
-                    {"ID_FUNCIONARIO", T::Integer}}),
-           false,
-           [](ProcContext& c) -> Rows {
-               qint64 courier = 0;
-               QString from, to;
-               if (!statementArgs(c, &courier, &from, &to)) return {};
-               return c
-                   .query(
-                       "SELECT mm.Nr_Matricula, mm.ID_MOVIMENTACAO, mm.Id_Tipo_Lancamento, mm.Dt_Movimento, "
-                       "CASE WHEN mm.Fl_Credito THEN mm.Vl_Movimento ELSE -mm.Vl_Movimento END, "
-                       "u.id_funcionario "
-                       "FROM tb_motoqueiro_movimento mm "
-                       "LEFT JOIN usuario u ON u.id_usuario = mm.Cd_Usuario "
-                       "WHERE mm.Nr_Matricula = ? AND mm.Dt_Movimento BETWEEN ? AND ? "
-                       "ORDER BY mm.Dt_Movimento, mm.ID_MOVIMENTACAO",
-                       {courier, from, to})
-                   .rows;
-           }});
+    r.add("proc_extrato_diaria", [](ProcContext& c) -> Rows {
+        qint64 courier = 0;
+        QString from, to;
+        if (!statementArgs(c, &courier, &from, &to)) return {};
+        return c
+            .query(
+                "SELECT mm.Nr_Matricula, mm.ID_MOVIMENTACAO, mm.Id_Tipo_Lancamento, mm.Dt_Movimento, "
+                "CASE WHEN mm.Fl_Credito THEN mm.Vl_Movimento ELSE -mm.Vl_Movimento END, "
+                "u.id_funcionario "
+                "FROM tb_motoqueiro_movimento mm "
+                "LEFT JOIN usuario u ON u.id_usuario = mm.Cd_Usuario "
+                "WHERE mm.Nr_Matricula = ? AND mm.Dt_Movimento BETWEEN ? AND ? "
+                "ORDER BY mm.Dt_Movimento, mm.ID_MOVIMENTACAO",
+                {courier, from, to})
+            .rows;
+    });
 }
 
 }  // namespace

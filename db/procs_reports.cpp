@@ -107,11 +107,6 @@ QVector<QVariant> summaryRow(QVector<QVariant> keys, const Tally& t, qint64 coun
     return keys;
 }
 
-QVector<ResultColumn> summaryColumns(std::initializer_list<std::pair<const char*, T>> keys) {
-    return columns(keys) +
-           columns({{"QT_PEDIDOS", T::Integer}, {"VL_TOTAL", T::Money}, {"PERCENTUAL", T::Float}});
-}
-
 QVariant latestMoment(const Tallies& tallies, qint64 key) {
     const auto m = tallies.latest.constFind(key);
     if (m == tallies.latest.cend() || !(*m)[0]) return {};
@@ -144,17 +139,13 @@ QHash<qint64, QVector<QVariant>> namesBy(ProcContext& c, const QByteArray& sql) 
 
 using SummaryBody = std::function<Rows(ProcContext&, const QString& from, const QString& to)>;
 
-ProcedureDef summary(const char* name, std::initializer_list<std::pair<const char*, T>> keys,
-                     SummaryBody body) {
-    return {QString::fromLatin1(name),
-            {param("@DataInicio"), param("@DataFim")},
-            summaryColumns(keys),
-            false,
-            [body](ProcContext& c) -> Rows {
-                QString from, to;
-                if (!period(c, 0, &from, &to)) return {};
-                return body(c, from, to);
-            }};
+// A summary over the period of its two arguments.
+void summary(ProcedureRegistry& r, const char* name, SummaryBody body) {
+    r.add(name, [body](ProcContext& c) -> Rows {
+        QString from, to;
+        if (!period(c, 0, &from, &to)) return {};
+        return body(c, from, to);
+    });
 }
 
 // A summary by one key column: known keys get their names, the others share one row under
@@ -209,131 +200,110 @@ constexpr const char* kPublicCategory =
     "OR categoria_telefone LIKE '%PUBLIC%')";
 
 void addOrderSummaries(ProcedureRegistry& r) {
-    r.add(summary("PROC_CHAMAS_BAIRRO", {{"BAIRRO", T::Text}},
-                  [](ProcContext& c, const QString& from, const QString& to) {
-                      return byNamedKey(tallyOrders(c, "id_bairro", from, to),
-                                        namesBy(c, "SELECT ID_BAIRRO, BAIRRO FROM bairro"),
-                                        {"NÃO INFORMADO"});
-                  }));
+    summary(r, "PROC_CHAMAS_BAIRRO", [](ProcContext& c, const QString& from, const QString& to) {
+        return byNamedKey(tallyOrders(c, "id_bairro", from, to),
+                          namesBy(c, "SELECT ID_BAIRRO, BAIRRO FROM bairro"), {"NÃO INFORMADO"});
+    });
 
     // Orders without a courier (0) come last, under their own name.
-    r.add(summary("PRS_REL_MOTOQUEIRO", {{"NR_MATRICULA", T::Integer}, {"NM_MOTOQUEIRO", T::Text}},
-                  [](ProcContext& c, const QString& from, const QString& to) {
-                      return byNamedKey(tallyOrders(c, "ID_MOTOQUEIRO", from, to),
-                                        namesBy(c,
-                                                "SELECT Nr_Matricula, Nr_Matricula, Nm_Motoqueiro "
-                                                "FROM tb_motoqueiro WHERE Nr_Matricula <> 0"),
-                                        {0, "SEM MOTOQUEIRO"});
-                  }));
+    summary(r, "PRS_REL_MOTOQUEIRO", [](ProcContext& c, const QString& from, const QString& to) {
+        return byNamedKey(tallyOrders(c, "ID_MOTOQUEIRO", from, to),
+                          namesBy(c,
+                                  "SELECT Nr_Matricula, Nr_Matricula, Nm_Motoqueiro "
+                                  "FROM tb_motoqueiro WHERE Nr_Matricula <> 0"),
+                          {0, "SEM MOTOQUEIRO"});
+    });
 
-    r.add(summary("PRS_REL_LOGRADOURO",
-                  {{"LOGRADOURO", T::Text}, {"NOME_LOGRADOURO", T::Text}, {"BAIRRO", T::Text}},
-                  [](ProcContext& c, const QString& from, const QString& to) {
-                      return byNamedKey(tallyOrders(c, "id_logradouro", from, to),
-                                        namesBy(c,
-                                                "SELECT l.ID_LOGRADOURO, l.LOGRADOURO, l.NOME_LOGRADOURO, "
-                                                "b.BAIRRO FROM logradouro l "
-                                                "LEFT JOIN bairro b ON b.ID_BAIRRO = l.ID_BAIRRO"),
-                                        {QString(), "NÃO INFORMADO", QString()});
-                  }));
+    summary(r, "PRS_REL_LOGRADOURO", [](ProcContext& c, const QString& from, const QString& to) {
+        return byNamedKey(tallyOrders(c, "id_logradouro", from, to),
+                          namesBy(c,
+                                  "SELECT l.ID_LOGRADOURO, l.LOGRADOURO, l.NOME_LOGRADOURO, "
+                                  "b.BAIRRO FROM logradouro l "
+                                  "LEFT JOIN bairro b ON b.ID_BAIRRO = l.ID_BAIRRO"),
+                          {QString(), "NÃO INFORMADO", QString()});
+    });
 
     // A sector is the stand (PONTO) that groups neighbourhoods.
-    r.add(summary("PRC_CORRIDA_SETOR", {{"SETOR", T::Text}, {"QT_BAIRROS", T::Integer}},
-                  [](ProcContext& c, const QString& from, const QString& to) {
-                      const Tallies byBairro = tallyOrders(c, "id_bairro", from, to);
-                      const auto sectors =
-                          namesBy(c,
-                                  "SELECT ID_BAIRRO, "
-                                  "coalesce(nullif(trim(PONTO), ''), 'SEM SETOR') FROM bairro");
-                      QMap<QString, QPair<Tally, int>> bySector;
-                      for (auto it = byBairro.byKey.cbegin(); it != byBairro.byKey.cend(); ++it) {
-                          const QString sector =
-                              sectors.value(it.key(), {QString("NÃO INFORMADO")}).value(0).toString();
-                          auto& [t, neighbourhoods] = bySector[sector];
-                          t.orders += it->orders;
-                          t.units += it->units;
-                          ++neighbourhoods;
-                      }
-                      Rows rows;
-                      for (auto it = bySector.cbegin(); it != bySector.cend(); ++it)
-                          rows << summaryRow({it.key(), it->second}, it->first, byBairro.orders);
-                      return busiestFirst(std::move(rows), 2);
-                  }));
+    summary(r, "PRC_CORRIDA_SETOR", [](ProcContext& c, const QString& from, const QString& to) {
+        const Tallies byBairro = tallyOrders(c, "id_bairro", from, to);
+        const auto sectors = namesBy(c,
+                                     "SELECT ID_BAIRRO, "
+                                     "coalesce(nullif(trim(PONTO), ''), 'SEM SETOR') FROM bairro");
+        QMap<QString, QPair<Tally, int>> bySector;
+        for (auto it = byBairro.byKey.cbegin(); it != byBairro.byKey.cend(); ++it) {
+            const QString sector = sectors.value(it.key(), {QString("NÃO INFORMADO")}).value(0).toString();
+            auto& [t, neighbourhoods] = bySector[sector];
+            t.orders += it->orders;
+            t.units += it->units;
+            ++neighbourhoods;
+        }
+        Rows rows;
+        for (auto it = bySector.cbegin(); it != bySector.cend(); ++it)
+            rows << summaryRow({it.key(), it->second}, it->first, byBairro.orders);
+        return busiestFirst(std::move(rows), 2);
+    });
 
-    r.add(summary("PRS_REL_CATEGORIA_TELEFONE", {{"CATEGORIA_TELEFONE", T::Text}},
-                  [](ProcContext& c, const QString& from, const QString& to) {
-                      return byNamedKey(
-                          tallyOrders(c, "ID_CATEGORIA", from, to),
+    summary(r, "PRS_REL_CATEGORIA_TELEFONE", [](ProcContext& c, const QString& from, const QString& to) {
+        return byNamedKey(tallyOrders(c, "ID_CATEGORIA", from, to),
                           namesBy(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone"),
                           {"NÃO INFORMADO"});
-                  }));
+    });
 
     // Each public telephone that called, with the customer registered on it, if any.
-    r.add(summary(
-        "PROC_RELTELEFONE_PUBLICO",
-        {{"TELEFONE", T::Integer}, {"NOME", T::Text}, {"BAIRRO", T::Text}, {"ULTIMO_PEDIDO", T::DateTime}},
-        [](ProcContext& c, const QString& from, const QString& to) {
-            const Tallies tallies = tallyOrders(c, "telefone", from, to, kPublicCategory, Latest::Keep);
-            const auto customers =
-                namesBy(c, QByteArray("SELECT cl.TELEFONE, cl.NOME, b.BAIRRO "
-                                      "FROM cliente cl "
-                                      "LEFT JOIN bairro b ON b.ID_BAIRRO = cl.ID_BAIRRO "
-                                      "WHERE 1 = 1") +
-                               QByteArray(kPublicCategory).replace("ID_CATEGORIA", "cl.ID_CATEGORIA"));
-            Rows rows;
-            for (auto it = tallies.byKey.cbegin(); it != tallies.byKey.cend(); ++it) {
-                const QVector<QVariant> who = customers.value(it.key(), {QVariant(), QVariant()});
-                rows << summaryRow({it.key() == kNoKey ? QVariant() : QVariant(it.key()), who[0], who[1],
-                                    latestMoment(tallies, it.key())},
-                                   *it, tallies.orders);
-            }
-            return busiestFirst(std::move(rows), 4);
-        }));
+    summary(r, "PROC_RELTELEFONE_PUBLICO", [](ProcContext& c, const QString& from, const QString& to) {
+        const Tallies tallies = tallyOrders(c, "telefone", from, to, kPublicCategory, Latest::Keep);
+        const auto customers =
+            namesBy(c, QByteArray("SELECT cl.TELEFONE, cl.NOME, b.BAIRRO "
+                                  "FROM cliente cl "
+                                  "LEFT JOIN bairro b ON b.ID_BAIRRO = cl.ID_BAIRRO "
+                                  "WHERE 1 = 1") +
+                           QByteArray(kPublicCategory).replace("ID_CATEGORIA", "cl.ID_CATEGORIA"));
+        Rows rows;
+        for (auto it = tallies.byKey.cbegin(); it != tallies.byKey.cend(); ++it) {
+            const QVector<QVariant> who = customers.value(it.key(), {QVariant(), QVariant()});
+            rows << summaryRow({it.key() == kNoKey ? QVariant() : QVariant(it.key()), who[0], who[1],
+                                latestMoment(tallies, it.key())},
+                               *it, tallies.orders);
+        }
+        return busiestFirst(std::move(rows), 4);
+    });
 
     // The most frequent registered callers.
-    r.add(summary("PRS_REL_CLIENTE_PEDIDO",
-                  {{"TELEFONE", T::Integer},
-                   {"NOME", T::Text},
-                   {"CATEGORIA_TELEFONE", T::Text},
-                   {"ULTIMO_PEDIDO", T::DateTime}},
-                  [](ProcContext& c, const QString& from, const QString& to) {
-                      const Tallies tallies = tallyOrders(c, "telefone", from, to);
-                      QVector<QPair<qint64, const Tally*>> callers;
-                      callers.reserve(tallies.byKey.size());
-                      for (auto it = tallies.byKey.cbegin(); it != tallies.byKey.cend(); ++it)
-                          if (it.key() != kNoKey) callers.push_back({it.key(), &*it});
-                      std::sort(callers.begin(), callers.end(), [](const auto& a, const auto& b) {
-                          return a.second->orders != b.second->orders ? a.second->orders > b.second->orders
-                                                                      : a.first < b.first;
-                      });
-                      Rows rows;
-                      for (const auto& [phone, tally] : callers) {
-                          if (rows.size() == kClientesFrequentes) break;
-                          const auto found =
-                              c.query(
-                                   "SELECT cl.NOME, ct.categoria_telefone FROM cliente cl "
-                                   "LEFT JOIN categoria_telefone ct ON ct.id_categoria = cl.ID_CATEGORIA "
-                                   "WHERE cl.TELEFONE = ?",
-                                   {phone})
-                                  .rows;
-                          if (found.isEmpty()) continue;  // not a registered customer
-                          const QVariant latest =
-                              c.query("SELECT datacad || '' FROM pedido WHERE id_pedido = ?",
-                                      {tally->lastOrder})
-                                  .rows.value(0)
-                                  .value(0);
-                          rows << summaryRow({phone, found[0][0], found[0][1], storedMoment(latest)}, *tally,
-                                             tallies.orders);
-                      }
-                      return rows;
-                  }));
+    summary(r, "PRS_REL_CLIENTE_PEDIDO", [](ProcContext& c, const QString& from, const QString& to) {
+        const Tallies tallies = tallyOrders(c, "telefone", from, to);
+        QVector<QPair<qint64, const Tally*>> callers;
+        callers.reserve(tallies.byKey.size());
+        for (auto it = tallies.byKey.cbegin(); it != tallies.byKey.cend(); ++it)
+            if (it.key() != kNoKey) callers.push_back({it.key(), &*it});
+        std::sort(callers.begin(), callers.end(), [](const auto& a, const auto& b) {
+            return a.second->orders != b.second->orders ? a.second->orders > b.second->orders
+                                                        : a.first < b.first;
+        });
+        Rows rows;
+        for (const auto& [phone, tally] : callers) {
+            if (rows.size() == kClientesFrequentes) break;
+            const auto found = c.query(
+                                    "SELECT cl.NOME, ct.categoria_telefone FROM cliente cl "
+                                    "LEFT JOIN categoria_telefone ct ON ct.id_categoria = cl.ID_CATEGORIA "
+                                    "WHERE cl.TELEFONE = ?",
+                                    {phone})
+                                   .rows;
+            if (found.isEmpty()) continue;  // not a registered customer
+            const QVariant latest =
+                c.query("SELECT datacad || '' FROM pedido WHERE id_pedido = ?", {tally->lastOrder})
+                    .rows.value(0)
+                    .value(0);
+            rows << summaryRow({phone, found[0][0], found[0][1], storedMoment(latest)}, *tally,
+                               tallies.orders);
+        }
+        return rows;
+    });
 
-    r.add(summary("PROC_CHAMADAS_USUARIO", {{"ID_USUARIO", T::Integer}, {"USUARIO", T::Text}},
-                  [](ProcContext& c, const QString& from, const QString& to) {
-                      return byNamedKey(tallyOrders(c, "ID_USUARIO", from, to),
-                                        namesBy(c, "SELECT id_usuario, id_usuario, usuario FROM usuario"),
-                                        {QVariant(), "NÃO INFORMADO"});
-                  }));
+    summary(r, "PROC_CHAMADAS_USUARIO", [](ProcContext& c, const QString& from, const QString& to) {
+        return byNamedKey(tallyOrders(c, "ID_USUARIO", from, to),
+                          namesBy(c, "SELECT id_usuario, id_usuario, usuario FROM usuario"),
+                          {QVariant(), "NÃO INFORMADO"});
+    });
 }
 
 // The couriers' situation at the end of a period, from the balance of their account.
@@ -347,186 +317,127 @@ QString courierSituation(qint64 balanceUnits, const QVariant& leftAt, const QStr
 void addCourierSummaries(ProcedureRegistry& r) {
     // Per courier with rentals or payments in the period: the rentals, the money received
     // from him (revenue entries of the cash book in his name) and his standing at its end.
-    r.add(
-        {"Prc_Extrato_Motoqueiro",
-         {param("@dataInicio"), param("@datafim")},
-         columns({{"nr_matricula", T::Integer},
-                  {"locaçoes", T::Integer},
-                  {"Recebimentos", T::Money},
-                  {"Situacao", T::Text}}),
-         false,
-         [](ProcContext& c) -> Rows {
-             QString from, to;
-             if (!period(c, 0, &from, &to)) return {};
-             const ResultSet rs = c.query(
-                 "SELECT m.Nr_Matricula, "
-                 "(SELECT count(*) FROM tb_locacao_radio l "
-                 " WHERE l.Nr_Matricula = m.Nr_Matricula AND l.Dt_Locacao BETWEEN ?1 AND ?2), "
-                 "(SELECT money_sum(cm.Vl_Lancamento) FROM tb_caixa_movimento cm "
-                 " JOIN tb_tipo_lancamento tl ON tl.id_tipo_lancamento = cm.Id_Tipo_Lancamento "
-                 " WHERE cm.Nr_Matricula = m.Nr_Matricula AND tl.fl_receita = 1 "
-                 " AND cm.Dt_Lancamento BETWEEN ?1 AND ?2), "
-                 "(SELECT money_sum(CASE WHEN mm.Fl_Credito THEN mm.Vl_Movimento ELSE -mm.Vl_Movimento END) "
-                 " FROM tb_motoqueiro_movimento mm "
-                 " WHERE mm.Nr_Matricula = m.Nr_Matricula AND mm.Dt_Movimento <= ?2), "
-                 "m.Dt_Saida "
-                 "FROM tb_motoqueiro m "
-                 "WHERE m.Nr_Matricula IN (SELECT Nr_Matricula FROM tb_locacao_radio "
-                 "                         WHERE Dt_Locacao BETWEEN ?1 AND ?2 "
-                 "                         UNION SELECT Nr_Matricula FROM tb_caixa_movimento "
-                 "                         WHERE Dt_Lancamento BETWEEN ?1 AND ?2) "
-                 "ORDER BY m.Nr_Matricula",
-                 {from, to});
-             Rows out;
-             for (const auto& row : rs.rows) {
-                 const qint64 balance = units(row[3]);
-                 const QVariant leftAt = row[4].isNull()
-                                             ? QVariant()
-                                             : QVariant(row[4].toDateTime().toString("yyyy-MM-dd HH:mm:ss"));
-                 out.push_back({row[0], row[1], row[2].isNull() ? QVariant(0.0) : row[2],
-                                courierSituation(balance, leftAt, to)});
-             }
-             return out;
-         }});
+    r.add("Prc_Extrato_Motoqueiro", [](ProcContext& c) -> Rows {
+        QString from, to;
+        if (!period(c, 0, &from, &to)) return {};
+        const ResultSet rs = c.query(
+            "SELECT m.Nr_Matricula, "
+            "(SELECT count(*) FROM tb_locacao_radio l "
+            " WHERE l.Nr_Matricula = m.Nr_Matricula AND l.Dt_Locacao BETWEEN ?1 AND ?2), "
+            "(SELECT money_sum(cm.Vl_Lancamento) FROM tb_caixa_movimento cm "
+            " JOIN tb_tipo_lancamento tl ON tl.id_tipo_lancamento = cm.Id_Tipo_Lancamento "
+            " WHERE cm.Nr_Matricula = m.Nr_Matricula AND tl.fl_receita = 1 "
+            " AND cm.Dt_Lancamento BETWEEN ?1 AND ?2), "
+            "(SELECT money_sum(CASE WHEN mm.Fl_Credito THEN mm.Vl_Movimento ELSE -mm.Vl_Movimento END) "
+            " FROM tb_motoqueiro_movimento mm "
+            " WHERE mm.Nr_Matricula = m.Nr_Matricula AND mm.Dt_Movimento <= ?2), "
+            "m.Dt_Saida "
+            "FROM tb_motoqueiro m "
+            "WHERE m.Nr_Matricula IN (SELECT Nr_Matricula FROM tb_locacao_radio "
+            "                         WHERE Dt_Locacao BETWEEN ?1 AND ?2 "
+            "                         UNION SELECT Nr_Matricula FROM tb_caixa_movimento "
+            "                         WHERE Dt_Lancamento BETWEEN ?1 AND ?2) "
+            "ORDER BY m.Nr_Matricula",
+            {from, to});
+        Rows out;
+        for (const auto& row : rs.rows) {
+            const qint64 balance = units(row[3]);
+            const QVariant leftAt =
+                row[4].isNull() ? QVariant() : QVariant(row[4].toDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+            out.push_back({row[0], row[1], row[2].isNull() ? QVariant(0.0) : row[2],
+                           courierSituation(balance, leftAt, to)});
+        }
+        return out;
+    });
 
     // Radio rentals per shift: the day shift from 07:00 to 18:59 of its date, the night from
     // 19:00 to 06:59, named by the morning on which it ends.
-    r.add({"PRS_LOCACAO_TURNO",
-           {param("@dataInicio"), param("@datafim")},
-           columns({{"DATA", T::DateTime},
-                    {"TURNO", T::Text},
-                    {"QT_LOCACOES", T::Integer},
-                    {"QT_MOTOQUEIROS", T::Integer},
-                    {"VL_LOCACAO", T::Money},
-                    {"VL_PAGO", T::Money}}),
-           false,
-           [](ProcContext& c) -> Rows {
-               QString from, to;
-               if (!period(c, 0, &from, &to)) return {};
-               const ResultSet rs = c.query(
-                   "SELECT Dt_Locacao || '', Nr_Matricula, Vl_Locacao, Vl_Pagamento FROM tb_locacao_radio "
-                   "WHERE Dt_Locacao BETWEEN ? AND ? ORDER BY Dt_Locacao",
-                   {from, to});
-               struct Shift {
-                   qint64 rentals = 0, price = 0, paid = 0;
-                   QSet<qint64> couriers;
-               };
-               // Key: the shift's date and 0 for the night that ends on it, 1 for its day.
-               QMap<QPair<QDate, int>, Shift> shifts;
-               for (const auto& row : rs.rows) {
-                   const QDateTime at = storedMoment(row[0]).toDateTime();
-                   const int hour = at.time().hour();
-                   const bool day = hour >= 7 && hour < 19;
-                   const QDate named = hour >= 19 ? at.date().addDays(1) : at.date();
-                   Shift& s = shifts[{named, day ? 1 : 0}];
-                   ++s.rentals;
-                   s.couriers.insert(row[1].toLongLong());
-                   s.price += units(row[2]);
-                   s.paid += units(row[3]);
-               }
-               Rows out;
-               for (auto it = shifts.cbegin(); it != shifts.cend(); ++it)
-                   out.push_back({it.key().first.startOfDay(), it.key().second ? "DIA" : "NOITE", it->rentals,
-                                  qint64(it->couriers.size()), money(it->price), money(it->paid)});
-               return out;
-           }});
+    r.add("PRS_LOCACAO_TURNO", [](ProcContext& c) -> Rows {
+        QString from, to;
+        if (!period(c, 0, &from, &to)) return {};
+        const ResultSet rs = c.query(
+            "SELECT Dt_Locacao || '', Nr_Matricula, Vl_Locacao, Vl_Pagamento FROM tb_locacao_radio "
+            "WHERE Dt_Locacao BETWEEN ? AND ? ORDER BY Dt_Locacao",
+            {from, to});
+        struct Shift {
+            qint64 rentals = 0, price = 0, paid = 0;
+            QSet<qint64> couriers;
+        };
+        // Key: the shift's date and 0 for the night that ends on it, 1 for its day.
+        QMap<QPair<QDate, int>, Shift> shifts;
+        for (const auto& row : rs.rows) {
+            const QDateTime at = storedMoment(row[0]).toDateTime();
+            const int hour = at.time().hour();
+            const bool day = hour >= 7 && hour < 19;
+            const QDate named = hour >= 19 ? at.date().addDays(1) : at.date();
+            Shift& s = shifts[{named, day ? 1 : 0}];
+            ++s.rentals;
+            s.couriers.insert(row[1].toLongLong());
+            s.price += units(row[2]);
+            s.paid += units(row[3]);
+        }
+        Rows out;
+        for (auto it = shifts.cbegin(); it != shifts.cend(); ++it)
+            out.push_back({it.key().first.startOfDay(), it.key().second ? "DIA" : "NOITE", it->rentals,
+                           qint64(it->couriers.size()), money(it->price), money(it->paid)});
+        return out;
+    });
 }
 
 void addOrderCounts(ProcedureRegistry& r) {
-    r.add({"proc_Conta_pedido_mes",
-           {param("@ano", T::Integer)},
-           columns({{"mes", T::Integer}, {"total", T::Integer}, {"extenso", T::Text}, {"Meta", T::Text}}),
-           false,
-           [](ProcContext& c) -> Rows {
-               if (c.isNull(0) || c.integer(0) < 1 || c.integer(0) > 9999) return {};
-               const int year = int(c.integer(0));
-               Rows out;
-               for (int m = 1; m <= 12; ++m) {
-                   const QDate first(year, m, 1);
-                   const qint64 total =
-                       ordersBetween(c, stored(first.startOfDay()),
-                                     stored(QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59))));
-                   const QString meta = total >= kMetaMensal
-                                            ? QString("META DE %1 ATINGIDA").arg(kMetaMensal)
-                                            : QString("FALTAM %1 PARA A META").arg(kMetaMensal - total);
-                   out.push_back({m, total, monthNames()[m - 1], meta});
-               }
-               return out;
-           }});
+    r.add("proc_Conta_pedido_mes", [](ProcContext& c) -> Rows {
+        if (c.isNull(0) || c.integer(0) < 1 || c.integer(0) > 9999) return {};
+        const int year = int(c.integer(0));
+        Rows out;
+        for (int m = 1; m <= 12; ++m) {
+            const QDate first(year, m, 1);
+            const qint64 total =
+                ordersBetween(c, stored(first.startOfDay()),
+                              stored(QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59))));
+            const QString meta = total >= kMetaMensal
+                                     ? QString("META DE %1 ATINGIDA").arg(kMetaMensal)
+                                     : QString("FALTAM %1 PARA A META").arg(kMetaMensal - total);
+            out.push_back({m, total, monthNames()[m - 1], meta});
+        }
+        return out;
+    });
 
-    r.add({"proc_Conta_pedido",
-           {param("@mes", T::Integer), param("@ano", T::Integer)},
-           columns({{"dia", T::Integer}, {"total", T::Integer}, {"status", T::Text}}),
-           false,
-           [](ProcContext& c) -> Rows {
-               if (c.isNull(0) || c.isNull(1)) return {};
-               const qint64 month = c.integer(0), year = c.integer(1);
-               if (month < 1 || month > 12 || year < 1 || year > 9999) return {};
-               const QDate first(int(year), int(month), 1);
-               Rows out;
-               for (int d = 1; d <= first.daysInMonth(); ++d) {
-                   const QDate day(first.year(), first.month(), d);
-                   const qint64 total =
-                       ordersBetween(c, stored(day.startOfDay()), stored(QDateTime(day, QTime(23, 59, 59))));
-                   const char* status = total < kDiaFraco ? "FRACO" : total > kDiaForte ? "FORTE" : "NORMAL";
-                   out.push_back({d, total, QString::fromLatin1(status)});
-               }
-               return out;
-           }});
+    r.add("proc_Conta_pedido", [](ProcContext& c) -> Rows {
+        if (c.isNull(0) || c.isNull(1)) return {};
+        const qint64 month = c.integer(0), year = c.integer(1);
+        if (month < 1 || month > 12 || year < 1 || year > 9999) return {};
+        const QDate first(int(year), int(month), 1);
+        Rows out;
+        for (int d = 1; d <= first.daysInMonth(); ++d) {
+            const QDate day(first.year(), first.month(), d);
+            const qint64 total =
+                ordersBetween(c, stored(day.startOfDay()), stored(QDateTime(day, QTime(23, 59, 59))));
+            const char* status = total < kDiaFraco ? "FRACO" : total > kDiaForte ? "FORTE" : "NORMAL";
+            out.push_back({d, total, QString::fromLatin1(status)});
+        }
+        return out;
+    });
 
-    r.add({"proc_PEDIDO_PERIODO",
-           {param("@dataInicial"), param("@Datafinal")},
-           columns({{"ID_PEDIDO", T::Integer},
-                    {"TELEFONE", T::Integer},
-                    {"SOLICITANTE", T::Text},
-                    {"ENDEREÇO", T::Text},
-                    {"ANTIGA", T::Text},
-                    {"BAIRRO", T::Text},
-                    {"TRAJETO", T::Text},
-                    {"VALOR", T::Money},
-                    {"CATEGORIA_TELEFONE", T::Text},
-                    {"USUARIO", T::Text},
-                    {"OBS", T::Text},
-                    {"hora", T::Text},
-                    {"datacad", T::DateTime},
-                    {"ID_MOTOQUEIRO", T::Text}}),
-           false,
-           [](ProcContext& c) -> Rows {
-               QString from, to;
-               if (!period(c, 0, &from, &to)) return {};
-               const QString sql = QString::fromLatin1(kOrderListing)
-                                       .arg("p.OBS, substr(p.datacad, 12, 5), p.datacad || '', ",
-                                            "p.datacad BETWEEN ? AND ?");
-               return withMoments(c.query(sql, {from, to}).rows, 12);
-           }});
+    r.add("proc_PEDIDO_PERIODO", [](ProcContext& c) -> Rows {
+        QString from, to;
+        if (!period(c, 0, &from, &to)) return {};
+        const QString sql =
+            QString::fromLatin1(kOrderListing)
+                .arg("p.OBS, substr(p.datacad, 12, 5), p.datacad || '', ", "p.datacad BETWEEN ? AND ?");
+        return withMoments(c.query(sql, {from, to}).rows, 12);
+    });
 
     // The orders a courier served.
-    r.add({"PRC_PEDIDO_MOTO_PERIODO",
-           {param("@MOTO", T::Integer), param("@DATAINICIO"), param("@DATAFIM")},
-           columns({{"ID_PEDIDO", T::Integer},
-                    {"TELEFONE", T::Integer},
-                    {"SOLICITANTE", T::Text},
-                    {"ENDEREÇO", T::Text},
-                    {"ANTIGA", T::Text},
-                    {"BAIRRO", T::Text},
-                    {"TRAJETO", T::Text},
-                    {"VALOR", T::Money},
-                    {"CATEGORIA_TELEFONE", T::Text},
-                    {"USUARIO", T::Text},
-                    {"Data", T::DateTime},
-                    {"OBS", T::Text},
-                    {"ID_MOTOQUEIRO", T::Text}}),
-           false,
-           [](ProcContext& c) -> Rows {
-               if (c.isNull(0)) return {};
-               const qint64 courier = c.integer(0);
-               QString from, to;
-               if (!period(c, 1, &from, &to)) return {};
-               const QString sql =
-                   QString::fromLatin1(kOrderListing)
-                       .arg("p.datacad || '', p.OBS, ", "p.ID_MOTOQUEIRO = ? AND p.datacad BETWEEN ? AND ?");
-               return withMoments(c.query(sql, {courier, from, to}).rows, 10);
-           }});
+    r.add("PRC_PEDIDO_MOTO_PERIODO", [](ProcContext& c) -> Rows {
+        if (c.isNull(0)) return {};
+        const qint64 courier = c.integer(0);
+        QString from, to;
+        if (!period(c, 1, &from, &to)) return {};
+        const QString sql =
+            QString::fromLatin1(kOrderListing)
+                .arg("p.datacad || '', p.OBS, ", "p.ID_MOTOQUEIRO = ? AND p.datacad BETWEEN ? AND ?");
+        return withMoments(c.query(sql, {courier, from, to}).rows, 10);
+    });
 }
 
 }  // namespace

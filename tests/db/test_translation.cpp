@@ -15,19 +15,18 @@ void addTestProcedures() {
     if (done) return;
     done = true;
     auto& r = db::ProcedureRegistry::instance();
+    using Kind = db::ServerObject::Kind;
     r.add({"test_echo",
+           Kind::Procedure,
            {{"@a", db::ColumnType::Integer}, {"@b", db::ColumnType::Text}},
            {{"a", db::ColumnType::Integer}, {"b", db::ColumnType::Text}},
-           false,
-           [](db::ProcContext& c) { return QVector<QVector<QVariant>>{{c.arg(0), c.arg(1)}}; }});
-    r.add({"test_fails_after_write",
-           {{"@v", db::ColumnType::Integer}},
-           {},
-           true,
-           [](db::ProcContext& c) -> QVector<QVector<QVariant>> {
-               c.execute("insert into t_scratch (v) values (?)", {c.arg(0)});
-               throw db::Error("refused by the procedure");
-           }});
+           false},
+          [](db::ProcContext& c) { return QVector<QVector<QVariant>>{{c.arg(0), c.arg(1)}}; });
+    r.add({"test_fails_after_write", Kind::Procedure, {{"@v", db::ColumnType::Integer}}, {}, true},
+          [](db::ProcContext& c) -> QVector<QVector<QVariant>> {
+              c.execute("insert into t_scratch (v) values (?)", {c.arg(0)});
+              throw db::Error("refused by the procedure");
+          });
 }
 
 }  // namespace

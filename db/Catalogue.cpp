@@ -1,0 +1,462 @@
+#include "db/Catalogue.h"
+
+#include <QHash>
+#include <initializer_list>
+
+namespace db {
+namespace {
+
+using T = ColumnType;
+using Columns = std::initializer_list<std::pair<const char*, T>>;
+using Params = std::initializer_list<CatalogueParam>;
+enum Access : bool { Reads = false, Writes = true };
+
+CatalogueParam in(const char* name, T type = T::Text) {
+    return {QString::fromLatin1(name), type, true};
+}
+CatalogueParam required(const char* name, T type) {
+    return {QString::fromLatin1(name), type, false};
+}
+CatalogueParam date(const char* name) {
+    return in(name, T::DateTime);
+}
+
+QVector<ResultColumn> toColumns(Columns list) {
+    QVector<ResultColumn> out;
+    for (const auto& [name, type] : list) out.push_back({QString::fromUtf8(name), type});
+    return out;
+}
+
+ServerObject view(const char* name, Columns columns) {
+    return {QString::fromLatin1(name), ServerObject::Kind::View, {}, toColumns(columns), false};
+}
+ServerObject proc(const char* name, Params params, Columns columns, Access access = Reads) {
+    return {QString::fromLatin1(name), ServerObject::Kind::Procedure, QVector<CatalogueParam>(params),
+            toColumns(columns), access == Writes};
+}
+
+// The order listings and summaries share their columns.
+const Columns kOrderSummary = {{"QT_PEDIDOS", T::Integer}, {"VL_TOTAL", T::Money}, {"PERCENTUAL", T::Float}};
+
+ServerObject summary(const char* name, Columns keys) {
+    QVector<ResultColumn> columns = toColumns(keys) + toColumns(kOrderSummary);
+    return {QString::fromLatin1(name),
+            ServerObject::Kind::Procedure,
+            {date("@DataInicio"), date("@DataFim")},
+            columns,
+            false};
+}
+
+QVector<ServerObject> views() {
+    return {
+        view("VW_CONSULTA_CLIENTE_TEL", {{"TELEFONE", T::Integer},
+                                         {"fone", T::Integer},
+                                         {"nome", T::Text},
+                                         {"logradouro", T::Text},
+                                         {"nome_logradouro", T::Text},
+                                         {"numero", T::Text},
+                                         {"antiga", T::Text},
+                                         {"complemento", T::Text},
+                                         {"bairro", T::Text},
+                                         {"cidade", T::Text},
+                                         {"uf", T::Text},
+                                         {"cep", T::Text},
+                                         {"CATEGORIA_TELEFONE", T::Text},
+                                         {"CHAMADAS", T::Integer},
+                                         {"PONTO", T::Text},
+                                         {"id_logradouro", T::Integer},
+                                         {"id_bairro", T::Integer},
+                                         {"id_cidade", T::Integer},
+                                         {"id_categoria", T::Integer},
+                                         {"DATACAD", T::DateTime},
+                                         {"REFERENCIA", T::Text},
+                                         {"USUARIO", T::Text}}),
+        view("VW_PEDIDO_NEW", {{"ID_PEDIDO", T::Integer},
+                               {"TELEFONE", T::Integer},
+                               {"SOLICITANTE", T::Text},
+                               {"ENDEREÇO", T::Text},
+                               {"ANTIGA", T::Text},
+                               {"BAIRRO", T::Text},
+                               {"TRAJETO", T::Text},
+                               {"VALOR", T::Money},
+                               {"CATEGORIA_TELEFONE", T::Text},
+                               {"USUARIO", T::Text},
+                               {"Data", T::DateTime},
+                               {"OBS", T::Text},
+                               {"ID_MOTOQUEIRO", T::Text}}),
+        view("VW_Consulta_Pedido", {{"ID_PEDIDO", T::Integer},
+                                    {"TELEFONE", T::Integer},
+                                    {"SOLICITANTE", T::Text},
+                                    {"Endereco", T::Text},
+                                    {"ANTIGA", T::Text},
+                                    {"BAIRRO", T::Text},
+                                    {"TRAJETO", T::Text},
+                                    {"VALOR", T::Money},
+                                    {"CATEGORIA_TELEFONE", T::Text},
+                                    {"USUARIO", T::Text},
+                                    {"Data", T::DateTime},
+                                    {"OBS", T::Text},
+                                    {"ID_MOTOQUEIRO", T::Text}}),
+        view("vw_trajeto", {{"id_trajeto", T::Integer},
+                            {"TRAJETO", T::Text},
+                            {"VALORDIA", T::Money},
+                            {"VALORNOITE", T::Money},
+                            {"DESCRICAO", T::Text},
+                            {"id_categoria_valor", T::Integer}}),
+        view("VW_Consulta_Motoqueiro", {{"Matricula", T::Integer}, {"Nome", T::Text},
+                                        {"Endereco", T::Text},     {"Numero", T::Text},
+                                        {"Complemento", T::Text},  {"Bairro", T::Text},
+                                        {"Cep", T::Integer},       {"Cidade", T::Text},
+                                        {"UF", T::Text},           {"Foto", T::Blob},
+                                        {"Telefone", T::Text},     {"Celular", T::Text},
+                                        {"Estado_Civel", T::Text}, {"Veiculo_Ano", T::Text},
+                                        {"Placa", T::Text},        {"Cor", T::Text},
+                                        {"Documentacao", T::Text}, {"Modelo", T::Text},
+                                        {"Turno", T::Text},        {"Fl_Servico_Entrega", T::Bool}}),
+        view("VW_CAD_MOTOQUEIRO", {{"matricula", T::Integer},
+                                   {"nome", T::Text},
+                                   {"Diaria", T::Text},
+                                   {"Vl_Categoria", T::Money},
+                                   {"LIMITE_DEBITO", T::Money},
+                                   {"turno", T::Text},
+                                   {"telefone", T::Text},
+                                   {"celular", T::Text},
+                                   {"placa", T::Text},
+                                   {"id_categoria", T::Integer},
+                                   {"dt_saida", T::DateTime}}),
+    };
+}
+
+// Every column of tb_motoqueiro, in the table's order.
+const Columns kCourierTable = {
+    {"Nr_Matricula", T::Integer},
+    {"Nm_Motoqueiro", T::Text},
+    {"Cd_Turno", T::Integer},
+    {"Ds_Endereco", T::Text},
+    {"Id_Logradouro", T::Integer},
+    {"numero", T::Text},
+    {"Complemento", T::Text},
+    {"Nm_Bairro", T::Text},
+    {"id_bairro", T::Integer},
+    {"Nr_CEP", T::Integer},
+    {"Nm_Cidade", T::Text},
+    {"ID_cidade", T::Integer},
+    {"Ds_Origem", T::Text},
+    {"Ds_Estado", T::Text},
+    {"Nr_Telefone", T::Text},
+    {"Nr_CPF", T::Text},
+    {"Ds_Identidade", T::Text},
+    {"Fl_Sexo", T::Bool},
+    {"Dt_Nascimento", T::DateTime},
+    {"Nm_Pai", T::Text},
+    {"Nm_Mae", T::Text},
+    {"Cd_Categoria_CNH", T::Text},
+    {"Cd_Usuario", T::Integer},
+    {"Dt_Cadastro", T::DateTime},
+    {"Ds_Email", T::Text},
+    {"Vl_Limite_Debito", T::Money},
+    {"Nr_CNH", T::Text},
+    {"Dt_Validade_CNH", T::DateTime},
+    {"Qt_Colete", T::Text},
+    {"Nr_Celular", T::Text},
+    {"Cd_Estado_Civil", T::Integer},
+    {"Ds_Foto", T::Blob},
+    {"Fl_Servico_Entrega", T::Bool},
+    {"Dt_Saida", T::DateTime},
+    {"Ds_Saida", T::Text},
+    {"Ds_OBS", T::Text},
+    {"Veiculoplaca", T::Text},
+    {"Id_Categoria", T::Integer},
+    {"Id_Veiculomodelo", T::Integer},
+    {"Id_veiculocor", T::Integer},
+    {"Id_veiculoConservacao", T::Integer},
+    {"Id_veiculo_Documentacao", T::Integer},
+    {"Id_Veiculo_Municipio", T::Integer},
+    {"id_veiculoCidade", T::Integer},
+    {"Ds_Orgao_Emissor_RG", T::Text},
+    {"cd_localnascimento", T::Integer},
+    {"Rg_dataexpedicao", T::DateTime},
+    {"VEICULO_ANO", T::Text},
+};
+
+const Columns kOrderListing = {
+    {"ID_PEDIDO", T::Integer}, {"TELEFONE", T::Integer}, {"SOLICITANTE", T::Text},
+    {"ENDEREÇO", T::Text},     {"ANTIGA", T::Text},      {"BAIRRO", T::Text},
+    {"TRAJETO", T::Text},      {"VALOR", T::Money},      {"CATEGORIA_TELEFONE", T::Text},
+    {"USUARIO", T::Text},
+};
+
+QVector<ServerObject> startupProcedures() {
+    return {
+        proc("prs_verifica_radio_locado", {in("@Motoqueiro", T::Integer)},
+             {{"Nr_Matricula", T::Integer},
+              {"Cd_Radio", T::Integer},
+              {"Id_Locacao", T::Integer},
+              {"Dt_Locacao", T::DateTime}}),
+        // Bound with the typed text, which may be empty or partial while the number is typed.
+        proc("proc_consulta_devolucao_radio", {in("@aMatricula")},
+             {{"nm_motoqueiro", T::Text},
+              {"cd_radio", T::Integer},
+              {"NR_SERIAL", T::Text},
+              {"Categoria_diaria", T::Text},
+              {"vl_limite_debito", T::Money},
+              {"valor_locacao", T::Money},
+              {"id_locacao", T::Integer}}),
+        proc("PROC_lista_Radio_locado", {},
+             {{"Id_Locacao", T::Integer},
+              {"Cd_Radio", T::Integer},
+              {"NR_SERIAL", T::Text},
+              {"Nr_Matricula", T::Integer},
+              {"Nm_Motoqueiro", T::Text},
+              {"Dt_Locacao", T::DateTime},
+              {"Vl_Locacao", T::Money},
+              {"Vl_Pagamento", T::Money}}),
+        proc("proc_radio_Ausente", {},
+             {{"Cd_Radio", T::Integer},
+              {"NR_SERIAL", T::Text},
+              {"Ds_Status_Radio", T::Text},
+              {"Dt_Ultima_Locacao", T::DateTime}}),
+        proc("PRS_MOTOQUEIRO_TURNO", {in("@turno", T::Integer)},
+             {{"Nr_Matricula", T::Integer},
+              {"Nm_Motoqueiro", T::Text},
+              {"Cd_Turno", T::Integer},
+              {"Ds_Turno", T::Text},
+              {"Nr_Telefone", T::Text},
+              {"Nr_Celular", T::Text},
+              {"Veiculoplaca", T::Text},
+              {"Diaria", T::Text}}),
+        proc("proc_saida_motoqueiro", {date("@datainicio"), date("@Datafim")},
+             {{"Nr_Matricula", T::Integer},
+              {"Nm_Motoqueiro", T::Text},
+              {"Ds_Turno", T::Text},
+              {"Dt_Cadastro", T::DateTime},
+              {"Dt_Saida", T::DateTime},
+              {"Ds_Saida", T::Text}}),
+        proc("proc_chamadasbairro_periodo", {date("@dataI"), date("@dataF")},
+             {{"bairro", T::Text}, {"Total", T::Integer}}),
+        proc("proc_relCategoriaTrajeto", {},
+             {{"id_categoria_valor", T::Integer},
+              {"DESCRICAO", T::Text},
+              {"VALORDIA", T::Money},
+              {"VALORNOITE", T::Money},
+              {"QT_TRAJETOS", T::Integer},
+              {"id_trajeto", T::Integer},
+              {"TRAJETO", T::Text}}),
+        proc("proc_vale_funcionario", {date("@dataI"), date("@dataF")},
+             {{"ID_FUNCIONARIO", T::Integer},
+              {"NM_FUNCIONARIO", T::Text},
+              {"QT_VALES", T::Integer},
+              {"VL_TOTAL", T::Money},
+              {"DT_ULTIMO_VALE", T::DateTime}}),
+        proc("PRS_CONSULTA_CAIXA_RELATORIO", {date("@datainicial"), date("@datafinal")},
+             {{"HORA", T::Text},
+              {"DS_TIPO_LANCAMENTO", T::Text},
+              {"VL_LANCAMENTO", T::Money},
+              {"NR_MATRICULA", T::Integer},
+              {"Nm_Usuario", T::Text},
+              {"VL_DESPESA", T::Money},
+              {"VL_RECEITA", T::Money},
+              {"VL_SALDO", T::Money},
+              {"Fl_Receita", T::Bool}}),
+        proc("proc_rel_Caixa_Anual", {in("@ano", T::Integer)},
+             {{"MES", T::Integer},
+              {"EXTENSO", T::Text},
+              {"QT_LANCAMENTOS", T::Integer},
+              {"VL_RECEITA", T::Money},
+              {"VL_DESPESA", T::Money},
+              {"VL_SALDO", T::Money},
+              {"VL_SALDO_ACUMULADO", T::Money}}),
+    };
+}
+
+QVector<ServerObject> dispatchAndRegistryProcedures() {
+    return {
+        proc("prs_radio_locado", {},
+             {{"Nr_Matricula", T::Integer},
+              {"radiomoto", T::Text},
+              {"Cd_Radio", T::Integer},
+              {"Nm_Motoqueiro", T::Text},
+              {"Id_Locacao", T::Integer},
+              {"Dt_Locacao", T::DateTime}}),
+        proc("proc_consulta_Pedido", {date("@dataI"), date("@dataF")},
+             {{"ID_PEDIDO", T::Integer},
+              {"TELEFONE", T::Integer},
+              {"SOLICITANTE", T::Text},
+              {"ENDEREÇO", T::Text},
+              {"ANTIGA", T::Text},
+              {"BAIRRO", T::Text},
+              {"TRAJETO", T::Text},
+              {"VALOR", T::Money},
+              {"CATEGORIA_TELEFONE", T::Text},
+              {"USUARIO", T::Text},
+              {"OBS", T::Text},
+              {"ID_MOTOQUEIRO", T::Text},
+              {"DAtacad", T::DateTime}}),
+        proc("proc_consulta_DadosCliente", {},
+             {{"DataCad", T::DateTime},
+              {"TELEFONE", T::Integer},
+              {"NOME", T::Text},
+              {"LOGRADOURO", T::Text},
+              {"Endereco", T::Text},
+              {"COMPLEMENTO", T::Text},
+              {"ANTIGA", T::Text},
+              {"BAIRRO", T::Text},
+              {"CIDADE", T::Text},
+              {"CEP", T::Text},
+              {"CATEGORIA_TELEFONE", T::Text},
+              {"USUARIO", T::Text},
+              {"REFERENCIA", T::Text},
+              {"TELEFONE_1", T::Integer},
+              {"CHAMADAS", T::Integer},
+              {"PONTO", T::Text},
+              {"UF", T::Text}}),
+        proc("PROC_CONSULTA_LOGRADOURO", {in("@ENDERECO")},
+             {{"ID_LOGRADOURO", T::Integer},
+              {"LOGRADOURO", T::Text},
+              {"NOME_LOGRADOURO", T::Text},
+              {"ENDERECO", T::Text},
+              {"ID_BAIRRO", T::Integer},
+              {"BAIRRO_INICIO", T::Text},
+              {"BAIRRO_FIM", T::Text},
+              {"REFERENCIA", T::Text},
+              {"CIDADE", T::Text},
+              {"UF", T::Text},
+              {"CEP", T::Text},
+              {"ANTIGA", T::Text},
+              {"id_cidade", T::Integer}}),
+        proc("PRC_MOTOQUEIRO_AUSENTE", {in("@turno", T::Integer)}, kCourierTable),
+        proc("proc_cad_bairro", {required("@bairro", T::Text), in("@ponto")}, {}, Writes),
+        proc("PROC_CAD_FUNCIONARIO",
+             {required("@NOME", T::Text), in("@ENDERECO"), in("@BAIRRO"), in("@TELEFONE"), in("@CELULAR"),
+              in("@EMAIL")},
+             {}, Writes),
+    };
+}
+
+QVector<ServerObject> radioAndFinanceProcedures() {
+    const Columns partners = {{"radio", T::Text},
+                              {"ParceiroDia", T::Text},
+                              {"Parceironoite", T::Text},
+                              {"id_parceria", T::Integer}};
+    return {
+        proc("PRC_SEL_RADIO_DISPONIVEL", {in("@aRadio")}, {{"NR_SERIAL", T::Text}, {"Cd_Radio", T::Integer}}),
+        proc("PRC_SALDO_MOTOQUEIRO", {in("@aSaldo")}, {{"Vl_Saldo", T::Money}}),
+        proc("Proc_atualiza_limite_motoqueiro", {in("@aMotoqueiro")},
+             {{"nr_matricula", T::Integer},
+              {"vl_limite_debito", T::Money},
+              {"vl_atualiza_limite_debito", T::Money},
+              {"novo_limite", T::Money}}),
+        proc("proc_Total_locacao_motoqueiro", {in("@aMoto")}, {{"total", T::Integer}}),
+        proc("proc_Total_locacao_motoqueiro_mes", {in("@moto"), date("@DataI"), date("@dataF")},
+             {{"total", T::Integer}}),
+        proc("proc_radioDia", {in("@pDia")}, partners),
+        proc("proc_radioNoite", {in("@pNoite")}, partners),
+        proc("pri_locacao",
+             {required("@aRadio", T::Integer), required("@aMatricula", T::Integer),
+              required("@aUsuario", T::Integer), in("@aCategoria", T::Integer), in("@aPagamento", T::Money),
+              in("@aValor", T::Money), in("@aStatus", T::Integer)},
+             {{"ID_LOCACAO", T::Integer}}, Writes),
+        proc("pri_devolucao",
+             {required("@aIdLocacao", T::Integer), required("@aUsuario", T::Integer),
+              in("@aVlpagamento", T::Money), in("@aIdstatusRadio", T::Integer)},
+             {}, Writes),
+        // One procedure for both spellings: the rental windows call it by statement, the separate
+        // receipt by its own parameter names.
+        proc("pri_motoqueiro_movimento",
+             {required("@PIntMatricula", T::Integer), in("@PIntLocacao", T::Integer),
+              required("@PBitCredito", T::Bool), required("@PDecMovimento", T::Money),
+              required("@PSntTipoMovimento", T::Integer), required("@PIndUsuario", T::Integer)},
+             {}, Writes),
+        proc(
+            "pri_movimento_Caixa",
+            {required("@aidcaixa", T::Integer), required("@atipoLancamento", T::Integer),
+             required("@aValor", T::Money), in("@aMatricula", T::Integer), required("@aUsuario", T::Integer)},
+            {}, Writes),
+        proc("proc_extrato_diaria", {in("@Moto", T::Integer), date("@DataInicio"), date("@DataFim")},
+             {{"NR_MATRICULA", T::Integer},
+              {"ID_MOVIMENTACAO", T::Integer},
+              {"ID_TIPO_LANCAMENTO", T::Integer},
+              {"DT_LANCAMENTO", T::DateTime},
+              {"VL_LANCAMENTO", T::Money},
+              {"ID_FUNCIONARIO", T::Integer}}),
+    };
+}
+
+QVector<ServerObject> reportProcedures() {
+    QVector<ResultColumn> periodListing =
+        toColumns(kOrderListing) +
+        toColumns(
+            {{"OBS", T::Text}, {"hora", T::Text}, {"datacad", T::DateTime}, {"ID_MOTOQUEIRO", T::Text}});
+    QVector<ResultColumn> courierListing =
+        toColumns(kOrderListing) +
+        toColumns({{"Data", T::DateTime}, {"OBS", T::Text}, {"ID_MOTOQUEIRO", T::Text}});
+    ServerObject byPeriod = proc("proc_PEDIDO_PERIODO", {date("@dataInicial"), date("@Datafinal")}, {});
+    byPeriod.columns = periodListing;
+    ServerObject byCourier =
+        proc("PRC_PEDIDO_MOTO_PERIODO", {in("@MOTO", T::Integer), date("@DATAINICIO"), date("@DATAFIM")}, {});
+    byCourier.columns = courierListing;
+    return {
+        summary("PROC_CHAMAS_BAIRRO", {{"BAIRRO", T::Text}}),
+        summary("PRS_REL_MOTOQUEIRO", {{"NR_MATRICULA", T::Integer}, {"NM_MOTOQUEIRO", T::Text}}),
+        summary("PRS_REL_LOGRADOURO",
+                {{"LOGRADOURO", T::Text}, {"NOME_LOGRADOURO", T::Text}, {"BAIRRO", T::Text}}),
+        summary("PRC_CORRIDA_SETOR", {{"SETOR", T::Text}, {"QT_BAIRROS", T::Integer}}),
+        summary("PRS_REL_CATEGORIA_TELEFONE", {{"CATEGORIA_TELEFONE", T::Text}}),
+        summary("PROC_RELTELEFONE_PUBLICO", {{"TELEFONE", T::Integer},
+                                             {"NOME", T::Text},
+                                             {"BAIRRO", T::Text},
+                                             {"ULTIMO_PEDIDO", T::DateTime}}),
+        summary("PRS_REL_CLIENTE_PEDIDO", {{"TELEFONE", T::Integer},
+                                           {"NOME", T::Text},
+                                           {"CATEGORIA_TELEFONE", T::Text},
+                                           {"ULTIMO_PEDIDO", T::DateTime}}),
+        summary("PROC_CHAMADAS_USUARIO", {{"ID_USUARIO", T::Integer}, {"USUARIO", T::Text}}),
+        proc("Prc_Extrato_Motoqueiro", {date("@dataInicio"), date("@datafim")},
+             {{"nr_matricula", T::Integer},
+              {"locaçoes", T::Integer},
+              {"Recebimentos", T::Money},
+              {"Situacao", T::Text}}),
+        proc("PRS_LOCACAO_TURNO", {date("@dataInicio"), date("@datafim")},
+             {{"DATA", T::DateTime},
+              {"TURNO", T::Text},
+              {"QT_LOCACOES", T::Integer},
+              {"QT_MOTOQUEIROS", T::Integer},
+              {"VL_LOCACAO", T::Money},
+              {"VL_PAGO", T::Money}}),
+        proc("proc_Conta_pedido_mes", {in("@ano", T::Integer)},
+             {{"mes", T::Integer}, {"total", T::Integer}, {"extenso", T::Text}, {"Meta", T::Text}}),
+        proc("proc_Conta_pedido", {in("@mes", T::Integer), in("@ano", T::Integer)},
+             {{"dia", T::Integer}, {"total", T::Integer}, {"status", T::Text}}),
+        byPeriod,
+        byCourier,
+    };
+}
+
+QVector<ServerObject> build() {
+    return views() + startupProcedures() + dispatchAndRegistryProcedures() + radioAndFinanceProcedures() +
+           reportProcedures();
+}
+
+}  // namespace
+
+bool ServerObject::acceptsNulls() const {
+    for (const CatalogueParam& p : params)
+        if (!p.nullable) return false;
+    return true;
+}
+
+const QVector<ServerObject>& catalogue() {
+    static const QVector<ServerObject> objects = build();
+    return objects;
+}
+
+const ServerObject* findServerObject(const QString& name) {
+    static const QHash<QString, const ServerObject*> byUpperName = [] {
+        QHash<QString, const ServerObject*> index;
+        for (const ServerObject& o : catalogue()) index.insert(o.name.toUpper(), &o);
+        return index;
+    }();
+    return byUpperName.value(name.toUpper(), nullptr);
+}
+
+}  // namespace db
