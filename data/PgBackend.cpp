@@ -6,13 +6,16 @@
 #include "data/PgBackend.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
 
 #include "data/Errors.h"
+#include "db/Catalogue.h"
 #include "db/Translate.h"
 
 namespace {
@@ -173,7 +176,8 @@ public:
 
     db::ResultSet run(const QString& text, const QVector<QVariant>& values) override {
         startStatement();
-        const db::TranslatedText& t = translation(text);
+        const Translation& tr = translation(text);
+        const db::TranslatedText& t = tr.text;
         if (t.markerCount != values.size())
             throw DatabaseError(QString("statement has %1 parameter marker(s), %2 value(s) given")
                                     .arg(t.markerCount).arg(values.size()));
@@ -181,7 +185,8 @@ public:
             QVector<QVariant> args;
             for (int i = 0; i < t.call.markerIndex.size(); ++i)
                 args << (t.call.markerIndex[i] >= 0 ? values[t.call.markerIndex[i]] : t.call.literal[i]);
-            return execute(db::postgresCallText(t.call.name, int(args.size())), args, false);
+            return execute(db::postgresCallText(t.call.name, int(args.size())), args, false,
+                           db::findServerObject(t.call.name));
         }
         const QString key = text + QChar(0) + QString::number(t.likeSignature(values));
         auto it = texts_.find(key);
@@ -189,7 +194,7 @@ public:
             if (texts_.size() > 2048) texts_.clear();
             it = texts_.insert(key, t.postgresText(values));
         }
-        return execute(*it, values, true);
+        return execute(*it, values, true, tr.view);
     }
 
     db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) override {
@@ -197,7 +202,7 @@ public:
         QVector<QVariant> args;
         for (const auto& p : params)
             if (p.first.compare("@RETURN_VALUE", Qt::CaseInsensitive) != 0) args << p.second;
-        return execute(db::postgresCallText(name, int(args.size())), args, false);
+        return execute(db::postgresCallText(name, int(args.size())), args, false, db::findServerObject(name));
     }
 
     void beginTransaction() override {
@@ -227,6 +232,8 @@ private:
 
     void connectNow() {
         PGconn* c = pg::connectSession(s_);
+        serverGone_ = false;
+        PQsetNoticeReceiver(c, noticeReceiver, &serverGone_);
         conn_ = c;
         // Times the server stamps are the office's wall clock, as the program's date texts are.
         const QByteArray zone = QTimeZone::systemTimeZoneId();
@@ -267,20 +274,56 @@ private:
             if (!conn_) throw lostInTransaction();
             return;
         }
-        if (conn_ && (PQconsumeInput(conn_) == 0 || PQstatus(conn_) != CONNECTION_OK)) drop();
+        if (conn_ && !alive()) drop();
         if (!conn_) connectNow();
     }
 
-    const db::TranslatedText& translation(const QString& tsql) {
+    // An idle connection hears from the server only when it goes away: a FATAL message (an
+    // administrator's command, a shutdown), then the end of the stream.
+    bool alive() {
+        for (int i = 0; i < 4; ++i) {
+            pollfd p{PQsocket(conn_), POLLIN, 0};
+            if (::poll(&p, 1, 0) <= 0) break;
+            if (PQconsumeInput(conn_) == 0) return false;
+            PQisBusy(conn_);  // hands what arrived to the notice receiver
+            if (serverGone_ || PQstatus(conn_) != CONNECTION_OK) return false;
+        }
+        return !serverGone_ && PQstatus(conn_) == CONNECTION_OK;
+    }
+
+    static void noticeReceiver(void* gone, const PGresult* r) {
+        const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+        if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+            *static_cast<bool*>(gone) = true;
+    }
+
+    // A statement's translation, and the catalogue view it reads, if any: the server folds the
+    // names of a view's columns to lower case, and the program shows them as the catalogue
+    // spells them.
+    struct Translation {
+        db::TranslatedText text;
+        const db::ServerObject* view = nullptr;
+    };
+
+    const Translation& translation(const QString& tsql) {
         auto it = translations_.find(tsql);
         if (it == translations_.end()) {
             if (translations_.size() > 2048) translations_.clear();
             const auto isProc = [this](const QString& name) { return procedures_.contains(name.toUpper()); };
+            Translation t;
             try {
-                it = translations_.insert(tsql, db::translate(tsql, isProc));
+                t.text = db::translate(tsql, isProc);
             } catch (const std::exception& e) {
                 throw DatabaseError(QString::fromUtf8(e.what()));
             }
+            static const QRegularExpression from(R"(\bfrom\s+(?:(?:sa\.)?dbo\.)?([A-Za-z_]\w*))",
+                                                 QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = from.match(tsql);
+            if (m.hasMatch()) {
+                const db::ServerObject* o = db::findServerObject(m.captured(1));
+                if (o && o->isView()) t.view = o;
+            }
+            it = translations_.insert(tsql, t);
         }
         return *it;
     }
@@ -289,7 +332,8 @@ private:
         pg::Failure f;
         f.sqlState = QString::fromLatin1(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
         const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        f.message = firstLine(primary ? primary : PQerrorMessage(conn_));
+        // The server's own text as it stands (a procedure's refusal may end in a blank).
+        f.message = primary ? QString::fromUtf8(primary) : firstLine(PQerrorMessage(conn_));
         PQclear(r);
         f.connectionLost = PQstatus(conn_) != CONNECTION_OK;
         if (f.connectionLost) drop();
@@ -302,7 +346,7 @@ private:
         PQclear(r);
     }
 
-    Prepared& prepare(const QString& sql, const QVector<Oid>& types) {
+    Prepared& prepare(const QString& sql, const QVector<Oid>& types, const db::ServerObject* spelling) {
         QString key = sql;
         for (Oid t : types) key += u',' + QString::number(t);
         auto it = prepared_.find(key);
@@ -320,7 +364,7 @@ private:
         r = PQdescribePrepared(conn_, p.name.constData());
         if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r);
         for (int i = 0; i < PQnparams(r); ++i) p.paramTypes << PQparamtype(r, i);
-        describe(p, r);
+        describe(p, r, spelling);
         PQclear(r);
         return *prepared_.insert(key, p);
     }
@@ -341,7 +385,8 @@ private:
         w.text = t;
     }
 
-    db::ResultSet execute(const QString& sql, const QVector<QVariant>& values, bool typed) {
+    db::ResultSet execute(const QString& sql, const QVector<QVariant>& values, bool typed,
+                          const db::ServerObject* spelling) {
         QVector<WireValue> wire;
         wire.reserve(values.size());
         QVector<Oid> types;
@@ -349,7 +394,7 @@ private:
             wire.push_back(wireValue(v, typed));
             types << wire.back().type;
         }
-        Prepared& p = prepare(sql, types);
+        Prepared& p = prepare(sql, types, spelling);
         for (int i = 0; i < wire.size() && i < p.paramTypes.size(); ++i) {
             const Oid inferred = p.paramTypes[i];
             if (!wire[i].null && wire[i].type == 0 && (inferred == kInt2 || inferred == kInt4 || inferred == kInt8))
@@ -386,13 +431,17 @@ private:
         return rs;
     }
 
-    void describe(Prepared& p, PGresult* r) {
+    static void describe(Prepared& p, PGresult* r, const db::ServerObject* spelling) {
         for (int f = 0; f < PQnfields(r); ++f) {
             const Oid type = PQftype(r, f);
             if (type == kVoid) continue;
+            QString name = QString::fromUtf8(PQfname(r, f));
+            if (spelling)
+                for (const db::ResultColumn& c : spelling->columns)
+                    if (c.name.compare(name, Qt::CaseInsensitive) == 0) name = c.name;
             p.kept << f;
             p.types << type;
-            p.columns.push_back({QString::fromUtf8(PQfname(r, f)), columnType(type)});
+            p.columns.push_back({name, columnType(type)});
         }
     }
 
@@ -400,9 +449,10 @@ private:
     PGconn* conn_ = nullptr;
     bool open_ = false;
     bool inTransaction_ = false;
+    bool serverGone_ = false;
     quint64 statements_ = 0;
     QHash<QString, Prepared> prepared_;
-    QHash<QString, db::TranslatedText> translations_;
+    QHash<QString, Translation> translations_;
     QHash<QString, QString> texts_;
     QSet<QString> procedures_;
 };

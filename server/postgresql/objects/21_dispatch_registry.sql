@@ -87,14 +87,11 @@ BEGIN
 END $$;
 
 -- Couriers of a shift who are not working: at work (no exit date) but holding no radio, since a
--- courier rides only with a rented radio. Shift 5 asks for every shift; 0 (no shift chosen) and
--- unknown codes ask for none.
+-- courier rides only with a rented radio; every column of the courier's row. Shift 5 asks for
+-- every shift; 0 (no shift chosen) and unknown codes ask for none.
 DROP FUNCTION IF EXISTS PRC_MOTOQUEIRO_AUSENTE;
 CREATE FUNCTION PRC_MOTOQUEIRO_AUSENTE(turno integer DEFAULT NULL)
-RETURNS TABLE ("Nr_Matricula" integer, "Nm_Motoqueiro" text, "Cd_Turno" integer, "Ds_Endereco" text,
-               "numero" text, "Complemento" text, "Nm_Bairro" text, "Nr_CEP" integer, "Nm_Cidade" text,
-               "Ds_Estado" text, "Nr_Telefone" text, "Nr_Celular" text, "Ds_Email" text, "Veiculoplaca" text,
-               "VEICULO_ANO" text, "Vl_Limite_Debito" numeric, "Dt_Cadastro" timestamp(0))
+RETURNS SETOF tb_motoqueiro
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 #variable_conflict use_column
 BEGIN
@@ -102,11 +99,7 @@ BEGIN
         RETURN;
     END IF;
     RETURN QUERY
-    SELECT m.Nr_Matricula, m.Nm_Motoqueiro::text, m.Cd_Turno::integer, m.Ds_Endereco::text, m.numero::text,
-           m.Complemento::text, m.Nm_Bairro::text, m.Nr_CEP, m.Nm_Cidade::text, m.Ds_Estado::text,
-           m.Nr_Telefone::text, m.Nr_Celular::text, m.Ds_Email::text, m.Veiculoplaca::text, m.VEICULO_ANO::text,
-           m.Vl_Limite_Debito::numeric, m.Dt_Cadastro
-    FROM tb_motoqueiro m
+    SELECT m.* FROM tb_motoqueiro m
     WHERE m.Dt_Saida IS NULL AND ($1 = 5 OR m.Cd_Turno = $1)
       AND NOT EXISTS (SELECT 1 FROM tb_locacao_radio l
                       WHERE l.Nr_Matricula = m.Nr_Matricula AND l.Id_Status_Radio = 2)

@@ -1,0 +1,230 @@
+// The PostgreSQL backend: the program's texts with the company server's comparisons, numbers typed
+// as text, the login's exact name, a connection that drops (in the middle of a unit of work and
+// between two), and two seats renting one radio at the same moment.
+#include <libpq-fe.h>
+
+#include <QTest>
+#include <QThread>
+#include <thread>
+
+#include "data/Connection.h"
+#include "data/Errors.h"
+#include "data/PgBackend.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/TestServer.h"
+
+namespace {
+
+// A courier at work and two free radios, the least a rental needs.
+void seedRental(TempServerDatabase& db) {
+    db.sql("insert into usuario (id_usuario, usuario, senha, acesso) values (1, 'CAIXA', 'x', '1')");
+    db.sql("insert into tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria) values (1, 'DIA', 10)");
+    for (int m : {101, 102})
+        db.sql("insert into tb_motoqueiro (Nr_Matricula, Nm_Motoqueiro, Cd_Turno, Nr_CEP, Nr_Telefone, Nr_CPF, "
+               "Ds_Identidade, Dt_Nascimento, Nm_Pai, Nm_Mae, Cd_Categoria_CNH, Cd_Usuario, Dt_Cadastro, "
+               "Vl_Limite_Debito, Nr_CNH, Dt_Validade_CNH, Qt_Colete, Cd_Estado_Civil, Id_Categoria) values "
+               "(:m, 'JOSÉ', 1, 40000000, '7199', '1', '1', :d, 'P', 'M', 'A', 1, :d, 50, '1', :d, '1', 1, 1)",
+               {m, QDateTime(QDate(1980, 1, 1), QTime(0, 0)), QDateTime(QDate(2009, 1, 1), QTime(0, 0)),
+                QDateTime(QDate(2012, 1, 1), QTime(0, 0))});
+    for (int r : {7, 8}) db.sql("insert into tb_radio (Cd_Radio, NR_SERIAL) values (:r, :s)", {r, QString("S%1").arg(r)});
+}
+
+const char* const kRent = "exec pri_locacao :aRadio,:aMatricula,:aUsuario,:aCategoria,:aPagamento,:aValor,:aStatus";
+
+// The server process that serves this connection, seen from another session.
+bool waitsOnLock(const ConnectionSettings& s, const QString& application) {
+    PGconn* c = pg::connectSession(s);
+    const QByteArray sql = "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query LIKE '%" +
+                           application.toUtf8() + "%'";
+    PGresult* r = PQexec(c, sql.constData());
+    const bool waiting = PQresultStatus(r) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(r, 0, 0)) != "0";
+    PQclear(r);
+    PQfinish(c);
+    return waiting;
+}
+
+}  // namespace
+
+class PgBackendTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempServerDatabase> db_;
+    std::unique_ptr<Connection> seat_;
+
+    bool skip() {
+        if (testserver::available()) return false;
+        qInfo("%s", qPrintable(testserver::unavailableReason()));
+        return true;
+    }
+
+private slots:
+    void hostNameForms_data() {
+        QTest::addColumn<QString>("hostName");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("host") << "db.zelvora.local" << "db.zelvora.local" << "";
+        QTest::newRow("host:port") << "192.0.2.10:5433" << "192.0.2.10" << "5433";
+        QTest::newRow("v6 with port") << "[2001:db8::1]:5432" << "2001:db8::1" << "5432";
+        QTest::newRow("v6 bare") << "2001:db8::1" << "2001:db8::1" << "";
+        QTest::newRow("socket folder") << "/var/run/postgresql" << "/var/run/postgresql" << "";
+    }
+    void hostNameForms() {
+        QFETCH(QString, hostName);
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        const pg::Endpoint e = pg::endpoint(hostName);
+        QCOMPARE(e.host, host);
+        QCOMPARE(e.port, port);
+    }
+
+    void init() {
+        if (skip() || QByteArray(QTest::currentTestFunction()).startsWith("hostName")) return;
+        db_ = std::make_unique<TempServerDatabase>();
+        seat_ = std::make_unique<Connection>(db_->settingsFile());
+    }
+    void cleanup() {
+        seat_.reset();
+        db_.reset();
+    }
+
+    // As on SQL Server's default collation: case ignored for every letter, accents kept.
+    void comparisonsIgnoreCase_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        const QString like = "select * from bairro where bairro like :p";
+        const QString equal = "select * from bairro where bairro = :p";
+        QTest::newRow("like, accented capitals") << "CONCEIÇÃO" << like << "conceição%" << true;
+        QTest::newRow("like, another accent") << "CONCEIÇÃO" << like << "CONCEICAO%" << false;
+        QTest::newRow("like, backslash is a character") << "A\\B" << like << "a\\b" << true;
+        QTest::newRow("like, underscore") << "RUA A" << like << "rua _" << true;
+        QTest::newRow("equal, lower case") << "SÃO MARCOS" << equal << "são marcos" << true;
+        QTest::newRow("equal, without accent") << "SÃO MARCOS" << equal << "SAO MARCOS" << false;
+        QTest::newRow("upper") << "BROTAS" << "select * from bairro where upper(:p) = bairro" << "brotas" << true;
+    }
+    void comparisonsIgnoreCase() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        QFETCH(QString, stored);
+        QFETCH(QString, sql);
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        db_->sql("insert into bairro (BAIRRO) values (:b)", {stored});
+        QCOMPARE(seat_->run(sql, {typed}).rows.size(), found ? 1 : 0);
+        QCOMPARE(seat_->run("select upper(:t)", {QString("conceição à ü")}).rows[0][0].toString(),
+                 QString("CONCEIÇÃO À Ü"));
+    }
+
+    // The login names an operator exactly: the program upper-cases a to z, accents stay as typed.
+    void loginComparesTheNameAsStored() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        db_->sql("insert into usuario (usuario, senha, acesso) values ('JOSÉ', 'x', '1')");
+        const QString login = "select usuario, senha, id_usuario, acesso from usuario where rtrim(usuario) = :pUsuario";
+        QCOMPARE(seat_->run(login, {QString("JOSÉ")}).rows.size(), 1);
+        QCOMPARE(seat_->run(login, {QString("JOSé")}).rows.size(), 0);
+    }
+
+    // A number typed into a text box reaches an integer column as SQL Server reads it.
+    void numbersTypedAsText() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        const QString byPhone = "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone";
+        QCOMPARE(seat_->run(byPhone, {QString("")}).rows.size(), 0);
+        QCOMPARE(seat_->run(byPhone, {QString(" 71 ")}).rows.size(), 0);
+        try {
+            seat_->run(byPhone, {QString("71'; drop table cliente; --")});
+            QFAIL("a text that is no number went through");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains("Conversion failed"), qPrintable(e.message()));
+        }
+        QVERIFY(!db_->sql("select * from cliente").columns.isEmpty());
+    }
+
+    // The view's columns come back as the catalogue spells them, procedures' as declared.
+    void columnsAsTheCatalogueSpellsThem() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        const db::ResultSet view = seat_->run("select top 5 * from VW_PEDIDO_NEW where telefone like :p", {1});
+        QCOMPARE(view.columns.value(0).name, QString("ID_PEDIDO"));
+        QCOMPARE(view.columns.value(3).name, QString::fromUtf8("ENDEREÇO"));
+        QCOMPARE(view.columns.value(10).name, QString("Data"));
+        QCOMPARE(view.columns.value(10).type, db::ColumnType::DateTime);
+        const db::ResultSet proc = seat_->run("exec PRC_MOTOQUEIRO_AUSENTE :turno", {5});
+        QCOMPARE(proc.columns.value(0).name, QString("Nr_Matricula"));
+        const int limit = proc.columnIndex("vl_limite_debito");
+        QCOMPARE(proc.columns.value(limit).name, QString("Vl_Limite_Debito"));
+        QCOMPARE(proc.columns.value(limit).type, db::ColumnType::Money);
+    }
+
+    // The server drops the connection in the middle of a unit of work: the operation fails with
+    // the server's words, nothing of it stays, and the next operation connects again by itself.
+    void droppedInTheMiddleOfAUnitOfWork() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        Connection admin(db_->adminSettingsFile());
+        admin.run("insert into bairro (BAIRRO) values ('ANTES')", {});
+        try {
+            admin.inTransaction([&] {
+                admin.run("insert into bairro (BAIRRO) values ('METADE')", {});
+                admin.run("select pg_terminate_backend(pg_backend_pid())", {});
+                admin.run("insert into bairro (BAIRRO) values ('DEPOIS')", {});
+            });
+            QFAIL("the unit of work was reported done");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains("terminating connection") || e.message().contains("server closed"),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(admin.run("select count(*) from bairro", {}).rows[0][0].toInt(), 1);
+        admin.run("insert into bairro (BAIRRO) values ('DE NOVO')", {});
+        QCOMPARE(admin.run("select count(*) from bairro", {}).rows[0][0].toInt(), 2);
+    }
+
+    // Dropped while idle (a restart between two calls): the next statement is not lost to it.
+    void droppedBetweenTwoOperations() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        seat_->run("select count(*) from bairro", {});
+        const QString seats = "select count(*) from pg_stat_activity where usename = 'mt_test_seat' and datname = :d";
+        QCOMPARE(db_->scalar(seats, {db_->name()}).toInt(), 1);
+        db_->sql("select pg_terminate_backend(pid) from pg_stat_activity where usename = 'mt_test_seat'");
+        QTRY_COMPARE(db_->scalar(seats, {db_->name()}).toInt(), 0);
+        QCOMPARE(seat_->run("select count(*) from bairro", {}).rows.size(), 1);
+    }
+
+    // Two seats rent the same radio, and one courier two radios, at the same moment: the second
+    // waits for the first and is refused with the rule's own text.
+    void oneRadioIsNeverRentedTwice_data() {
+        QTest::addColumn<int>("secondRadio");
+        QTest::addColumn<int>("secondCourier");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("same radio") << 7 << 102 << QString::fromUtf8("O Rádio selecionado não esta disponivel ");
+        QTest::newRow("same courier") << 8 << 101 << QString::fromUtf8("Motoqueiro já tem Rádio locado ");
+    }
+    void oneRadioIsNeverRentedTwice() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        QFETCH(int, secondRadio);
+        QFETCH(int, secondCourier);
+        QFETCH(QString, refusal);
+        seedRental(*db_);
+        Connection second(db_->settingsFile());
+        QString secondSaid;
+        std::thread other;
+        seat_->inTransaction([&] {
+            seat_->run(kRent, {7, 101, 1, 1, 10.0, 10.0, 2});
+            other = std::thread([&] {
+                try {
+                    second.run(kRent, {secondRadio, secondCourier, 1, 1, 10.0, 10.0, 2});
+                    secondSaid = "rented";
+                } catch (const DatabaseError& e) {
+                    secondSaid = e.message();
+                }
+            });
+            // The first holds its locks until it commits: the second must be waiting on them.
+            bool waited = false;
+            for (int i = 0; i < 1000 && !waited; ++i)
+                if (!(waited = waitsOnLock(db_->settings(), "pri_locacao"))) QThread::msleep(10);
+            QVERIFY(waited);
+        });
+        other.join();
+        QVERIFY2(secondSaid.startsWith(refusal), qPrintable(secondSaid));
+        QCOMPARE(db_->scalar("select count(*) from tb_locacao_radio where Id_Status_Radio = 2").toInt(), 1);
+    }
+};
+
+MOTOTAXI_TEST(PgBackendTest)
+#include "test_pg_backend.moc"
