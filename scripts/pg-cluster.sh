@@ -3,6 +3,8 @@
 #
 #   pg-cluster.sh start DIR   creates DIR/data, starts the server on 127.0.0.1 at a free port and
 #                             writes DIR/admin.ini (a login that may create databases) for it
+#   pg-cluster.sh restart DIR stops the server at once, as a crash would (no shutdown
+#                             checkpoint; the seats' connections simply drop), and starts it again
 #   pg-cluster.sh stop DIR    stops the server; DIR stays for the caller to remove
 #
 # The server refuses to run as root, so as root the cluster belongs to the system user
@@ -12,7 +14,7 @@ set -euo pipefail
 action="${1:-}"
 dir="${2:-}"
 if [ -z "$action" ] || [ -z "$dir" ]; then
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|restart|stop DIR" >&2
     exit 2
 fi
 
@@ -90,8 +92,14 @@ stop)
             as_owner "$bindir/pg_ctl" --pgdata="$data" --mode=immediate --wait stop >/dev/null || true
     fi
     ;;
+restart)
+    data="$(cd "$dir" && pwd)/data"
+    as_owner "$bindir/pg_ctl" --pgdata="$data" --mode=immediate --wait stop >/dev/null
+    as_owner "$bindir/pg_ctl" --pgdata="$data" --log="$(cd "$dir" && pwd)/run/server.log" --wait --timeout=60 \
+        --options="-p $(cat "$dir/port")" start >/dev/null
+    ;;
 *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|restart|stop DIR" >&2
     exit 2
     ;;
 esac
