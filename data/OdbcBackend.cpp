@@ -25,35 +25,57 @@ QString odbcValue(QString v) {  // braces protect ';' and '=' inside a value
 
 db::ColumnType driverType(const QSqlField& f) {
     switch (f.typeID()) {
-        case SQL_BIT: return db::ColumnType::Bool;
-        case SQL_FLOAT: case SQL_REAL: case SQL_DOUBLE: return db::ColumnType::Float;
-        case SQL_DECIMAL: case SQL_NUMERIC: return db::ColumnType::Money;  // money and numeric(p,s)
-        default: break;
+        case SQL_BIT:
+            return db::ColumnType::Bool;
+        case SQL_FLOAT:
+        case SQL_REAL:
+        case SQL_DOUBLE:
+            return db::ColumnType::Float;
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+            return db::ColumnType::Money;  // money and numeric(p,s)
+        default:
+            break;
     }
     switch (f.metaType().id()) {
-        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UInt:
-        case QMetaType::ULongLong: return db::ColumnType::Integer;
-        case QMetaType::Double: return db::ColumnType::Money;
-        case QMetaType::Bool: return db::ColumnType::Bool;
-        case QMetaType::QDateTime: case QMetaType::QDate: return db::ColumnType::DateTime;
-        case QMetaType::QByteArray: return db::ColumnType::Blob;
-        default: return db::ColumnType::Text;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return db::ColumnType::Integer;
+        case QMetaType::Double:
+            return db::ColumnType::Money;
+        case QMetaType::Bool:
+            return db::ColumnType::Bool;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+            return db::ColumnType::DateTime;
+        case QMetaType::QByteArray:
+            return db::ColumnType::Blob;
+        default:
+            return db::ColumnType::Text;
     }
 }
 
 QVariant typedValue(const QVariant& v, db::ColumnType type) {
     if (v.isNull()) return {};
     switch (type) {
-        case db::ColumnType::Bool: return v.toBool();
-        case db::ColumnType::Integer: return v.toLongLong();
-        case db::ColumnType::Money: case db::ColumnType::Float: return v.toDouble();
-        default: return v;
+        case db::ColumnType::Bool:
+            return v.toBool();
+        case db::ColumnType::Integer:
+            return v.toLongLong();
+        case db::ColumnType::Money:
+        case db::ColumnType::Float:
+            return v.toDouble();
+        default:
+            return v;
     }
 }
 
 // QSqlQuery stepped through its results.
 class QtCursor : public ResultCursor {
-public:
+  public:
     explicit QtCursor(QSqlQuery q) : q_(std::move(q)) {}
     QSqlRecord record() const override { return q_.record(); }
     bool next() override { return q_.next(); }
@@ -61,12 +83,12 @@ public:
     bool nextResult() override { return q_.nextResult(); }
     int rowsAffected() const override { return q_.numRowsAffected(); }
 
-private:
+  private:
     QSqlQuery q_;
 };
 
 class QtOdbcSession : public SqlSession {
-public:
+  public:
     QtOdbcSession() : name_(QUuid::createUuid().toString()) {}
     ~QtOdbcSession() override { close(); }
     bool open(const QString& connectionString) override {
@@ -104,7 +126,7 @@ public:
     bool commit() override { return done(db().commit()); }
     bool rollback() override { return done(db().rollback()); }
 
-private:
+  private:
     QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
     std::unique_ptr<ResultCursor> fail(const QSqlError& e) {
         error_ = e.text();
@@ -120,19 +142,21 @@ private:
 };
 
 class OdbcBackend : public Backend {
-public:
+  public:
     OdbcBackend(ConnectionSettings s, std::unique_ptr<SqlSession> session)
         : s_(std::move(s)), session_(std::move(session)) {}
     ~OdbcBackend() override { close(); }
 
     void open() override {
-        if (!session_->open(odbcConnectionString(s_))) throw DatabaseError(withDriverHint(session_->lastError()));
+        if (!session_->open(odbcConnectionString(s_)))
+            throw DatabaseError(withDriverHint(session_->lastError()));
         open_ = true;
         // The session options every procedure and filtered index relies on; a refused one is a
         // server that would misread dates or refuse writes later, so the connection fails now.
-        for (const char* set : {"SET TRANSACTION ISOLATION LEVEL READ COMMITTED", "SET DATEFORMAT ydm",
-                                "SET ANSI_NULLS, ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, CONCAT_NULL_YIELDS_NULL, "
-                                "QUOTED_IDENTIFIER ON; SET NUMERIC_ROUNDABORT OFF"}) {
+        for (const char* set :
+             {"SET TRANSACTION ISOLATION LEVEL READ COMMITTED", "SET DATEFORMAT ydm",
+              "SET ANSI_NULLS, ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, CONCAT_NULL_YIELDS_NULL, "
+              "QUOTED_IDENTIFIER ON; SET NUMERIC_ROUNDABORT OFF"}) {
             if (!session_->executeDirect(QString::fromLatin1(set))) {
                 const QString text = session_->lastError();
                 close();
@@ -151,7 +175,8 @@ public:
     db::ResultSet run(const QString& text, const QVector<QVariant>& values) override {
         return execute(db::markText(text).positional(values), values, declaredObject(text));
     }
-    db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) override {
+    db::ResultSet callProcedure(const QString& name,
+                                const QVector<QPair<QString, QVariant>>& params) override {
         QStringList marks;
         QVector<QVariant> values;
         for (const auto& p : params) {
@@ -178,16 +203,18 @@ public:
         if (!session_->executeDirect(text)) throw DatabaseError(session_->lastError());
     }
 
-private:
-    db::ResultSet execute(const QString& sql, const QVector<QVariant>& values, const db::ServerObject* declared) {
+  private:
+    db::ResultSet execute(const QString& sql, const QVector<QVariant>& values,
+                          const db::ServerObject* declared) {
         auto cursor = session_->execute(sql, values);
         if (!cursor) throw DatabaseError(session_->lastError());
         return readFirstResultWithColumns(*cursor, declared);
     }
     QString withDriverHint(const QString& text) const {
         if (!s_.odbcDriver.isEmpty() || !text.contains("FreeTDS", Qt::CaseInsensitive)) return text;
-        return text + " (the ODBC driver \"FreeTDS\" is looked up in odbcinst.ini: odbcinst -q -d lists the "
-                      "registered drivers; scripts/install-deps.sh registers it)";
+        return text +
+               " (the ODBC driver \"FreeTDS\" is looked up in odbcinst.ini: odbcinst -q -d lists the "
+               "registered drivers; scripts/install-deps.sh registers it)";
     }
     ConnectionSettings s_;
     std::unique_ptr<SqlSession> session_;
@@ -203,11 +230,11 @@ QString odbcConnectionString(const ConnectionSettings& s) {
     if (!error.isEmpty()) throw DatabaseError(error);
     // By its name in odbcinst.ini: no architecture-specific library path.
     const QString driver = s.odbcDriver.isEmpty() ? QStringLiteral("FreeTDS") : s.odbcDriver;
-    QString text = "DRIVER=" + odbcValue(driver) + ";SERVER=" +
-                   odbcValue(a.instance.isEmpty() ? a.host : a.host + "\\" + a.instance) + ";";
+    QString text = "DRIVER=" + odbcValue(driver) +
+                   ";SERVER=" + odbcValue(a.instance.isEmpty() ? a.host : a.host + "\\" + a.instance) + ";";
     if (a.port) text += "PORT=" + QString::number(a.port) + ";";
-    text += "DATABASE=" + odbcValue(s.dataBase) + ";UID=" + odbcValue(s.userName) + ";PWD=" + odbcValue(s.password) +
-            ";TDS_Version=7.4;ClientCharset=UTF-8;";
+    text += "DATABASE=" + odbcValue(s.dataBase) + ";UID=" + odbcValue(s.userName) +
+            ";PWD=" + odbcValue(s.password) + ";TDS_Version=7.4;ClientCharset=UTF-8;";
     return text;
 }
 
@@ -236,14 +263,17 @@ db::ResultSet readFirstResultWithColumns(ResultCursor& cursor, const db::ServerO
 const db::ServerObject* declaredObject(const QString& text) {
     static const QRegularExpression call(R"(^\s*(?:exec(?:ute)?\s+)?(?:(?:sa\.)?dbo\.)?(\w+))",
                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression from(R"(\bfrom\s+(?:(?:sa\.)?dbo\.)?(\w+))", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(R"(\bfrom\s+(?:(?:sa\.)?dbo\.)?(\w+))",
+                                         QRegularExpression::CaseInsensitiveOption);
     const db::ServerObject* o = db::findServerObject(call.match(text).captured(1));
     if (o && !o->isView()) return o;
     o = db::findServerObject(from.match(text).captured(1));
     return o && o->isView() ? o : nullptr;
 }
 
-std::unique_ptr<SqlSession> makeQtOdbcSession() { return std::make_unique<QtOdbcSession>(); }
+std::unique_ptr<SqlSession> makeQtOdbcSession() {
+    return std::make_unique<QtOdbcSession>();
+}
 
 std::unique_ptr<Backend> makeOdbcBackend(ConnectionSettings settings, std::unique_ptr<SqlSession> session) {
     return std::make_unique<OdbcBackend>(std::move(settings), std::move(session));

@@ -13,13 +13,13 @@ QString odbcConnectionString(const ConnectionSettings& settings);
 // One executed statement's results as the driver steps through them: a procedure that writes
 // before its select answers first with row counts (results without columns).
 class ResultCursor {
-public:
+  public:
     virtual ~ResultCursor() = default;
     virtual QSqlRecord record() const = 0;  // the current result's columns; empty for a row count
     virtual bool next() = 0;                // the next row of the current result
     virtual QVariant value(int column) const = 0;
-    virtual bool nextResult() = 0;          // false when there is no further result
-    virtual int rowsAffected() const = 0;   // of the current result, -1 when not known
+    virtual bool nextResult() = 0;         // false when there is no further result
+    virtual int rowsAffected() const = 0;  // of the current result, -1 when not known
 };
 
 // The first result that has columns, typed from the catalogue's declaration of the object when
@@ -32,7 +32,7 @@ const db::ServerObject* declaredObject(const QString& text);
 
 // What the backend needs of the driver connection.
 class SqlSession {
-public:
+  public:
     virtual ~SqlSession() = default;
     virtual bool open(const QString& connectionString) = 0;
     virtual void close() = 0;
