@@ -211,7 +211,9 @@ class OdbcBackend : public Backend {
         return readFirstResultWithColumns(*cursor, declared);
     }
     QString withDriverHint(const QString& text) const {
-        if (!s_.odbcDriver.isEmpty() || !text.contains("FreeTDS", Qt::CaseInsensitive)) return text;
+        const bool driverMissing = text.contains("Can't open lib", Qt::CaseInsensitive) ||
+                                   text.contains("Data source name not found", Qt::CaseInsensitive);
+        if (!s_.odbcDriver.isEmpty() || !driverMissing) return text;
         return text +
                " (the ODBC driver \"FreeTDS\" is looked up in odbcinst.ini: odbcinst -q -d lists the "
                "registered drivers; scripts/install-deps.sh registers it)";
