@@ -56,6 +56,18 @@ public:
         translatingErrors([&] { server_->commit(); return 0; });
     }
     void rollback() override { translatingErrors([&] { server_->rollback(); return 0; }); }
+    void runScript(const QString& text) override {
+        followFile();
+        translatingErrors([&] {
+            char* err = nullptr;
+            if (sqlite3_exec(server_->handle(), text.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+                const QString message = QString::fromUtf8(err ? err : sqlite3_errmsg(server_->handle()));
+                sqlite3_free(err);
+                throw db::Error(message);
+            }
+            return 0;
+        });
+    }
 
 private:
     // The open file descriptor outlives a removed, moved or replaced file, and keeps the write

@@ -30,24 +30,16 @@ QString firstLine(const char* text) {
 
 namespace pg {
 
-Endpoint endpoint(const QString& hostName) {
-    const QString h = hostName.trimmed();
-    if (h.startsWith(u'/')) return {h, {}};
-    if (h.startsWith(u'[')) {  // [2001:db8::1]:5432
-        const qsizetype close = h.indexOf(u']');
-        if (close > 0) {
-            const QString rest = h.mid(close + 1);
-            return {h.mid(1, close - 1), rest.startsWith(u':') ? rest.mid(1) : QString()};
-        }
-    }
-    const qsizetype colon = h.lastIndexOf(u':');
-    if (colon > 0 && h.indexOf(u':') == colon) return {h.left(colon), h.mid(colon + 1)};
-    return {h, {}};
-}
-
 PGconn* connectSession(const ConnectionSettings& s, const QString& database) {
-    const Endpoint at = endpoint(s.hostName);
-    const QByteArray host = at.host.toUtf8(), port = at.port.toUtf8(),
+    QString error;
+    const ServerAddress at = ServerAddress::parse(s.hostName, &error);
+    if (!error.isEmpty()) throw DatabaseError(error);
+    if (!at.instance.isEmpty())
+        throw DatabaseError("HostName '" + s.hostName + "' names a SQL Server instance; PostgreSQL takes host or host:port");
+    // An IPv6 address with a port is written in brackets, "[2001:db8::1]:5432".
+    QString hostText = at.host;
+    if (hostText.startsWith(u'[') && hostText.endsWith(u']')) hostText = hostText.mid(1, hostText.size() - 2);
+    const QByteArray host = hostText.toUtf8(), port = at.port ? QByteArray::number(at.port) : QByteArray(),
                      db = (database.isEmpty() ? s.dataBase : database).toUtf8(), user = s.userName.toUtf8(),
                      password = s.password.toUtf8();
     const char* keys[] = {"host", "port", "dbname", "user", "password", "sslmode", "connect_timeout",
@@ -215,6 +207,14 @@ public:
         inTransaction_ = false;
         if (!conn_) throw lostInTransaction();
         command("COMMIT");
+    }
+    void runScript(const QString& text) override {
+        startStatement();
+        const QByteArray sql = text.toUtf8();
+        PGresult* r = PQexec(conn_, sql.constData());
+        const ExecStatusType st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) fail(r);
+        PQclear(r);
     }
     void rollback() override {
         inTransaction_ = false;

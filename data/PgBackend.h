@@ -8,14 +8,6 @@ struct pg_conn;
 
 namespace pg {
 
-// HostName as the settings give it: "host", "host:port", "[v6 address]:port", or a folder
-// holding the server's local socket.
-struct Endpoint {
-    QString host;
-    QString port;  // empty: the server's default
-};
-Endpoint endpoint(const QString& hostName);
-
 // The reply of a failed statement, as libpq gives it.
 struct Failure {
     QString sqlState;  // five characters; empty when the connection itself failed

@@ -150,6 +150,13 @@ TranslatedText translate(const QString& tsql, const std::function<bool(const QSt
         limit = m.captured(2);
         text = "select " + m.captured(1) + text.mid(m.capturedEnd());
     }
+    static_cast<MarkedText&>(t) = markText(text);
+    if (!limit.isEmpty()) t.pieces.back() += " limit " + limit;
+    return t;
+}
+
+MarkedText markText(const QString& text) {
+    MarkedText t;
     const QVector<Marker> markers = scanMarkers(text);
     static const QRegularExpression likeBefore(R"(\blike\s*$)", QRegularExpression::CaseInsensitiveOption);
     int from = 0;
@@ -160,14 +167,12 @@ TranslatedText translate(const QString& tsql, const std::function<bool(const QSt
         t.afterLike << afterLike;
         from = mk.position + mk.length;
     }
-    QString tail = text.mid(from);
-    if (!limit.isEmpty()) tail += " limit " + limit;
-    t.pieces << tail;
+    t.pieces << text.mid(from);
     t.markerCount = int(markers.size());
     return t;
 }
 
-quint64 TranslatedText::likeSignature(const QVector<QVariant>& values) const {
+quint64 MarkedText::likeSignature(const QVector<QVariant>& values) const {
     quint64 sig = 0;
     for (int i = 0; i < afterLike.size() && i < 64; ++i)
         if (afterLike[i] && i < values.size() && isIntegerValue(values[i])) sig |= quint64(1) << i;
@@ -179,8 +184,8 @@ namespace {
 // The text of the pieces with each marker written by `marker` (0-based) and each piece passed
 // through `piece`. An integer pattern has no wildcards: "like" before it is plain equality,
 // which an index serves.
-QString joinPieces(const TranslatedText& t, const QVector<QVariant>& values,
-                   const std::function<QString(int)>& marker, const std::function<QString(const QString&)>& piece) {
+QString joinPieces(const MarkedText& t, const QVector<QVariant>& values, const std::function<QString(int)>& marker,
+                   const std::function<QString(const QString&)>& piece) {
     static const QRegularExpression likeEnd(R"(\blike(\s*)$)", QRegularExpression::CaseInsensitiveOption);
     QString out;
     for (int i = 0; i < t.markerCount; ++i) {
@@ -201,12 +206,11 @@ QString caseInsensitiveLike(const QString& piece) {
 
 }  // namespace
 
-QString TranslatedText::sqliteText(const QVector<QVariant>& values) const {
+QString MarkedText::positional(const QVector<QVariant>& values) const {
     return joinPieces(*this, values, [](int) { return QStringLiteral("?"); }, [](const QString& p) { return p; });
 }
 
-QString TranslatedText::postgresText(const QVector<QVariant>& values) const {
-    // As on the company's server, a backslash in a pattern is a plain character, not an escape.
+QString MarkedText::postgresText(const QVector<QVariant>& values) const {
     const auto marker = [&](int i) {
         const bool pattern = afterLike[i] && !(i < values.size() && isIntegerValue(values[i]));
         return u'$' + QString::number(i + 1) + (pattern ? QStringLiteral(" ESCAPE ''") : QString());

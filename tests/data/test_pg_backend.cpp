@@ -57,27 +57,8 @@ class PgBackendTest : public QObject {
     }
 
 private slots:
-    void hostNameForms_data() {
-        QTest::addColumn<QString>("hostName");
-        QTest::addColumn<QString>("host");
-        QTest::addColumn<QString>("port");
-        QTest::newRow("host") << "db.zelvora.local" << "db.zelvora.local" << "";
-        QTest::newRow("host:port") << "192.0.2.10:5433" << "192.0.2.10" << "5433";
-        QTest::newRow("v6 with port") << "[2001:db8::1]:5432" << "2001:db8::1" << "5432";
-        QTest::newRow("v6 bare") << "2001:db8::1" << "2001:db8::1" << "";
-        QTest::newRow("socket folder") << "/var/run/postgresql" << "/var/run/postgresql" << "";
-    }
-    void hostNameForms() {
-        QFETCH(QString, hostName);
-        QFETCH(QString, host);
-        QFETCH(QString, port);
-        const pg::Endpoint e = pg::endpoint(hostName);
-        QCOMPARE(e.host, host);
-        QCOMPARE(e.port, port);
-    }
-
     void init() {
-        if (skip() || QByteArray(QTest::currentTestFunction()).startsWith("hostName")) return;
+        if (skip()) return;
         db_ = std::make_unique<TempServerDatabase>();
         seat_ = std::make_unique<Connection>(db_->settingsFile());
     }

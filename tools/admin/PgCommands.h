@@ -1,21 +1,18 @@
 #pragma once
-// The commands of mototaxi-admin that work on the database an INI file names (the embedded file,
-// or a server) rather than on a database file given directly.
-#include <QStringList>
-
+// The PostgreSQL side of mototaxi-admin's server commands (server install, init and demo on a
+// settings file with DriverName=PostgreSQL); server check and user work on every engine alike.
+#include "data/Connection.h"
 #include "db/DemoData.h"
 
 namespace admin {
 
-// Whether a command's database argument is a settings file (ends in .ini).
-bool isSettingsFile(const QString& argument);
+bool isPostgres(const ConnectionSettings& settings);
 
-// mototaxi-admin server install INI / init INI: the schema installed or brought up to date.
-int serverInstall(const QString& ini);
-// mototaxi-admin demo INI ...: the demonstration company written into the database.
-int serverDemo(const QString& ini, const db::DemoOptions& options);
-// mototaxi-admin user add|passwd INI NAME [LEVEL], through the program's own connection.
-int userAdd(const QString& ini, const QString& name, const QString& level);
-int userPasswd(const QString& ini, const QString& name);
+// The schema installed or brought up to date (data/PgServer.h). newDatabase: refused when the
+// database already holds it (init), as on SQL Server.
+int installPostgres(const ConnectionSettings& settings, bool newDatabase);
+
+// The demonstration company written into the installed, empty database.
+int demoPostgres(const ConnectionSettings& settings, const db::DemoOptions& options);
 
 }  // namespace admin

@@ -16,72 +16,51 @@
 #include "db/DemoData.h"
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
-#include "tools/admin/PasswordPrompt.h"
+#include "tools/admin/Cli.h"
 #include "tools/admin/PgCommands.h"
 
 namespace {
 
-// A mistake in the command line: the usage is shown with it.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-void print(const QString& text) {
-    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
-}
+using admin::print;
+using admin::requireArgs;
+using admin::UsageError;
 
 void usage(FILE* to) {
     const db::DemoOptions d;
     std::fprintf(
         to,
-        "Usage:\n"
-        "  mototaxi-admin init FILE\n"
-        "      Creates a new database file with the tables, views and reference data.\n"
-        "  mototaxi-admin demo FILE [--customers N] [--orders N] [--days N] [--streets N] [--seed N]\n"
+        "Usage (DB is a database file, or a settings file *.ini whose [MSSQLConnection] names one\n"
+        "or a server):\n"
+        "  mototaxi-admin init DB\n"
+        "      Creates a new database with the tables, views and reference data.\n"
+        "  mototaxi-admin demo DB [--customers N] [--orders N] [--days N] [--streets N] [--seed N]\n"
         "                      [--admin-password P] [--operator-password P]\n"
         "      Fills a new database with a demonstration company (defaults: %d customers,\n"
         "      %d orders over %d days ending now, %d streets, seed %llu; users %s, level 3, and\n"
         "      %s, level 1, with the passwords \"%s\" and \"%s\").\n"
-        "  mototaxi-admin user add FILE NAME LEVEL\n"
-        "  mototaxi-admin user passwd FILE NAME\n"
+        "  mototaxi-admin user add DB NAME LEVEL\n"
+        "  mototaxi-admin user passwd DB NAME\n"
         "      Adds an operator or changes an operator's password. The password is read from the\n"
         "      terminal without echo, or from the first line of standard input.\n"
         "  mototaxi-admin backup FILE DEST\n"
         "      Copies the database, also while the program is using it, into the new file DEST.\n"
+        "      (A server's database is backed up with the server's own backup.)\n"
         "  mototaxi-admin server install INI\n"
-        "      Creates or brings up to date the database of the PostgreSQL server that the settings\n"
-        "      file INI names ([MSSQLConnection], DriverName=PostgreSQL).\n"
-        "  init, demo and user also take a settings file INI (a name ending in .ini) in place of FILE,\n"
-        "  and then work on the database it names.\n",
+        "      Creates the server's database if missing, applies the schema steps it lacks and\n"
+        "      (re)creates the views, procedures and the operators' role mototaxi_operador.\n"
+        "  mototaxi-admin server check INI\n"
+        "      Calls every view and procedure the program uses with null parameters, in a\n"
+        "      transaction rolled back, and lists each one missing or answering otherwise.\n",
         d.customers, d.orders, d.days, d.streets, static_cast<unsigned long long>(d.seed),
         qPrintable(d.adminName), qPrintable(d.operatorName), qPrintable(d.adminPassword),
         qPrintable(d.operatorPassword));
-}
-
-void requireArgs(const QStringList& args, int count) {
-    if (args.size() != count) throw UsageError("wrong number of arguments");
-}
-
-std::unique_ptr<db::EmbeddedServer> openExisting(const QString& file) {
-    if (!QFileInfo(file).isFile()) throw std::runtime_error(("no database file " + file).toStdString());
-    return db::EmbeddedServer::open(file, false);
 }
 
 qint64 count(db::EmbeddedServer& server, const char* table) {
     return server.exec(QString("SELECT count(*) FROM ") + table, {}).rows.value(0).value(0).toLongLong();
 }
 
-int cmdInit(const QStringList& args) {
-    requireArgs(args, 1);
-    if (admin::isSettingsFile(args[0])) return admin::serverInstall(args[0]);
-    if (QFileInfo::exists(args[0]))
-        throw std::runtime_error(("the file " + args[0] + " already exists").toStdString());
-    db::EmbeddedServer::open(args[0], true);
-    print("Created " + args[0]);
-    return 0;
-}
-
-int cmdDemo(const QStringList& args) {
+int cmdDemo(QStringList args) {
     if (args.isEmpty()) throw UsageError("the database file is missing");
     db::DemoOptions o;
     const auto number = [&](int i, const QString& option) {
@@ -113,7 +92,9 @@ int cmdDemo(const QStringList& args) {
     }
     if (o.adminPassword.isEmpty() || o.operatorPassword.isEmpty()) throw UsageError("a password is empty");
     o.passwordHasher = [](const QString& typed) { return hashPassword(upperAsciiLetters(typed)); };
-    if (admin::isSettingsFile(args[0])) return admin::serverDemo(args[0], o);
+    if (admin::isSettingsFile(args[0]) && admin::isPostgres(admin::targetSettings(args[0])))
+        return admin::demoPostgres(admin::targetSettings(args[0]), o);
+    args = admin::withEmbeddedFile(args);
 
     QElapsedTimer timer;
     timer.start();
@@ -125,42 +106,6 @@ int cmdDemo(const QStringList& args) {
         print(QString("  %1 %2").arg(t, -24).arg(count(*server, t)));
     print(QString("Users: %1 (level 3) and %2 (level 1).").arg(o.adminName, o.operatorName));
     return 0;
-}
-
-int cmdUser(const QStringList& args) {
-    if (args.isEmpty()) throw UsageError("user needs add or passwd");
-    const QString verb = args[0];
-    if (verb == "add") {
-        requireArgs(args, 4);
-        const QString name = upperAsciiLetters(args[2].trimmed());
-        bool ok = false;
-        args[3].toInt(&ok);
-        if (name.isEmpty() || name.size() > 20)
-            throw UsageError("the user name must have 1 to 20 characters");
-        if (!ok) throw UsageError("the level must be a whole number (3 is the administrative level)");
-        if (admin::isSettingsFile(args[1])) return admin::userAdd(args[1], name, args[3].trimmed());
-        auto server = openExisting(args[1]);
-        if (!server->exec("SELECT 1 FROM usuario WHERE usuario = ?", {name}).rows.isEmpty())
-            throw std::runtime_error(("the user " + name + " already exists").toStdString());
-        const QString hash = hashPassword(upperAsciiLetters(readNewPassword()));
-        server->exec("INSERT INTO usuario (usuario, senha, acesso) VALUES (?, ?, ?)",
-                     {name, hash, args[3].trimmed()});
-        print("User " + name + " added with level " + args[3].trimmed() + ".");
-        return 0;
-    }
-    if (verb == "passwd") {
-        requireArgs(args, 3);
-        const QString name = upperAsciiLetters(args[2].trimmed());
-        if (admin::isSettingsFile(args[1])) return admin::userPasswd(args[1], name);
-        auto server = openExisting(args[1]);
-        if (server->exec("SELECT 1 FROM usuario WHERE usuario = ?", {name}).rows.isEmpty())
-            throw std::runtime_error(("no user " + name).toStdString());
-        const QString hash = hashPassword(upperAsciiLetters(readNewPassword()));
-        server->exec("UPDATE usuario SET senha = ? WHERE usuario = ?", {hash, name});
-        print("Password of " + name + " changed.");
-        return 0;
-    }
-    throw UsageError(("unknown user command " + verb).toStdString());
 }
 
 // SQLite's online backup: readers and writers of the source may go on while it copies.
@@ -204,11 +149,6 @@ int cmdBackup(const QStringList& args) {
     return 0;
 }
 
-int cmdServer(const QStringList& args) {
-    if (args.size() == 2 && args[0] == "install") return admin::serverInstall(args[1]);
-    throw UsageError("server needs install INI");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,11 +160,13 @@ int main(int argc, char** argv) {
     }
     const QString command = args.takeFirst();
     try {
-        if (command == "init") return cmdInit(args);
+        if (command == "init") return admin::cmdInit(args);
         if (command == "demo") return cmdDemo(args);
-        if (command == "user") return cmdUser(args);
-        if (command == "backup") return cmdBackup(args);
-        if (command == "server") return cmdServer(args);
+        if (command == "user") return admin::cmdUser(args);
+        if (command == "server") return admin::cmdServer(args);
+        if (command == "backup")
+            return admin::namesServer(args) ? admin::cmdServerBackup(args)
+                                            : cmdBackup(admin::withEmbeddedFile(args));
         throw UsageError(("unknown command " + command).toStdString());
     } catch (const UsageError& e) {
         std::fprintf(stderr, "mototaxi-admin: %s\n\n", e.what());
