@@ -153,12 +153,7 @@ class ClienteListTest : public QObject {
     }
 
     // The shade and its text come from the grid's palette, so every theme keeps the rows legible.
-    void residentialRowsAreShadedUntilSelected_data() {
-        QTest::addColumn<QPalette>("palette");
-        QTest::newRow("desktop's own") << QPalette();
-        QTest::newRow("dark") << themes::dark();
-        QTest::newRow("high contrast") << themes::highContrast();
-    }
+    void residentialRowsAreShadedUntilSelected_data() { themes::addRows(); }
     void residentialRowsAreShadedUntilSelected() {
         QFETCH(QPalette, palette);
         grid()->setPalette(palette);
@@ -167,9 +162,7 @@ class ClienteListTest : public QObject {
         const QColor shade = ui::inactiveCaptionText(grid()->palette());
         QCOMPARE(model->index(0, Nome).data(Qt::BackgroundRole).value<QColor>(), shade);
         QCOMPARE(model->index(1, Telefone).data(Qt::BackgroundRole).value<QColor>(), shade);
-        const QColor text = model->index(0, Nome).data(Qt::ForegroundRole).value<QColor>();
-        QVERIFY2(ui::contrastRatio(text, shade) >= 4.5,
-                 qPrintable(text.name() + " on " + shade.name()));
+        QCOMPARE(themes::unreadableCells(*model, 0), QString());
         QVERIFY(!model->index(2, Nome).data(Qt::BackgroundRole).isValid());
         QVERIFY(!model->index(2, Nome).data(Qt::ForegroundRole).isValid());
         grid()->selectRow(0);

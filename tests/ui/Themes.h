@@ -1,7 +1,12 @@
 #pragma once
 // Desktop themes for the shading tests: a dark one and a high-contrast one (white on black,
 // green for disabled text, cyan selection), as such desktops set their palettes.
+#include <QAbstractItemModel>
+#include <QColor>
 #include <QPalette>
+#include <QTest>
+
+#include "ui/PaletteShades.h"
 
 namespace themes {
 
@@ -37,6 +42,29 @@ inline QPalette highContrast() {
     p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(63, 242, 63));
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(63, 242, 63));
     return p;
+}
+
+// The desktop's own palette and the two above, as rows of a _data() table.
+inline void addRows() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("desktop's own") << QPalette();
+    QTest::newRow("dark") << dark();
+    QTest::newRow("high contrast") << highContrast();
+}
+
+// The cells of a row whose shade leaves their text hard to read; empty when every cell reads well.
+inline QString unreadableCells(const QAbstractItemModel& model, int row) {
+    QString bad;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QVariant shade = model.index(row, c).data(Qt::BackgroundRole);
+        if (!shade.isValid()) continue;
+        const QVariant text = model.index(row, c).data(Qt::ForegroundRole);
+        const QColor background = shade.value<QColor>();
+        const QColor written = text.value<QColor>();
+        if (!text.isValid() || ui::contrastRatio(background, written) < 4.5)
+            bad += QStringLiteral("column %1: %2 on %3; ").arg(c).arg(written.name(), background.name());
+    }
+    return bad;
 }
 
 }  // namespace themes
