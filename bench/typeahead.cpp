@@ -3,6 +3,8 @@
 // box, which takes the selected entry's row by its key.
 // Usage: bench_typeahead DATABASE [names]   (goal: under 1 ms per keystroke with 50,000 streets)
 // A database to time: mototaxi-admin init F && mototaxi-admin demo F --streets 50000
+#include "ui/TypeAhead.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,7 +21,6 @@
 #include "data/DataSet.h"
 #include "data/modules/DataModules.h"
 #include "data/modules/UDMBUSCA.h"
-#include "ui/TypeAhead.h"
 
 namespace {
 

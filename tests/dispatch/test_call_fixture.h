@@ -118,7 +118,8 @@ inline void prefixNames(TempDatabase& db) {
     db.sql(
         "insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor, id_bairro_origem, "
         "id_bairro_destino) values (4, 'PITUBA/BARRA AVENIDA', 2, 1, 4)");
-    db.sql("insert into categoria_telefone (id_categoria, categoria_telefone) values (3, 'RESIDENCIAL RURAL')");
+    db.sql(
+        "insert into categoria_telefone (id_categoria, categoria_telefone) values (3, 'RESIDENCIAL RURAL')");
 }
 
 // Leaves the box the way the operator does, with Enter.

@@ -472,27 +472,51 @@ class CallTakingTest : public QObject {
         QTest::addColumn<QString>("keyBox");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("stored");  // column of the order
-        QTest::newRow("street, the shorter name")
-            << "Edtnome_logradouroPD" << "lstlogradouropd" << "RUA DAS FLORES" << "RUA DAS FLORES"
-            << "edt_id_logradouroPd" << kFlores << 2;
-        QTest::newRow("street, the longer name")
-            << "Edtnome_logradouroPD" << "lstlogradouropd" << "rua das flores d" << "RUA DAS FLORES DO CAMPO"
-            << "edt_id_logradouroPd" << kFloresDoCampo << 2;
-        QTest::newRow("destination, the longer name") << "edtDestino" << "lstdestino" << "BARRA A"
-                                                      << "BARRA AVENIDA" << "edt_id_destinoPd" << kBarraAvenida << 7;
+        QTest::newRow("street, the shorter name") << "Edtnome_logradouroPD"
+                                                  << "lstlogradouropd"
+                                                  << "RUA DAS FLORES"
+                                                  << "RUA DAS FLORES"
+                                                  << "edt_id_logradouroPd" << kFlores << 2;
+        QTest::newRow("street, the longer name") << "Edtnome_logradouroPD"
+                                                 << "lstlogradouropd"
+                                                 << "rua das flores d"
+                                                 << "RUA DAS FLORES DO CAMPO"
+                                                 << "edt_id_logradouroPd" << kFloresDoCampo << 2;
+        QTest::newRow("destination, the longer name") << "edtDestino"
+                                                      << "lstdestino"
+                                                      << "BARRA A"
+                                                      << "BARRA AVENIDA"
+                                                      << "edt_id_destinoPd" << kBarraAvenida << 7;
         QTest::newRow("destination, the first entry compared last")
-            << "edtDestino" << "lstdestino" << "BARRA" << "BARRA AVENIDA" << "edt_id_destinoPd" << kBarraAvenida
-            << 7;
-        QTest::newRow("destination") << "edtDestino" << "lstdestino" << "ondina" << "ONDINA"
+            << "edtDestino"
+            << "lstdestino"
+            << "BARRA"
+            << "BARRA AVENIDA"
+            << "edt_id_destinoPd" << kBarraAvenida << 7;
+        QTest::newRow("destination") << "edtDestino"
+                                     << "lstdestino"
+                                     << "ondina"
+                                     << "ONDINA"
                                      << "edt_id_destinoPd" << kOndina << 7;
-        QTest::newRow("route, the shorter name") << "edtTrajeto" << "lsttrajeto" << "PITUBA/BARRA"
-                                                 << "PITUBA/BARRA" << "edt_idTrajeto" << kRoutePitubaBarra << 8;
-        QTest::newRow("route, the longer name")
-            << "edtTrajeto" << "lsttrajeto" << "PITUBA/BARRA A" << "PITUBA/BARRA AVENIDA" << "edt_idTrajeto"
-            << kRoutePitubaBarraAvenida << 8;
-        QTest::newRow("courier 12 beside 123") << "EdtMotoPD" << "lstMotoqueiro" << "12" << "12"
+        QTest::newRow("route, the shorter name") << "edtTrajeto"
+                                                 << "lsttrajeto"
+                                                 << "PITUBA/BARRA"
+                                                 << "PITUBA/BARRA"
+                                                 << "edt_idTrajeto" << kRoutePitubaBarra << 8;
+        QTest::newRow("route, the longer name") << "edtTrajeto"
+                                                << "lsttrajeto"
+                                                << "PITUBA/BARRA A"
+                                                << "PITUBA/BARRA AVENIDA"
+                                                << "edt_idTrajeto" << kRoutePitubaBarraAvenida << 8;
+        QTest::newRow("courier 12 beside 123") << "EdtMotoPD"
+                                               << "lstMotoqueiro"
+                                               << "12"
+                                               << "12"
                                                << "EdtMotoPD" << 12 << 10;
-        QTest::newRow("courier 123") << "EdtMotoPD" << "lstMotoqueiro" << "123" << "123"
+        QTest::newRow("courier 123") << "EdtMotoPD"
+                                     << "lstMotoqueiro"
+                                     << "123"
+                                     << "123"
                                      << "EdtMotoPD" << 123 << 10;
     }
     void prefixNamesResolveTheSelectedEntry() {

@@ -186,26 +186,54 @@ class CadClienteTest : public QObject {
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("keyBox");
         QTest::addColumn<QString>("key");
-        QTest::newRow("street, the shorter name") << "edtNome_logradouro" << "lstlogradouro"
-                                                  << "RUA DAS FLORES" << "RUA DAS FLORES" << "edt_id_logradouro"
+        QTest::newRow("street, the shorter name") << "edtNome_logradouro"
+                                                  << "lstlogradouro"
+                                                  << "RUA DAS FLORES"
+                                                  << "RUA DAS FLORES"
+                                                  << "edt_id_logradouro"
                                                   << "2";
-        QTest::newRow("street, the longer name")
-            << "edtNome_logradouro" << "lstlogradouro" << "rua das flores d" << "RUA DAS FLORES DO CAMPO"
-            << "edt_id_logradouro" << "5";
-        QTest::newRow("neighbourhood, the longer name")
-            << "edtBairro" << "lstBairro" << "BARRA A" << "BARRA AVENIDA" << "edt_id_bairro" << "4";
-        QTest::newRow("neighbourhood") << "edtBairro" << "lstBairro" << "ondina" << "ONDINA" << "edt_id_bairro"
+        QTest::newRow("street, the longer name") << "edtNome_logradouro"
+                                                 << "lstlogradouro"
+                                                 << "rua das flores d"
+                                                 << "RUA DAS FLORES DO CAMPO"
+                                                 << "edt_id_logradouro"
+                                                 << "5";
+        QTest::newRow("neighbourhood, the longer name") << "edtBairro"
+                                                        << "lstBairro"
+                                                        << "BARRA A"
+                                                        << "BARRA AVENIDA"
+                                                        << "edt_id_bairro"
+                                                        << "4";
+        QTest::newRow("neighbourhood") << "edtBairro"
+                                       << "lstBairro"
+                                       << "ondina"
+                                       << "ONDINA"
+                                       << "edt_id_bairro"
                                        << "3";
-        QTest::newRow("city, the shorter name")
-            << "edtCidade" << "lstcidade" << "SALVADOR" << "SALVADOR" << "edt_idCidade" << "1";
-        QTest::newRow("city, the longer name")
-            << "edtCidade" << "lstcidade" << "SALVADOR D" << "SALVADOR DA BAHIA" << "edt_idCidade" << "3";
-        QTest::newRow("category, the shorter name") << "edt_ct_telefone" << "lstCATEGORIATELEFONE"
-                                                    << "RESIDENCIAL" << "RESIDENCIAL" << "edt_id_ct_telefone"
+        QTest::newRow("city, the shorter name") << "edtCidade"
+                                                << "lstcidade"
+                                                << "SALVADOR"
+                                                << "SALVADOR"
+                                                << "edt_idCidade"
+                                                << "1";
+        QTest::newRow("city, the longer name") << "edtCidade"
+                                               << "lstcidade"
+                                               << "SALVADOR D"
+                                               << "SALVADOR DA BAHIA"
+                                               << "edt_idCidade"
+                                               << "3";
+        QTest::newRow("category, the shorter name") << "edt_ct_telefone"
+                                                    << "lstCATEGORIATELEFONE"
+                                                    << "RESIDENCIAL"
+                                                    << "RESIDENCIAL"
+                                                    << "edt_id_ct_telefone"
                                                     << "1";
-        QTest::newRow("category, the longer name") << "edt_ct_telefone" << "lstCATEGORIATELEFONE"
-                                                   << "residencial r" << "RESIDENCIAL RURAL"
-                                                   << "edt_id_ct_telefone" << "3";
+        QTest::newRow("category, the longer name") << "edt_ct_telefone"
+                                                   << "lstCATEGORIATELEFONE"
+                                                   << "residencial r"
+                                                   << "RESIDENCIAL RURAL"
+                                                   << "edt_id_ct_telefone"
+                                                   << "3";
     }
     void prefixNamesResolveTheSelectedEntry() {
         QFETCH(QString, field);

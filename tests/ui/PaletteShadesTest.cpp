@@ -18,11 +18,12 @@ class PaletteShadesTest : public QObject {
         QTest::newRow("light theme keeps its text") << light << QColor(216, 228, 248) << QColor(Qt::black);
         QTest::newRow("light theme on red") << light << QColor(Qt::red) << QColor(Qt::black);
         QTest::newRow("light theme on dark blue") << light << QColor(0, 0, 128) << QColor(Qt::white);
-        QTest::newRow("dark theme keeps its text") << themes::dark() << QColor(42, 130, 218).darker(200)
-                                                   << QColor(Qt::white);
-        QTest::newRow("dark theme on its grey") << themes::dark() << QColor(127, 127, 127) << QColor(Qt::black);
-        QTest::newRow("high contrast on green") << themes::highContrast() << QColor(63, 242, 63)
-                                                << QColor(Qt::black);
+        QTest::newRow("dark theme keeps its text")
+            << themes::dark() << QColor(42, 130, 218).darker(200) << QColor(Qt::white);
+        QTest::newRow("dark theme on its grey")
+            << themes::dark() << QColor(127, 127, 127) << QColor(Qt::black);
+        QTest::newRow("high contrast on green")
+            << themes::highContrast() << QColor(63, 242, 63) << QColor(Qt::black);
     }
     void readableTextOn() {
         QFETCH(QPalette, palette);

@@ -127,7 +127,8 @@ class TypeAheadTest : public QObject {
     void resolvesTheSelectedRowByItsKey() {
         TempDatabase tdb;
         tdb.sql("create table rua (id integer primary key, nome varchar(70))");
-        tdb.sql("insert into rua values (2, 'RUA DAS FLORES'), (3, 'AVENIDA'), (5, 'RUA DAS FLORES DO CAMPO')");
+        tdb.sql(
+            "insert into rua values (2, 'RUA DAS FLORES'), (3, 'AVENIDA'), (5, 'RUA DAS FLORES DO CAMPO')");
         Connection connection(tdb.settingsFile());
         CommandDataSet rows(connection, "rows", "select * from rua order by id desc");
         rows.open();
