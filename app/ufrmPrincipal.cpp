@@ -238,8 +238,11 @@ void TfrmPrincipal::edtSolicitanteExit() {
 }
 
 void TfrmPrincipal::Edtnome_logradouroPDExit() {
-    if (ui->Edtnome_logradouroPD->text().isEmpty())
+    if (ui->Edtnome_logradouroPD->text().isEmpty()) {
         ui->Edtnome_logradouroPD->setText(ui->edtNome_logradouro->text());
+        // The caller's own street, not another whose name begins the same way.
+        streets_->selectKey(ui->edt_id_logradouro->text());
+    }
     ui->edtnumeropd->setText(ui->edtNumero->text());
     ui->edtComplementoPD->setText(ui->edtComplemento->text());
     ui->edtAntigaPd->setText(ui->edtAntiga->text());
@@ -260,6 +263,7 @@ void TfrmPrincipal::edtDestinoExit() {
     destinations_->showResolved(neighbourhoods.text(QStringLiteral("bairro")));
     ui->edt_id_destinoPd->setText(neighbourhoods.text(QStringLiteral("id_bairro")));
     ui->edtTrajeto->setText(dispatch::routeName(ui->edtBairro->text(), ui->edtDestino->text()));
+    routes_->selectText(ui->edtTrajeto->text());  // the route of that very name, where there is one
     destinations_->hideList();
     routes_->hideList();
 }

@@ -216,6 +216,15 @@ bool TypeAhead::selectKey(const QString& key) {
     return true;
 }
 
+bool TypeAhead::selectText(const QString& text) {
+    for (int i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].compare(text, Qt::CaseInsensitive) != 0) continue;
+        select(i);
+        return true;
+    }
+    return false;
+}
+
 void TypeAhead::showResolved(const QString& text) {
     following_ = false;
     box_->setText(text);

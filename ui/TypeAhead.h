@@ -69,6 +69,9 @@ class TypeAhead : public QObject {
     // Selects the entry of this key, leaving the box alone; false (selection unchanged) when no
     // entry has it.
     bool selectKey(const QString& key);
+    // Selects the first entry that is text, ignoring case, leaving the box alone; false
+    // (selection unchanged) when no entry is.
+    bool selectText(const QString& text);
     // Puts a resolved entry's text in the box without moving the selection.
     void showResolved(const QString& text);
     void clearSelection();

@@ -462,6 +462,37 @@ class CallTakingTest : public QObject {
         QCOMPARE(courier->text(), QString("12"));
     }
 
+    // Boxes the program fills name an entry of their own: the caller's street (the newest, so
+    // typed it would select the longer name below it) and the route named after the ride.
+    void filledBoxesTakeTheEntryTheyName() {
+        Switchboard s([](TempDatabase& db) {
+            db.sql(
+                "insert into logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, "
+                "BAIRRO_INICIO, "
+                "CIDADE, UF, CEP, id_cidade) values (6, 'RUA', 'RUA CHILE DE BAIXO', 2, 'BARRA', 'SALVADOR', "
+                "'BA', '40140-040', 1), (7, 'RUA', 'RUA CHILE', 2, 'BARRA', 'SALVADOR', 'BA', '40140-050', "
+                "1)");
+            db.sql(
+                "insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor, id_bairro_origem, "
+                "id_bairro_destino) values (5, 'BARRA/PITUBA NOVA', 2, 2, 1)");
+            addCustomer(db, 33330002, "JOSE", 7, kBarra);
+        });
+        s.typeTelephone("33330002");
+        leave(s.box("Edtnome_logradouroPD"));
+        QCOMPARE(s.box("Edtnome_logradouroPD")->text(), QString("RUA CHILE"));
+        QCOMPARE(s.box("edt_id_logradouroPd")->text(), QString("7"));
+        QLineEdit* destination = s.box("edtDestino");
+        destination->setFocus();
+        testsupport::typeText(destination, "pit");
+        QTest::keyClick(destination, Qt::Key_Return);
+        QCOMPARE(s.box("edtTrajeto")->text(), QString("BARRA/PITUBA"));
+        leave(s.box("edtTrajeto"));
+        QCOMPARE(s.box("edtTrajeto")->text(), QString("BARRA/PITUBA"));
+        QCOMPARE(s.box("edt_idTrajeto")->text(), QString("1"));
+        QCOMPARE(s.box("edtValorDia")->text(), QString("8"));
+        QCOMPARE(s.box("edtValornoite")->text(), QString("10"));
+    }
+
     // Names that begin other names: leaving each box takes exactly the entry its list selected,
     // and that entry's key is what the order stores.
     void prefixNamesResolveTheSelectedEntry_data() {

@@ -120,6 +120,10 @@ class TypeAheadTest : public QObject {
         QCOMPARE(typeAhead.selectedText(), QStringLiteral("7"));
         QVERIFY(!typeAhead.selectKey("ONZE"));
         QCOMPARE(typeAhead.selectedText(), QStringLiteral("7"));
+        QVERIFY(typeAhead.selectText("10"));  // the very entry, where typing "10" would pick it too
+        QCOMPARE(typeAhead.selectedKey(), QStringLiteral("DEZ"));
+        QVERIFY(!typeAhead.selectText("1"));
+        QCOMPARE(typeAhead.selectedKey(), QStringLiteral("DEZ"));
     }
 
     // Leaving takes the selected entry's own row, found by its key even after the rows were
