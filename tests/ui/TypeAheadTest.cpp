@@ -120,7 +120,7 @@ class TypeAheadTest : public QObject {
         QCOMPARE(typeAhead.selectedText(), QStringLiteral("7"));
         QVERIFY(!typeAhead.selectKey("ONZE"));
         QCOMPARE(typeAhead.selectedText(), QStringLiteral("7"));
-        QVERIFY(typeAhead.selectText("10"));  // the very entry, where typing "10" would pick it too
+        QVERIFY(typeAhead.selectText("10"));
         QCOMPARE(typeAhead.selectedKey(), QStringLiteral("DEZ"));
         QVERIFY(!typeAhead.selectText("1"));
         QCOMPARE(typeAhead.selectedKey(), QStringLiteral("DEZ"));
