@@ -210,6 +210,7 @@ bool TypeAhead::goToSelectedRow(DataSet& rows, const QString& keyColumn) const {
 }
 
 bool TypeAhead::selectKey(const QString& key) {
+    if (key.isEmpty()) return false;  // an empty key holder names no entry
     const int entry = byKey_.value(key, -1);
     if (entry < 0) return false;
     select(entry);
