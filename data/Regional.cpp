@@ -6,6 +6,10 @@ namespace regional {
 
 namespace {
 
+[[noreturn]] void notAFloat(const QString& text) {
+    throw ConversionError(QString("'%1' is not a valid floating point value").arg(text));
+}
+
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Digits from i on; i moves past them.
@@ -57,7 +61,7 @@ int toInt(const QString& text) {
 
 NumberText readNumber(const QString& text) {
     NumberText n;
-    if (!parse(text, n)) throw ConversionError(QString("'%1' is not a valid floating point value").arg(text));
+    if (!parse(text, n)) notAFloat(text);
     return n;
 }
 
@@ -67,7 +71,7 @@ double toFloat(const QString& text) {
     if (!n.fraction.isEmpty()) c += u'.' + n.fraction;
     bool ok = false;
     const double v = (c + n.exponent).toDouble(&ok);
-    if (!ok || !std::isfinite(v)) throw ConversionError(QString("'%1' is not a valid floating point value").arg(text));
+    if (!ok || !std::isfinite(v)) notAFloat(text);
     return v;
 }
 

@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(w.isEmpty() || w.endsWith(u' '), shown(typed) + " -> " + shown(w));
         for (QChar ch : w) FUZZ_CHECK(ch == u' ' || ch == u',' || (ch.isLetter() && ch.isUpper()), shown(w));
         // A decimal text, plain or with its thousands grouped, is read digit by digit.
-        static const QRegularExpression decimal(R"(^(\d{1,15}|[1-9]\d{0,2}(?:\.\d{3}){1,4})(?:,(\d{0,4}))?$)");
+        static const QRegularExpression decimal(
+            R"(^(\d{1,15}|[1-9]\d{0,2}(?:\.\d{3}){1,4})(?:,(\d{0,4}))?$)");
         const auto m = decimal.match(typed);
         if (m.hasMatch()) {
             const QString whole = QString(m.captured(1)).remove(u'.');

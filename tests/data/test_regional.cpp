@@ -29,8 +29,8 @@ class RegionalTest : public QObject {
         QTest::newRow("fifth decimal rounds up") << "0,00005" << qint64(1) << 0.00005;
         QTest::newRow("fifth decimal rounds down") << "-2,00004" << qint64(-20'000) << -2.00004;
         QTest::newRow("tenths exact") << "20,3" << qint64(203'000) << 20.3;
-        QTest::newRow("largest money") << "922.337.203.685.477,5807" << qint64(9'223'372'036'854'775'807)
-                                       << 922337203685477.5807;
+        QTest::newRow("largest money")
+            << "922.337.203.685.477,5807" << qint64(9'223'372'036'854'775'807) << 922337203685477.5807;
     }
     void amountsAsTyped() {
         QFETCH(QString, typed);
@@ -42,9 +42,10 @@ class RegionalTest : public QObject {
 
     void notAmounts_data() {
         QTest::addColumn<QString>("typed");
-        for (const char* typed : {"1.5", "1.50", "1..5", "1.5000", "1.500.5", "1.500.", ".500", "0.500",
-                                  "1234.567", "1,500.00", "1,2,3", "1.500,5,0", "", " ", "-", ",", "1 500",
-                                  "12a", "1e", "e5", "inf", "nan", "1e999", "0x10", "١٢"})
+        for (const char* typed :
+             {"1.5",      "1.50",  "1..5",      "1.5000", "1.500.5", "1.500.", ".500", "0.500", "1234.567",
+              "1,500.00", "1,2,3", "1.500,5,0", "",       " ",       "-",      ",",    "1 500", "12a",
+              "1e",       "e5",    "inf",       "nan",    "1e999",   "0x10",   "١٢"})
             QTest::newRow(typed) << QString::fromUtf8(typed);
     }
     void notAmounts() {

@@ -152,7 +152,8 @@ class TestAmountInWords : public QObject {
         QCOMPARE(AmountInWords(QStringLiteral("0,299")), QStringLiteral("VINTE E NOVE CENTAVOS "));
         QCOMPARE(AmountInWords(Money::fromUnits(12999)), QStringLiteral("UM REAL E VINTE E NOVE CENTAVOS "));
         QCOMPARE(AmountInWords(QStringLiteral("2,5")), QStringLiteral("DOIS REAIS E CINQÜENTA CENTAVOS "));
-        QCOMPARE(AmountInWords(QStringLiteral("1.000,999")), QStringLiteral("UM MIL REAIS E NOVENTA E NOVE CENTAVOS "));
+        QCOMPARE(AmountInWords(QStringLiteral("1.000,999")),
+                 QStringLiteral("UM MIL REAIS E NOVENTA E NOVE CENTAVOS "));
     }
 
     void amountsWithoutWording_data() {

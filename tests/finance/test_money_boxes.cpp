@@ -35,7 +35,8 @@ class MoneyBoxesTest : public QObject {
 
     ui::ScriptedMessages& boxes() { return w_->app.messages(); }
     int rentals(int matricula) {
-        return w_->scalar("SELECT count(*) FROM tb_locacao_radio WHERE Nr_Matricula = ?", {matricula}).toInt();
+        return w_->scalar("SELECT count(*) FROM tb_locacao_radio WHERE Nr_Matricula = ?", {matricula})
+            .toInt();
     }
 
   private slots:
@@ -49,15 +50,20 @@ class MoneyBoxesTest : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("figure");  // empty: refused
         QTest::addColumn<QString>("words");
-        QTest::newRow("1.500") << "1.500" << "1.500,00"
+        QTest::newRow("1.500") << "1.500"
+                               << "1.500,00"
                                << "UM MIL E QUINHENTOS REAIS ";
-        QTest::newRow("1500") << "1500" << "1.500,00"
+        QTest::newRow("1500") << "1500"
+                              << "1.500,00"
                               << "UM MIL E QUINHENTOS REAIS ";
-        QTest::newRow("1.500,50") << "1.500,50" << "1.500,50"
+        QTest::newRow("1.500,50") << "1.500,50"
+                                  << "1.500,50"
                                   << "UM MIL E QUINHENTOS REAIS E CINQÜENTA CENTAVOS ";
-        QTest::newRow("1,5") << "1,5" << "1,50"
+        QTest::newRow("1,5") << "1,5"
+                             << "1,50"
                              << "UM REAL E CINQÜENTA CENTAVOS ";
-        QTest::newRow("decimals past the cents") << "2,999" << "2,99"
+        QTest::newRow("decimals past the cents") << "2,999"
+                                                 << "2,99"
                                                  << "DOIS REAIS E NOVENTA E NOVE CENTAVOS ";
         QTest::newRow("1.5") << "1.5" << QString() << QString();
         QTest::newRow("1.50") << "1.50" << QString() << QString();
@@ -142,7 +148,7 @@ class MoneyBoxesTest : public QObject {
         QFETCH(QString, typed);
         QFETCH(double, paid);
         w_->app.database().server().run("exec pri_locacao :r,:m,:u,:c,:p,:v,:s",
-                                         {57, 1234, w_->user, 1, 0, 15, 2});
+                                        {57, 1234, w_->user, 1, 0, 15, 2});
         TfrmRadioDevolucao form;
         type(&form, "edtMatricula", "1234");
         type(&form, "edtvalorpagamento", typed);

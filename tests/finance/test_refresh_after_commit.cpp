@@ -19,7 +19,8 @@ namespace {
 // Message boxes that run an action once a given information box has been shown.
 class BoxesWithCue : public ui::ScriptedMessages {
   public:
-    BoxesWithCue(QString cue, std::function<void()> action) : cue_(std::move(cue)), action_(std::move(action)) {}
+    BoxesWithCue(QString cue, std::function<void()> action)
+        : cue_(std::move(cue)), action_(std::move(action)) {}
     void information(const QString& text, const QString& title) override {
         ScriptedMessages::information(text, title);
         if (text == cue_ && action_) std::exchange(action_, {})();
@@ -72,12 +73,12 @@ class RefreshAfterCommitTest : public QObject {
                                 << QStringList{"Motoqueiro com Mensalidade Quitada",
                                                "LANCEI COMO  DEBITO para esse camarada falo !!!! "}
                                 << QStringList{"15/1/50/1234/op"};
-        QTest::newRow("return") << int(Window::Return) << "inserindo no caixa "
-                                << QStringList{QString::fromUtf8("Deseja devolver o Rádio ?"),
-                                               QString::fromUtf8("Devolulção cadastrada com sucesso !"),
-                                               "inserindo no caixa "}
-                                << QStringList{"Deseja imprimir um comprovante de pagamento para o Motoqueiro ?"}
-                                << QStringList{"15/1/50/1234/op"};
+        QTest::newRow("return")
+            << int(Window::Return) << "inserindo no caixa "
+            << QStringList{QString::fromUtf8("Deseja devolver o Rádio ?"),
+                           QString::fromUtf8("Devolulção cadastrada com sucesso !"), "inserindo no caixa "}
+            << QStringList{"Deseja imprimir um comprovante de pagamento para o Motoqueiro ?"}
+            << QStringList{"15/1/50/1234/op"};
     }
     void recordedThenRefreshFails() {
         QFETCH(int, window);
@@ -104,7 +105,7 @@ class RefreshAfterCommitTest : public QObject {
                 break;
             case Window::Return:
                 w_->app.database().server().run("exec pri_locacao :r,:m,:u,:c,:p,:v,:s",
-                                                 {57, 1234, w_->user, 1, 0, 15, 2});
+                                                {57, 1234, w_->user, 1, 0, 15, 2});
                 form = std::make_unique<TfrmRadioDevolucao>();
                 type(form.get(), "edtMatricula", "1234");
                 type(form.get(), "edtvalorpagamento", "50");
