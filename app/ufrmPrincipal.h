@@ -57,6 +57,7 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink {
     bool LookupCaller();  // true when the number is a registered customer
     void ClearCallForm();
     void LoadRadioCourierList();
+    void LoadCourierList();  // the couriers on duty of lstMotoqueiro, refilled when they changed
     void LoadDestinationList();
     void InsertOrder();
     void btnRegistraPDClick();

@@ -1,36 +1,28 @@
 // Times the street pick list of the order panel per keystroke: the box's change moves the
-// list's selection (and the list repaints) over every street of the database.
+// list's selection (and the list repaints) over every street of the database; and leaving the
+// box, which takes the selected entry's row by its key.
 // Usage: bench_typeahead DATABASE [names]   (goal: under 1 ms per keystroke with 50,000 streets)
 // A database to time: mototaxi-admin init F && mototaxi-admin demo F --streets 50000
 #include "ui/TypeAhead.h"
 
-#include <sqlite3.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+#include "data/DataSet.h"
+#include "data/modules/DataModules.h"
+#include "data/modules/UDMBUSCA.h"
 
-// The list as the order panel fills it: every street, the most recently registered first.
-QStringList streetNames(const char* file) {
-    sqlite3* db = nullptr;
-    QStringList names;
-    if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return names;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "select nome_logradouro from logradouro order by id_logradouro desc", -1, &st,
-                       nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return names;
-}
+namespace {
 
 double percentile(QVector<qint64> ns, double p) {
     std::sort(ns.begin(), ns.end());
@@ -47,9 +39,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_typeahead DATABASE [names]\n");
         return 2;
     }
-    const QStringList streets = streetNames(argv[1]);
+    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    if (!QFile::exists(file)) {
+        std::fprintf(stderr, "no database %s\n", argv[1]);
+        return 2;
+    }
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("mototaxi.ini");
+    {
+        QFile f(ini);
+        f.open(QIODevice::WriteOnly | QIODevice::Text);
+        QTextStream(&f) << "[MSSQLConnection]\nDriverName=SQLite\nDataBase=" << file << "\n";
+    }
+    DataModules modules(ini);
+    // The list as the order panel fills it: every street, the most recently registered first.
+    CommandDataSet& rows = *TDMBUSCA::get().cdsListalogradouro;
+    rows.open();
     const int typedNames = argc > 2 ? std::atoi(argv[2]) : 1000;
-    if (streets.isEmpty()) {
+    if (rows.isEmpty()) {
         std::fprintf(stderr, "no streets in %s\n", argv[1]);
         return 2;
     }
@@ -69,13 +76,14 @@ int main(int argc, char** argv) {
     QElapsedTimer fill;
     fill.start();
     ui::TypeAhead typeAhead(box, list);
-    typeAhead.setEntries(streets);
+    typeAhead.setEntries(rows, QStringLiteral("nome_logradouro"), QStringLiteral("id_logradouro"));
     const double fillMs = fill.nsecsElapsed() / 1e6;
+    const QStringList& streets = typeAhead.entries();
 
     // Names typed letter by letter, as the operator types them: some whole, some as far as
     // they need, some in lower case, and a few that match nothing after a point.
     QRandomGenerator random(20090302);
-    QVector<qint64> selection, withPaint;
+    QVector<qint64> selection, withPaint, leaving;
     for (int n = 0; n < typedNames; ++n) {
         QString name = streets[random.bounded(int(streets.size()))];
         if (n % 3 == 1) name = name.toLower();
@@ -90,11 +98,18 @@ int main(int argc, char** argv) {
             QApplication::processEvents();  // the box and the list repaint
             withPaint << t.nsecsElapsed();
         }
+        QElapsedTimer t;
+        t.start();
+        if (typeAhead.goToSelectedRow(rows, QStringLiteral("id_logradouro")))
+            typeAhead.showResolved(rows.text(QStringLiteral("nome_logradouro")));
+        leaving << t.nsecsElapsed();
     }
     std::printf("Street type-ahead over %lld streets (list filled in %.1f ms)\n",
                 static_cast<long long>(streets.size()), fillMs);
-    for (const auto& [what, ns] : {std::pair{"selection", &selection}, {"selection and repaint", &withPaint}})
-        std::printf("%-22s p50 %7.1f us   p99 %7.1f us   max %7.1f us   (%lld keystrokes)\n", what,
+    for (const auto& [what, ns] : {std::pair{"selection", &selection},
+                                   {"selection and repaint", &withPaint},
+                                   {"leaving the box", &leaving}})
+        std::printf("%-22s p50 %7.1f us   p99 %7.1f us   max %7.1f us   (%lld times)\n", what,
                     percentile(*ns, 0.5), percentile(*ns, 0.99), percentile(*ns, 1.0),
                     static_cast<long long>(ns->size()));
     return 0;

@@ -20,7 +20,7 @@ struct ReceiptValues {
     QString cidade;
     QString uf;
     QString cep;
-    QString valor;  // as typed
+    QString valor;  // the amount, printed as 1.500,00
     QString extenso;
     QDate dataVencimento;
     QDate dataPagamento;

@@ -88,7 +88,7 @@ void showPrintPreview(const LaidOutReport& report, const ReportProjectInfo& proj
     dialog.exec();
 }
 
-void runReport(ReportProjectInfo& project, const QString& reportName) {
+void runReport(ReportProjectInfo& project, const QString& reportName, const ReportValues& values) {
     const auto loaded = loadedProject(project.projectFile);
     const ReportDefinition* report = loaded->find(reportName);
     if (!report) return;
@@ -97,9 +97,12 @@ void runReport(ReportProjectInfo& project, const QString& reportName) {
     if (hasWidgets())
         status = std::make_unique<ReportStatusWindow>(project.statusTitle, kGeneratingPage,
                                                       QApplication::activeWindow());
-    const LaidOutReport laidOut = layoutReport(*report, project, [&](int page) {
-        if (status) status->showPage(page);
-    });
+    const LaidOutReport laidOut = layoutReport(
+        *report, project,
+        [&](int page) {
+            if (status) status->showPage(page);
+        },
+        values);
     status.reset();
 
     if (handler())

@@ -16,7 +16,8 @@ inline constexpr const char* kPrintingPage = "Printing page %p";
 // it out from the current rows of the connections' datasets with the status window showing the
 // page being generated; the result goes to the preview, and the call returns when it closes.
 // An unknown report name does nothing. A missing project file throws AppError.
-void runReport(ReportProjectInfo& project, const QString& reportName);
+// values: what the report's {value:NAME} texts print.
+void runReport(ReportProjectInfo& project, const QString& reportName, const ReportValues& values = {});
 
 // Where a generated report goes. The default is the modal print preview; tests and headless
 // runs install their own (writePdf, or reading the pages).
