@@ -51,7 +51,13 @@ start)
     as_owner "$bindir/initdb" --pgdata="$data" --username=mototaxi_admin --pwfile="$pwfile" \
         --auth=scram-sha-256 --encoding=UTF8 --lc-collate=C --lc-ctype=C.UTF-8 >"$dir/initdb.log"
     rm -f "$pwfile"
+    # TLS offered, as a company's server does: the program takes it whenever it is there.
+    openssl req -new -x509 -days 2 -nodes -subj "/CN=127.0.0.1" -keyout "$data/server.key" \
+        -out "$data/server.crt" >/dev/null 2>&1
+    chown "$owner" "$data/server.key" "$data/server.crt"
+    chmod 600 "$data/server.key"
     cat >>"$data/postgresql.conf" <<CONF
+ssl = on
 listen_addresses = '127.0.0.1'
 unix_socket_directories = '$dir/run'
 max_connections = 200

@@ -10,6 +10,7 @@
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "data/PgBackend.h"
+#include "db/Catalogue.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestServer.h"
 
@@ -65,6 +66,65 @@ private slots:
     void cleanup() {
         seat_.reset();
         db_.reset();
+    }
+
+    // Every catalogue procedure is a function of dbo taking the catalogue's parameters, in its
+    // order and of its types (date-times travel as year/day/month text), each null by default.
+    void proceduresTakeTheCatalogueParameters() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        const auto typeOf = [](db::ColumnType t) {
+            switch (t) {
+                case db::ColumnType::Integer: return QStringLiteral("integer");
+                case db::ColumnType::Money: return QStringLiteral("numeric");
+                case db::ColumnType::Bool: return QStringLiteral("boolean");
+                default: return QStringLiteral("text");
+            }
+        };
+        for (const db::ServerObject& o : db::catalogue()) {
+            if (o.isView()) continue;
+            const db::ResultSet f = db_->sql(
+                "select coalesce(array_to_string(p.proargnames[1:p.pronargs], ','), ''), "
+                "coalesce((select string_agg(format_type(t, null), ',' order by i) "
+                "          from unnest(p.proargtypes) with ordinality as a(t, i)), ''), p.pronargdefaults "
+                "from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+                "where n.nspname = 'dbo' and p.proname = lower(:n)",
+                {o.name});
+            QVERIFY2(f.rows.size() == 1, qPrintable(o.name + ": " + QString::number(f.rows.size()) + " functions"));
+            QStringList names, types;
+            for (const db::CatalogueParam& p : o.params) {
+                names << p.name.mid(1).toLower();
+                types << typeOf(p.type);
+            }
+            QCOMPARE(f.rows[0][0].toString(), names.join(','));
+            QCOMPARE(f.rows[0][1].toString(), types.join(','));
+            QCOMPARE(f.rows[0][2].toInt(), int(o.params.size()));
+        }
+    }
+
+    // A seat's login (the operators' role) reaches every view and procedure the program calls.
+    void operatorsReachEveryObject() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        for (const db::ServerObject& o : db::catalogue()) {
+            QStringList marks;
+            for (int i = 0; i < o.params.size(); ++i) marks << QString(":p%1").arg(i);
+            const QString text = o.isView() ? "select * from " + o.name : "exec " + o.name + " " + marks.join(',');
+            try {
+                seat_->inTransaction([&] {
+                    seat_->run(text, QVector<QVariant>(o.params.size()));
+                    throw AppError("undone");  // nothing a call writes stays
+                });
+            } catch (const DatabaseError& e) {
+                QVERIFY2(!e.message().contains("permission denied"), qPrintable(o.name + ": " + e.message()));
+            } catch (const AppError&) {
+            }
+        }
+    }
+
+    // The test server offers TLS (scripts/pg-cluster.sh): the seat's connection takes it.
+    void encryptedWhenTheServerOffersIt() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        QCOMPARE(seat_->run("select ssl from pg_stat_ssl where pid = pg_backend_pid()", {}).rows.value(0).value(0),
+                 QVariant(true));
     }
 
     // As on SQL Server's default collation: case ignored for every letter, accents kept.
