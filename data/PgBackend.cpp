@@ -346,9 +346,21 @@ private:
         PQclear(r);
     }
 
-    Prepared& prepare(const QString& sql, const QVector<Oid>& types, const db::ServerObject* spelling) {
+    static QString preparedKey(const QString& sql, const QVector<Oid>& types) {
         QString key = sql;
         for (Oid t : types) key += u',' + QString::number(t);
+        return key;
+    }
+
+    void forget(const QString& sql, const QVector<Oid>& types) {
+        const auto it = prepared_.find(preparedKey(sql, types));
+        if (it == prepared_.end()) return;
+        PQclear(PQexec(conn_, ("DEALLOCATE " + it->name).constData()));
+        prepared_.erase(it);
+    }
+
+    Prepared& prepare(const QString& sql, const QVector<Oid>& types, const db::ServerObject* spelling) {
+        const QString key = preparedKey(sql, types);
         auto it = prepared_.find(key);
         if (it != prepared_.end()) return *it;
         if (prepared_.size() > 1000) {  // a program with ever new texts: start the cache again
@@ -394,7 +406,22 @@ private:
             wire.push_back(wireValue(v, typed));
             types << wire.back().type;
         }
-        Prepared& p = prepare(sql, types, spelling);
+        for (int attempt = 0;; ++attempt) {
+            Prepared& p = prepare(sql, types, spelling);
+            PGresult* r = executePrepared(p, wire);
+            // The objects changed under a statement prepared before (a new release installed while
+            // the seats work): nothing ran, so it is prepared again and sent once more.
+            if (attempt == 0 && !inTransaction_ && PQresultStatus(r) == PGRES_FATAL_ERROR &&
+                qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "0A000") == 0) {
+                PQclear(r);
+                forget(sql, types);
+                continue;
+            }
+            return result(p, r);
+        }
+    }
+
+    PGresult* executePrepared(const Prepared& p, QVector<WireValue> wire) {
         for (int i = 0; i < wire.size() && i < p.paramTypes.size(); ++i) {
             const Oid inferred = p.paramTypes[i];
             if (!wire[i].null && wire[i].type == 0 && (inferred == kInt2 || inferred == kInt4 || inferred == kInt8))
@@ -406,11 +433,13 @@ private:
             texts << (w.null ? nullptr : w.text.constData());
             lengths << int(w.text.size());
         }
-        PGresult* r = PQexecPrepared(conn_, p.name.constData(), int(wire.size()), texts.constData(),
-                                     lengths.constData(), nullptr, 0);
+        return PQexecPrepared(conn_, p.name.constData(), int(wire.size()), texts.constData(), lengths.constData(),
+                              nullptr, 0);
+    }
+
+    db::ResultSet result(const Prepared& p, PGresult* r) {
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) fail(r);
-
         db::ResultSet rs;
         rs.columns = p.columns;
         const int rows = PQntuples(r);

@@ -120,6 +120,18 @@ private slots:
         }
     }
 
+    // A new release installed while the seats work: a statement prepared before reads the
+    // changed view as it now is.
+    void statementsFollowAChangedView() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        Connection seat(db_->adminSettingsFile());
+        db_->sql("create view vw_scratch as select 1 as a");
+        QCOMPARE(seat.run("select * from vw_scratch", {}).columns.size(), 1);
+        db_->sql("drop view vw_scratch");
+        db_->sql("create view vw_scratch as select 1 as a, 2 as b");
+        QCOMPARE(seat.run("select * from vw_scratch", {}).columns.size(), 2);
+    }
+
     // The test server offers TLS (scripts/pg-cluster.sh): the seat's connection takes it.
     void encryptedWhenTheServerOffersIt() {
         if (!db_) QSKIP("no PostgreSQL test server");
