@@ -52,7 +52,11 @@ void ensureSchema(EmbeddedServer& server) {
         }
         server.commit();
     } catch (...) {
-        server.rollback();
+        try {
+            server.rollback();
+        } catch (const Error&) {
+            // SQLite may have rolled back already (a full disk): the first error is the one to tell.
+        }
         throw;
     }
 }
