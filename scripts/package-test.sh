@@ -50,10 +50,10 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "$deb" >/dev/null
 depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g')
 # The package owning a file, by its path or its target, with or without /usr (merged /usr).
 owner() {
-    local path found
+    local path candidate found
     for path in "$1" "$(readlink -f "$1")"; do
-        for path in "$path" "${path#/usr}"; do
-            found=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
+        for candidate in "$path" "${path#/usr}"; do
+            found=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1 || true)
             [ -n "$found" ] && { echo "$found"; return 0; }
         done
     done

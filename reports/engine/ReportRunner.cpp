@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 #include <memory>
 
 #include "data/modules/ReportProjectInfo.h"
@@ -61,7 +62,9 @@ csv::Table reportTable(const LaidOutReport& report) {
     csv::Table table;
     if (report.pages.isEmpty()) return table;
     table.headings = report.pages.front().textsOf(ItemRole::Heading);
-    bool grouped = false;
+    const bool grouped = std::any_of(report.pages.begin(), report.pages.end(), [](const LaidOutPage& p) {
+        return !p.textsOf(ItemRole::GroupHeader).isEmpty();
+    });
     QString group;          // the header of the rows that follow
     bool inHeader = false;  // a header's lines join into one text
     QHash<int, qsizetype> lineOfRow;
@@ -69,7 +72,7 @@ csv::Table reportTable(const LaidOutReport& report) {
         for (const LaidOutText& t : page.texts) {
             if (t.role == ItemRole::GroupHeader) {
                 group = inHeader ? group + u' ' + t.text : t.text;
-                grouped = inHeader = true;
+                inHeader = true;
                 continue;
             }
             inHeader = false;

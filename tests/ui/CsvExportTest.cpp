@@ -11,9 +11,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "app/ufrmPrincipal.h"
 #include "data/Connection.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
+#include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
 #include "ui/CsvWriter.h"
 #include "ui/GridExport.h"
@@ -278,6 +280,16 @@ class CsvExportTest : public QObject {
         QCOMPARE(ownMenu->contextMenuPolicy(), Qt::CustomContextMenu);
 
         for (QTableView* days : calendar->findChildren<QTableView*>()) QVERIFY(!exportAction(days));
+    }
+
+    void gridsOfDesignerWindowsGetTheEntry() {
+        TestApp app;
+        auto window = app.loggedIn(3);
+        QVERIFY(window);
+        window->show();
+        auto* grid = window->findChild<QTableView*>("grdPedido");
+        QVERIFY(grid);
+        QVERIFY(exportAction(grid));
     }
 
     void fileNamesComeFromTheCaption_data() {
