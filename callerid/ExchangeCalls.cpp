@@ -15,6 +15,15 @@ QString callerName(const AmiMessage& m) {
     return name.compare(QStringLiteral("<unknown>"), Qt::CaseInsensitive) == 0 ? QString() : name;
 }
 
+// A call coming in: its channel is created ringing ("Ring"); a call the switchboard makes on the
+// same line (calling a customer back) starts "Down".
+bool isIncoming(const AmiMessage& m) {
+    const QString state = m.value(QStringLiteral("channelstate"));
+    const QString desc = m.value(QStringLiteral("channelstatedesc"), m.value(QStringLiteral("state")));
+    if (state.isEmpty() && desc.isEmpty()) return true;
+    return state == QLatin1String("4") || desc.compare(QStringLiteral("Ring"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 ExchangeCalls::ExchangeCalls(QString channelPrefix, QString queue)
@@ -44,6 +53,7 @@ QVector<CallEvent> ExchangeCalls::fromChannel(const QString& event, const QStrin
     if (event == QLatin1String("newchannel")) {
         const QString channel = m.value(QStringLiteral("channel"));
         if (channelPrefix_.isEmpty() || !channel.startsWith(channelPrefix_, Qt::CaseInsensitive)) return {};
+        if (!isIncoming(m)) return {};
         return {track(id, m)};
     }
     if (!calls_.contains(id)) return {};
