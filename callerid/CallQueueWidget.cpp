@@ -24,6 +24,7 @@ CallQueueWidget::CallQueueWidget(CallQueueModel* model, QWidget* parent)
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setWordWrap(true);
+    list_->setSpacing(2);  // callers of two lines each, told apart at a glance
     // Reached by the mouse only: the call area's Tab and Enter order stays as it is.
     list_->setFocusPolicy(Qt::ClickFocus);
     status_->setObjectName(QStringLiteral("lblStatusIdentificador"));

@@ -13,9 +13,11 @@
 #include "callerid/CallQueueWidget.h"
 #include "callerid/CallerIdController.h"
 #include "callerid/ExchangeClient.h"
+#include "callerid/SerialReader.h"
 #include "data/Clock.h"
 #include "tests/callerid/FakeDesk.h"
 #include "tests/callerid/FakeExchange.h"
+#include "tests/callerid/PseudoTerminal.h"
 #include "tests/support/TestRegistry.h"
 #include "ui/KeyFilters.h"
 #include "ui/Messages.h"
@@ -336,5 +338,31 @@ class ExchangeToDeskTest : public QObject {
     }
 };
 MOTOTAXI_TEST(ExchangeToDeskTest)
+
+// From a caller-ID modem on a pseudo-terminal to the desk: one caller typed, the next ones
+// waiting (a serial device does not say when a caller hangs up).
+class SerialToDeskTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void ringsAndNoise() {
+        testsupport::PseudoTerminal device;
+        FakeDesk desk;
+        desk.names.insert("33335678", "JOSE");
+        SerialSettings settings;
+        settings.device = device.path;
+        NumberRules rules;
+        rules.areaCode = QStringLiteral("71");
+        CallerIdController controller(std::make_unique<SerialReader>(settings), rules, desk);
+        device.write("RING\r\n\r\nDATE = 0302\r\nTIME = 1000\r\nNMBR = 07133331234\r\n\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(desk.typed, QStringList{"33331234"}, 1000);
+        device.write(QByteArray(10000, '#') + "\r\nNMBR = 7133335678\r\nNMBR = P\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(controller.queue().rowCount(), 2, 1000);
+        QCOMPARE(controller.queue().index(0).data(CallQueueModel::NameRole).toString(), QString("JOSE"));
+        QCOMPARE(controller.queue().index(1).data(CallQueueModel::NumberRole).toString(),
+                 QString("Número restrito"));
+        QVERIFY(controller.status().endsWith("Identificador de chamadas: linha longa demais ignorada"));
+    }
+};
+MOTOTAXI_TEST(SerialToDeskTest)
 
 #include "test_controller.moc"

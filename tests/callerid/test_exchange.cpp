@@ -66,8 +66,12 @@ class ExchangeClientTest : public QObject {
         Line line;
         QTRY_VERIFY_WITH_TIMEOUT(line.client->isLoggedIn(), 2000);
         line.exchange.ring("1700000000.1", "200", "PJSIP/ramal-200-0001");  // an extension: not ours
-        line.exchange.sendEvent({{"Event", "Newchannel"}, {"Channel", "PJSIP/tronco-0002"}, {"ChannelState", "0"},
-                                 {"ChannelStateDesc", "Down"}, {"CallerIDNum", ""}, {"Uniqueid", "1700000000.3"}});
+        line.exchange.sendEvent({{"Event", "Newchannel"},
+                                 {"Channel", "PJSIP/tronco-0002"},
+                                 {"ChannelState", "0"},
+                                 {"ChannelStateDesc", "Down"},
+                                 {"CallerIDNum", ""},
+                                 {"Uniqueid", "1700000000.3"}});
         line.exchange.hangUp("1700000000.3");  // the switchboard calling out on its line: not a caller
         line.exchange.ring("1700000000.2", "+5571987654321");
         line.exchange.sendEvent({{"Event", "Newstate"},

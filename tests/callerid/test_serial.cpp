@@ -1,54 +1,19 @@
 // The caller-ID device reader on a pseudo-terminal standing in for the serial port: a modem's
 // caller-ID block, a device that sends bare digits and its terminator, noise, and a device that
 // goes away.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <QSignalSpy>
 #include <QTest>
 
 #include "callerid/SerialReader.h"
+#include "tests/callerid/PseudoTerminal.h"
 #include "tests/support/TestRegistry.h"
 
 using namespace callerid;
 
 namespace {
 
-// The master side of a pseudo-terminal; the reader opens its slave as the device.
-struct Device {
-    int master = -1;
-    QString path;
-
-    Device() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-        path = QString::fromLocal8Bit(ptsname(master));
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    }
-    ~Device() { unplug(); }
-    void write(const QByteArray& data) const {
-        for (qsizetype done = 0; done < data.size();) {
-            const ssize_t n = ::write(master, data.constData() + done, size_t(data.size() - done));
-            if (n > 0)
-                done += n;
-            else
-                QTest::qWait(1);  // the terminal's buffer is full until the reader drains it
-        }
-    }
-    QByteArray read() const {
-        char buffer[256];
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        return n > 0 ? QByteArray(buffer, n) : QByteArray();
-    }
-    void unplug() {
-        if (master >= 0) ::close(master);
-        master = -1;
-    }
-};
-
 struct Reader {
-    Device device;
+    testsupport::PseudoTerminal device;
     QStringList statuses;
     std::unique_ptr<SerialReader> reader;
     std::unique_ptr<QSignalSpy> calls;
