@@ -53,7 +53,7 @@ PGconn* connectSession(const ConnectionSettings& s, const QString& database) {
     if (!c || PQstatus(c) != CONNECTION_OK) {
         const QString text = c ? firstLine(PQerrorMessage(c)) : QStringLiteral("out of memory");
         PQfinish(c);
-        throw DatabaseError(text);
+        throw DatabaseError(DatabaseFailure::Unreachable, text);
     }
     PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);  // nothing goes to a log
     return c;
@@ -263,7 +263,7 @@ private:
     }
 
     DatabaseError lostInTransaction() const {
-        return DatabaseError(QStringLiteral("server closed the connection unexpectedly"));
+        return DatabaseError(DatabaseFailure::Unreachable, QStringLiteral("server closed the connection unexpectedly"));
     }
 
     // Between units of work a connection the server has closed (a restart, an idle timeout) is
@@ -337,7 +337,15 @@ private:
         PQclear(r);
         f.connectionLost = PQstatus(conn_) != CONNECTION_OK;
         if (f.connectionLost) drop();
-        throw DatabaseError(f.message);
+        throw DatabaseError(failure(f), f.message);
+    }
+
+    // The operator is told as for the same failure of the embedded engine. A procedure's own
+    // refusal (RAISE, SQLSTATE P0001) is shown in its own words.
+    static DatabaseFailure failure(const pg::Failure& f) {
+        if (f.connectionLost) return DatabaseFailure::Unreachable;
+        if (f.sqlState == QLatin1String("P0001")) return DatabaseFailure::Unclassified;
+        return f.sqlState.isEmpty() ? DatabaseFailure::Other : failureFromSqlState(f.sqlState);
     }
 
     void command(const char* sql) {
@@ -392,7 +400,8 @@ private:
         bool ok = false;
         t.toLongLong(&ok);
         if (!ok)
-            throw DatabaseError(QString("Conversion failed when converting the varchar value '%1' to data type int.")
+            throw DatabaseError(DatabaseFailure::Rejected,
+                                QString("Conversion failed when converting the varchar value '%1' to data type int.")
                                     .arg(QString::fromUtf8(w.text)));
         w.text = t;
     }

@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks, each printing "figure NAME VALUE UNIT" lines for its goals.
-# The PostgreSQL lookup runs on a throw-away cluster (scripts/pg-cluster.sh) holding the
-# benchmark company, 100,000 customers and 1,000,000 orders; the cluster is stopped at the end,
-# also on failure.
+# Builds a Release tree into build-release/ (or $1), makes the benchmark database once (100,000
+# customers, 1,000,000 orders, as the README's benchmarks use) and prints each benchmark's figures;
+# the lines "figure NAME VALUE UNIT" are the ones to compare between runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+dir="${1:-build-release}"
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$dir" --parallel "${JOBS:-$(nproc)}"
 
+db="$dir/bench/mototaxi-bench.db"
+if [ ! -f "$db" ]; then
+  rm -f "$db.new" "$db.new"-*
+  "$dir/tools/mototaxi-admin" init "$db.new" >/dev/null
+  "$dir/tools/mototaxi-admin" demo "$db.new" --customers 100000 --orders 1000000 >/dev/null
+  mv "$db.new" "$db"
+fi
+
+export QT_QPA_PLATFORM=offscreen
+"$dir/bench/bench_ring" "$db"
+
+# The keystroke lookup over TCP on a PostgreSQL server holding the same company, on a throw-away
+# cluster (scripts/pg-cluster.sh) stopped at the end, also on failure.
 cluster="$(mktemp -d)"
 trap 'bash scripts/pg-cluster.sh stop "$cluster"; rm -rf "$cluster"' EXIT
 bash scripts/pg-cluster.sh start "$cluster"
 sed 's/^DataBase=.*/DataBase=MotoTaxi/' "$cluster/admin.ini" >"$cluster/bench.ini"
-build/tools/mototaxi-admin server install "$cluster/bench.ini"
-build/tools/mototaxi-admin demo "$cluster/bench.ini" --customers 100000 --orders 1000000
-build/bench/bench_pg_lookup "$cluster/bench.ini" 3000
+"$dir/tools/mototaxi-admin" server install "$cluster/bench.ini" >/dev/null
+"$dir/tools/mototaxi-admin" demo "$cluster/bench.ini" --customers 100000 --orders 1000000 >/dev/null
+"$dir/bench/bench_pg_lookup" "$cluster/bench.ini" 3000

@@ -9,6 +9,7 @@ packages=(
   libpq-dev postgresql openssl
   xvfb xauth imagemagick poppler-utils xdg-utils
   clang libclang-rt-14-dev
+  faketime lintian xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -32,7 +32,7 @@ class Operator {
     // On a fresh embedded file, or on a database of the PostgreSQL test server.
     explicit Operator(TempServerDatabase* server = nullptr)
         : server_(server),
-          app(server ? server->adminSettingsFile() : QString(), QDateTime(QDate(2009, 3, 2), QTime(10, 0))) {
+          app(server ? server->adminSettingsFile() : QString(), seats::companyNow()) {
         if (server_)
             pg::seedDemo(server_->settings(), seats::smallCompany());
         else

@@ -7,10 +7,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Errors.h"
 #include "data/Passwords.h"
 #include "db/DemoData.h"
 
 namespace seats {
+
+namespace {
+
+// A box's text as the seat wrote it on one line: line breaks as \n, backslashes doubled.
+QString unescaped(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            ++i;
+            out += text[i] == u'n' ? QChar(u'\n') : text[i];
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 QString seatProgram() {
     const QString fromEnv = qEnvironmentVariable("MOTOTAXI_SEAT");
@@ -18,10 +37,19 @@ QString seatProgram() {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../tools/seat/mototaxi-seat");
 }
 
-db::DemoOptions smallCompany() {
+QString adminProgram() {
+    const QString fromEnv = qEnvironmentVariable("MOTOTAXI_ADMIN");
+    if (!fromEnv.isEmpty()) return fromEnv;
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../tools/mototaxi-admin");
+}
+
+QDateTime companyNow() { return QDateTime(QDate(2009, 3, 2), QTime(10, 0)); }
+
+db::DemoOptions smallCompany(int orders) {
     db::DemoOptions o;
+    o.now = companyNow();
     o.customers = 300;
-    o.orders = 800;
+    o.orders = orders;
     o.days = 10;
     o.streets = 100;
     o.couriers = 40;
@@ -31,8 +59,8 @@ db::DemoOptions smallCompany() {
     return o;
 }
 
-void seedSmallCompany(db::EmbeddedServer& server) {
-    db::seedDemo(server, smallCompany());
+void seedSmallCompany(db::EmbeddedServer& server, int orders) {
+    db::seedDemo(server, smallCompany(orders));
 }
 
 int SeatLog::successes() const {
@@ -52,7 +80,7 @@ SeatLog parseSeatLog(const QByteArray& out) {
         else if (w[0] == "DONE" && w.size() == 3) log.done = true, log.operations = w[1].toInt();
         else if (w[0] == "FATAL") log.fatal = line.mid(6);
         else if (w[0] == "NO") ++log.attempts;
-        else if (w[0] == "BOX" && w.size() >= 2 && (w[1] == "E" || w[1] == "W")) log.errors << line.mid(6);
+        else if (w[0] == "BOX" && w.size() >= 2 && (w[1] == "E" || w[1] == "W")) log.errors << unescaped(line.mid(6));
         else if (w[0] == "OK" && w.size() >= 3) {
             ++log.attempts;
             if (w[1] == "ORDER") log.orders << w[2];
@@ -70,7 +98,8 @@ SeatLog parseSeatLog(const QByteArray& out) {
 std::unique_ptr<QProcess> startSeat(const QString& ini, quint64 seed, double seconds, const QString& outFile) {
     auto p = std::make_unique<QProcess>();
     p->setProgram(seatProgram());
-    p->setArguments({ini, QString::number(seed), QString::number(seconds)});
+    p->setArguments({ini, QString::number(seed), QString::number(seconds), QStringLiteral("--now"),
+                     companyNow().toString(Qt::ISODate)});
     p->setStandardOutputFile(outFile);
     p->setStandardErrorFile(QProcess::nullDevice());
     p->start();
@@ -90,11 +119,11 @@ bool isExpectedRefusal(const QString& text) {
         QString::fromUtf8("Limite do motoqueiro insuficiente para uma nova locação !"),
         QString::fromUtf8("Locação não encontrada ou já devolvida !"),
         QString::fromUtf8("Nenhuma locação em aberto para a matricula "),
-        QStringLiteral("UNIQUE constraint failed: cliente.TELEFONE"),
     };
     for (const QString& r : refusals)
         if (text.startsWith(r)) return true;
-    return false;
+    // Two seats registering the same new number at once: the second is told it is taken.
+    return text == operatorText(DatabaseFailure::Duplicate, QStringLiteral("UNIQUE constraint failed: cliente.TELEFONE"));
 }
 
 }  // namespace seats

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "data/Connection.h"
+#include "data/Errors.h"
 #include "data/PgServer.h"
 #include "tests/e2e/Seats.h"
 #include "tests/support/TestRegistry.h"
@@ -24,12 +25,10 @@ namespace {
 // server's words for a telephone registered twice, and, while the server restarts, that the
 // connection went away or could not be made.
 bool expectedOnServer(const QString& text, bool restarting) {
-    if (isExpectedRefusal(text) || text.contains(QLatin1String("cliente_pkey"))) return true;
-    if (!restarting) return false;
-    for (const char* sign : {"terminating connection", "server closed the connection", "connection to server",
-                             "the database system is", "Connection refused", "connection is closed"})
-        if (text.contains(QLatin1String(sign), Qt::CaseInsensitive)) return true;
-    return false;
+    if (isExpectedRefusal(text) ||
+        (text.startsWith(failureAdvice(DatabaseFailure::Duplicate)) && text.contains(QLatin1String("cliente_pkey"))))
+        return true;
+    return restarting && text.startsWith(failureAdvice(DatabaseFailure::Unreachable));
 }
 
 void verifySaid(const QVector<SeatLog>& logs, bool restarting) {
