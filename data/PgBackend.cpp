@@ -8,13 +8,13 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
-#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
 
 #include "data/Errors.h"
+#include "data/PgValues.h"
 #include "db/Catalogue.h"
 #include "db/Translate.h"
 
@@ -63,92 +63,15 @@ PGconn* connectSession(const ConnectionSettings& s, const QString& database) {
 
 namespace {
 
-// Type identifiers of the built-in types (pg_type.h); citext and other extension types have
-// identifiers of their own and read as text.
-enum : Oid {
-    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
-    kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700, kVoid = 2278
+using namespace pg;
+
+// The reply of a failed statement, as libpq gives it.
+struct Failure {
+    QString sqlState;  // five characters; empty when the connection itself failed
+    QString message;   // the server's or libpq's first line
+    bool connectionLost = false;
 };
 
-db::ColumnType columnType(Oid type) {
-    switch (type) {
-        case kBool: return db::ColumnType::Bool;
-        case kInt2: case kInt4: case kInt8: case kOid: return db::ColumnType::Integer;
-        case kFloat4: case kFloat8: return db::ColumnType::Float;
-        case kNumeric: return db::ColumnType::Money;
-        case kDate: case kTimestamp: case kTimestampTz: return db::ColumnType::DateTime;
-        case kBytea: return db::ColumnType::Blob;
-        default: return db::ColumnType::Text;
-    }
-}
-
-// "yyyy-MM-dd[ HH:mm:ss[.ffffff]]", read field by field: a found caller reads six of these per
-// keystroke, and QDateTime::fromString costs far more.
-QVariant readMoment(const char* p, int n) {
-    const auto digits = [p](int at, int len) {
-        int v = 0;
-        for (int i = at; i < at + len; ++i) {
-            if (p[i] < '0' || p[i] > '9') return -1;
-            v = v * 10 + (p[i] - '0');
-        }
-        return v;
-    };
-    if (n < 10 || p[4] != '-' || p[7] != '-') return QString::fromUtf8(p, n);
-    const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
-    QTime time(0, 0);
-    if (n >= 19 && p[10] == ' ' && p[13] == ':' && p[16] == ':') time = QTime(digits(11, 2), digits(14, 2), digits(17, 2));
-    if (!date.isValid() || !time.isValid()) return QString::fromUtf8(p, n);
-    return QDateTime(date, time);
-}
-
-QVariant readValue(const char* p, int n, Oid type) {
-    switch (type) {
-        case kBool: return n > 0 && p[0] == 't';
-        case kInt2: case kInt4: case kInt8: case kOid: return QByteArray::fromRawData(p, n).toLongLong();
-        case kFloat4: case kFloat8: case kNumeric: return QByteArray::fromRawData(p, n).toDouble();
-        case kDate: case kTimestamp: case kTimestampTz: return readMoment(p, n);
-        case kBytea:
-            if (n >= 2 && p[0] == '\\' && p[1] == 'x') return QByteArray::fromHex(QByteArray(p + 2, n - 2));
-            return QByteArray(p, n);
-        default: return QString::fromUtf8(p, n);
-    }
-}
-
-// A value as libpq sends it: text, with its type where the statement should not guess it.
-struct WireValue {
-    QByteArray text;
-    Oid type = 0;
-    bool null = false;
-};
-
-WireValue wireValue(const QVariant& v, bool typed) {
-    WireValue w;
-    if (v.isNull() || !v.isValid()) {
-        w.null = true;
-        return w;
-    }
-    const auto with = [&](QByteArray text, Oid type) {
-        w.text = std::move(text);
-        w.type = typed ? type : 0;
-        return w;
-    };
-    switch (v.typeId()) {
-        case QMetaType::Bool: return with(v.toBool() ? "t" : "f", kBool);
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Short: case QMetaType::UShort:
-            return with(QByteArray::number(v.toLongLong()), kInt8);
-        case QMetaType::Double: case QMetaType::Float:
-            // Fifteen digits give back every amount of four decimals exactly.
-            return with(QByteArray::number(v.toDouble(), 'g', 15), kNumeric);
-        case QMetaType::QDateTime: return with(v.toDateTime().toString("yyyy-MM-dd HH:mm:ss").toLatin1(), kTimestamp);
-        case QMetaType::QDate: return with(v.toDate().toString("yyyy-MM-dd").toLatin1(), kDate);
-        case QMetaType::QByteArray: return with("\\x" + v.toByteArray().toHex(), kBytea);
-        default:
-            if (v.canConvert<double>() && v.typeId() != QMetaType::QString)  // Money and the like
-                return with(QByteArray::number(v.toDouble(), 'g', 15), kNumeric);
-            return with(v.toString().toUtf8(), 0);
-    }
-}
 
 class PgBackend : public Backend {
 public:
@@ -329,7 +252,7 @@ private:
     }
 
     [[noreturn]] void fail(PGresult* r) {
-        pg::Failure f;
+        Failure f;
         f.sqlState = QString::fromLatin1(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr);
         const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         // The server's own text as it stands (a procedure's refusal may end in a blank).
@@ -342,7 +265,7 @@ private:
 
     // The operator is told as for the same failure of the embedded engine. A procedure's own
     // refusal (RAISE, SQLSTATE P0001) is shown in its own words.
-    static DatabaseFailure failure(const pg::Failure& f) {
+    static DatabaseFailure failure(const Failure& f) {
         if (f.connectionLost) return DatabaseFailure::Unreachable;
         if (f.sqlState == QLatin1String("P0001")) return DatabaseFailure::Unclassified;
         return f.sqlState.isEmpty() ? DatabaseFailure::Other : failureFromSqlState(f.sqlState);
@@ -389,23 +312,6 @@ private:
         return *prepared_.insert(key, p);
     }
 
-    // A text where the statement takes a whole number is read as SQL Server reads it: blank is 0,
-    // digits are the number, anything else is refused before it is sent.
-    static void asServerInteger(WireValue& w) {
-        const QByteArray t = w.text.trimmed();
-        if (t.isEmpty()) {
-            w.text = "0";
-            return;
-        }
-        bool ok = false;
-        t.toLongLong(&ok);
-        if (!ok)
-            throw DatabaseError(DatabaseFailure::Rejected,
-                                QString("Conversion failed when converting the varchar value '%1' to data type int.")
-                                    .arg(QString::fromUtf8(w.text)));
-        w.text = t;
-    }
-
     db::ResultSet execute(const QString& sql, const QVector<QVariant>& values, bool typed,
                           const db::ServerObject* spelling) {
         QVector<WireValue> wire;
@@ -433,7 +339,7 @@ private:
     PGresult* executePrepared(const Prepared& p, QVector<WireValue> wire) {
         for (int i = 0; i < wire.size() && i < p.paramTypes.size(); ++i) {
             const Oid inferred = p.paramTypes[i];
-            if (!wire[i].null && wire[i].type == 0 && (inferred == kInt2 || inferred == kInt4 || inferred == kInt8))
+            if (!wire[i].null && wire[i].type == 0 && isIntegerType(inferred))
                 asServerInteger(wire[i]);
         }
         QVector<const char*> texts;
