@@ -16,6 +16,7 @@
 #include "tests/e2e/Seats.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestServer.h"
+#include "ui/AfterCommit.h"
 
 using namespace seats;
 
@@ -23,12 +24,14 @@ namespace {
 
 // What a seat may be told while others compete with it: the embedded engine's refusals, the
 // server's words for a telephone registered twice, and, while the server restarts, that the
-// connection went away or could not be made.
+// connection went away or could not be made (also for the refresh after a write that was stored).
 bool expectedOnServer(const QString& text, bool restarting) {
     if (isExpectedRefusal(text) ||
         (text.startsWith(failureAdvice(DatabaseFailure::Duplicate)) && text.contains(QLatin1String("cliente_pkey"))))
         return true;
-    return restarting && text.startsWith(failureAdvice(DatabaseFailure::Unreachable));
+    const QString unreachable = failureAdvice(DatabaseFailure::Unreachable);
+    return restarting && (text.startsWith(unreachable) ||
+                          (text.startsWith(QString::fromUtf8(ui::kRecordedNotRefreshed)) && text.contains(unreachable)));
 }
 
 void verifySaid(const QVector<SeatLog>& logs, bool restarting) {
