@@ -10,6 +10,7 @@
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "data/PgBackend.h"
+#include "data/modules/DataModules.h"
 #include "db/Catalogue.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestServer.h"
@@ -130,6 +131,27 @@ private slots:
         db_->sql("drop view vw_scratch");
         db_->sql("create view vw_scratch as select 1 as a, 2 as b");
         QCOMPARE(seat.run("select * from vw_scratch", {}).columns.size(), 2);
+    }
+
+    // Every fixed command of the program's data modules runs on the server as a seat's login,
+    // with its parameters null as the modules open them before anything is chosen.
+    void everyCommandOfTheProgramRuns() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        seat_.reset();
+        DataModules modules(db_->settingsFile());
+        int ran = 0;
+        for (QObject* m : modules.inCreationOrder())
+            for (CommandDataSet* ds : m->findChildren<CommandDataSet*>()) {
+                ds->close();
+                for (int i = 0; i < ds->params().defs().size(); ++i) ds->setParam(i, QVariant());
+                try {
+                    ds->open();
+                } catch (const AppError& e) {
+                    QFAIL(qPrintable(ds->name() + " (" + ds->commandText() + "): " + e.message()));
+                }
+                ++ran;
+            }
+        QVERIFY(ran > 50);
     }
 
     // The test server offers TLS (scripts/pg-cluster.sh): the seat's connection takes it.
