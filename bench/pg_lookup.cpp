@@ -23,11 +23,25 @@ namespace {
 
 const char* const kCustomerTsql = "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone";
 const char* const kCustomerSql = "select * from VW_CONSULTA_CLIENTE_TEL where fone = $1";
-const char* const kOrdersSql = "select * from VW_PEDIDO_NEW where telefone = $1 order by id_pedido desc limit 5";
+const char* const kOrdersSql =
+    "select * from VW_PEDIDO_NEW where telefone = $1 order by id_pedido desc limit 5";
 
-const char* const kCallerColumns[] = {"nome",   "logradouro", "nome_logradouro",    "numero",   "antiga", "complemento",
-                                      "bairro", "cidade",     "uf",                 "cep",      "CATEGORIA_TELEFONE",
-                                      "CHAMADAS", "PONTO",    "id_logradouro",      "id_bairro", "id_categoria"};
+const char* const kCallerColumns[] = {"nome",
+                                      "logradouro",
+                                      "nome_logradouro",
+                                      "numero",
+                                      "antiga",
+                                      "complemento",
+                                      "bairro",
+                                      "cidade",
+                                      "uf",
+                                      "cep",
+                                      "CATEGORIA_TELEFONE",
+                                      "CHAMADAS",
+                                      "PONTO",
+                                      "id_logradouro",
+                                      "id_bairro",
+                                      "id_categoria"};
 const char* const kGridColumns[] = {"ID_MOTOQUEIRO", "SOLICITANTE", "VALOR", "USUARIO", "Data", "OBS"};
 
 struct Figures {
@@ -35,13 +49,14 @@ struct Figures {
     void add(qint64 v) { ns.push_back(v); }
     double percentileMs(double p) {
         std::sort(ns.begin(), ns.end());
-        return ns.isEmpty() ? 0 : ns[std::min<qsizetype>(ns.size() - 1, qsizetype(p * double(ns.size())))] / 1e6;
+        return ns.isEmpty() ? 0
+                            : ns[std::min<qsizetype>(ns.size() - 1, qsizetype(p * double(ns.size())))] / 1e6;
     }
 };
 
 // The program's path: the shared query and dataset of TDMBUSCA, as the caller lookup uses them.
 class LayerLookup {
-public:
+  public:
     qint64 keystroke(const QString& telephone) {
         QElapsedTimer t;
         t.start();
@@ -71,7 +86,7 @@ public:
 
 // The same two queries with libpq alone.
 class RawLookup {
-public:
+  public:
     explicit RawLookup(const ConnectionSettings& s) : c_(pg::connectSession(s)) {
         prepare("customer", kCustomerSql);
         prepare("orders", kOrdersSql);
@@ -85,7 +100,7 @@ public:
     }
     qint64 sink_ = 0;
 
-private:
+  private:
     void prepare(const char* name, const char* sql) {
         PGresult* r = PQprepare(c_, name, sql, 1, nullptr);
         if (PQresultStatus(r) != PGRES_COMMAND_OK) {
@@ -99,7 +114,8 @@ private:
         PGresult* r = PQexecPrepared(c_, name, 1, values, nullptr, nullptr, 0);
         const int rows = PQntuples(r);
         for (int i = 0; i < rows; ++i)
-            for (int f = 0; f < PQnfields(r); ++f) sink_ += PQgetlength(r, i, f) + (PQgetisnull(r, i, f) ? 0 : 1);
+            for (int f = 0; f < PQnfields(r); ++f)
+                sink_ += PQgetlength(r, i, f) + (PQgetisnull(r, i, f) ? 0 : 1);
         PQclear(r);
         return rows;
     }
@@ -120,23 +136,28 @@ QStringList sampleTelephones(const ConnectionSettings& s, int count) {
     PGconn* c = pg::connectSession(s);
     const QStringList customers = column(c, "select TELEFONE from cliente");
     const QStringList calls =
-        column(c, "select telefone from pedido where telefone in (select TELEFONE from cliente) "
-                  "order by id_pedido desc limit 200000");
+        column(c,
+               "select telefone from pedido where telefone in (select TELEFONE from cliente) "
+               "order by id_pedido desc limit 200000");
     PQfinish(c);
     if (customers.isEmpty() || calls.isEmpty()) return {};
     QRandomGenerator random(20090302);
     QStringList sample;
     for (int i = 0; i < count; ++i) {
-        if (i % 10 == 9) sample << QString::number(20000000 + random.bounded(9999999));
-        else if (i % 2 == 0) sample << customers[random.bounded(int(customers.size()))];
-        else sample << calls[random.bounded(int(calls.size()))];
+        if (i % 10 == 9)
+            sample << QString::number(20000000 + random.bounded(9999999));
+        else if (i % 2 == 0)
+            sample << customers[random.bounded(int(customers.size()))];
+        else
+            sample << calls[random.bounded(int(calls.size()))];
     }
     return sample;
 }
 
 void report(const char* what, Figures& f) {
     std::printf("%-32s p50 %7.3f ms   p99 %7.3f ms   max %7.3f ms   (%lld keystrokes)\n", what,
-                f.percentileMs(0.50), f.percentileMs(0.99), f.percentileMs(1.0), static_cast<long long>(f.ns.size()));
+                f.percentileMs(0.50), f.percentileMs(0.99), f.percentileMs(1.0),
+                static_cast<long long>(f.ns.size()));
 }
 
 }  // namespace
@@ -179,7 +200,8 @@ int main(int argc, char** argv) {
         const double p99 = layerAll.percentileMs(0.99);
         std::printf("figure pg_lookup_p99_ms %.3f ms\n", p99);
         std::printf("figure pg_lookup_ratio_p99 %.2f x\n", p99 / rawAll.percentileMs(0.99));
-        std::printf("(checksums %lld %lld)\n", static_cast<long long>(layer.sink_), static_cast<long long>(raw.sink_));
+        std::printf("(checksums %lld %lld)\n", static_cast<long long>(layer.sink_),
+                    static_cast<long long>(raw.sink_));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_pg_lookup: %s\n", e.what());
         return 1;

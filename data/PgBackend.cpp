@@ -35,27 +35,48 @@ PGconn* connectSession(const ConnectionSettings& s, const QString& database) {
     const ServerAddress at = ServerAddress::parse(s.hostName, &error);
     if (!error.isEmpty()) throw DatabaseError(error);
     if (!at.instance.isEmpty())
-        throw DatabaseError("HostName '" + s.hostName + "' names a SQL Server instance; PostgreSQL takes host or host:port");
+        throw DatabaseError("HostName '" + s.hostName +
+                            "' names a SQL Server instance; PostgreSQL takes host or host:port");
     // An IPv6 address with a port is written in brackets, "[2001:db8::1]:5432".
     QString hostText = at.host;
     if (hostText.startsWith(u'[') && hostText.endsWith(u']')) hostText = hostText.mid(1, hostText.size() - 2);
     const QByteArray host = hostText.toUtf8(), port = at.port ? QByteArray::number(at.port) : QByteArray(),
                      db = (database.isEmpty() ? s.dataBase : database).toUtf8(), user = s.userName.toUtf8(),
                      password = s.password.toUtf8();
-    const char* keys[] = {"host", "port", "dbname", "user", "password", "sslmode", "connect_timeout",
-                          "application_name", "client_encoding", "keepalives_idle", "options", nullptr};
-    const char* values[] = {host.constData(), port.isEmpty() ? nullptr : port.constData(), db.constData(),
-                            user.constData(), password.constData(), "prefer", "10", "mototaxi", "UTF8", "30",
-                            "-c search_path=dbo,public -c DateStyle=ISO,YMD "
-                            "-c default_transaction_isolation=read\\ committed -c client_min_messages=warning",
-                            nullptr};
+    const char* keys[] = {"host",
+                          "port",
+                          "dbname",
+                          "user",
+                          "password",
+                          "sslmode",
+                          "connect_timeout",
+                          "application_name",
+                          "client_encoding",
+                          "keepalives_idle",
+                          "options",
+                          nullptr};
+    const char* values[] = {
+        host.constData(),
+        port.isEmpty() ? nullptr : port.constData(),
+        db.constData(),
+        user.constData(),
+        password.constData(),
+        "prefer",
+        "10",
+        "mototaxi",
+        "UTF8",
+        "30",
+        "-c search_path=dbo,public -c DateStyle=ISO,YMD "
+        "-c default_transaction_isolation=read\\ committed -c client_min_messages=warning",
+        nullptr};
     PGconn* c = PQconnectdbParams(keys, values, 0);
     if (!c || PQstatus(c) != CONNECTION_OK) {
         const QString text = c ? firstLine(PQerrorMessage(c)) : QStringLiteral("out of memory");
         PQfinish(c);
         throw DatabaseError(DatabaseFailure::Unreachable, text);
     }
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);  // nothing goes to a log
+    PQsetNoticeProcessor(
+        c, [](void*, const char*) {}, nullptr);  // nothing goes to a log
     return c;
 }
 
@@ -72,9 +93,8 @@ struct Failure {
     bool connectionLost = false;
 };
 
-
 class PgBackend : public Backend {
-public:
+  public:
     explicit PgBackend(ConnectionSettings s) : s_(std::move(s)) {}
     ~PgBackend() override { close(); }
 
@@ -95,7 +115,8 @@ public:
         const db::TranslatedText& t = tr.text;
         if (t.markerCount != values.size())
             throw DatabaseError(QString("statement has %1 parameter marker(s), %2 value(s) given")
-                                    .arg(t.markerCount).arg(values.size()));
+                                    .arg(t.markerCount)
+                                    .arg(values.size()));
         if (t.isProcedure) {
             QVector<QVariant> args;
             for (int i = 0; i < t.call.markerIndex.size(); ++i)
@@ -112,7 +133,8 @@ public:
         return execute(*it, values, true, tr.view);
     }
 
-    db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) override {
+    db::ResultSet callProcedure(const QString& name,
+                                const QVector<QPair<QString, QVariant>>& params) override {
         startStatement();
         QVector<QVariant> args;
         for (const auto& p : params)
@@ -144,7 +166,7 @@ public:
         if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
     }
 
-private:
+  private:
     struct Prepared {
         QByteArray name;
         QVector<Oid> paramTypes;  // as the server took them
@@ -162,16 +184,17 @@ private:
         const QByteArray zone = QTimeZone::systemTimeZoneId();
         const char* zoneValue = zone.constData();
         if (!zone.isEmpty())
-            PQclear(PQexecParams(conn_, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, &zoneValue, nullptr,
-                                 nullptr, 0));
+            PQclear(PQexecParams(conn_, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, &zoneValue,
+                                 nullptr, nullptr, 0));
         loadProcedureNames();
     }
 
     void loadProcedureNames() {
         procedures_.clear();
-        PGresult* r = PQexec(conn_,
-                             "SELECT upper(p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                             "WHERE n.nspname = 'dbo'");
+        PGresult* r =
+            PQexec(conn_,
+                   "SELECT upper(p.proname) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                   "WHERE n.nspname = 'dbo'");
         if (PQresultStatus(r) == PGRES_TUPLES_OK)
             for (int i = 0; i < PQntuples(r); ++i) procedures_.insert(QString::fromUtf8(PQgetvalue(r, i, 0)));
         PQclear(r);
@@ -186,7 +209,8 @@ private:
     }
 
     DatabaseError lostInTransaction() const {
-        return DatabaseError(DatabaseFailure::Unreachable, QStringLiteral("server closed the connection unexpectedly"));
+        return DatabaseError(DatabaseFailure::Unreachable,
+                             QStringLiteral("server closed the connection unexpectedly"));
     }
 
     // Between units of work a connection the server has closed (a restart, an idle timeout) is
@@ -301,7 +325,8 @@ private:
         Prepared p;
         p.name = "mt" + QByteArray::number(++statements_);
         const QByteArray text = sql.toUtf8();
-        PGresult* r = PQprepare(conn_, p.name.constData(), text.constData(), int(types.size()), types.constData());
+        PGresult* r =
+            PQprepare(conn_, p.name.constData(), text.constData(), int(types.size()), types.constData());
         if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r);
         PQclear(r);
         r = PQdescribePrepared(conn_, p.name.constData());
@@ -339,8 +364,7 @@ private:
     PGresult* executePrepared(const Prepared& p, QVector<WireValue> wire) {
         for (int i = 0; i < wire.size() && i < p.paramTypes.size(); ++i) {
             const Oid inferred = p.paramTypes[i];
-            if (!wire[i].null && wire[i].type == 0 && isIntegerType(inferred))
-                asServerInteger(wire[i]);
+            if (!wire[i].null && wire[i].type == 0 && isIntegerType(inferred)) asServerInteger(wire[i]);
         }
         QVector<const char*> texts;
         QVector<int> lengths;
@@ -348,8 +372,8 @@ private:
             texts << (w.null ? nullptr : w.text.constData());
             lengths << int(w.text.size());
         }
-        return PQexecPrepared(conn_, p.name.constData(), int(wire.size()), texts.constData(), lengths.constData(),
-                              nullptr, 0);
+        return PQexecPrepared(conn_, p.name.constData(), int(wire.size()), texts.constData(),
+                              lengths.constData(), nullptr, 0);
     }
 
     db::ResultSet result(const Prepared& p, PGresult* r) {
@@ -363,7 +387,8 @@ private:
             QVector<QVariant> row(p.kept.size());
             for (int c = 0; c < p.kept.size(); ++c) {
                 const int f = p.kept[c];
-                if (!PQgetisnull(r, i, f)) row[c] = readValue(PQgetvalue(r, i, f), PQgetlength(r, i, f), p.types[c]);
+                if (!PQgetisnull(r, i, f))
+                    row[c] = readValue(PQgetvalue(r, i, f), PQgetlength(r, i, f), p.types[c]);
             }
             rs.rows.push_back(std::move(row));
         }

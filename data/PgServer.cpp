@@ -22,20 +22,23 @@ const QString kScripts = QStringLiteral(":/server/postgresql");
 
 // One libpq session for the administrative work: scripts as they stand, rows as texts.
 class Session {
-public:
-    explicit Session(const ConnectionSettings& s, const QString& database = {}) : c_(connectSession(s, database)) {}
+  public:
+    explicit Session(const ConnectionSettings& s, const QString& database = {})
+        : c_(connectSession(s, database)) {}
     ~Session() { PQfinish(c_); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    void exec(const QByteArray& sql, const QString& what = {}) { PQclear(checked(PQexec(c_, sql.constData()), what)); }
+    void exec(const QByteArray& sql, const QString& what = {}) {
+        PQclear(checked(PQexec(c_, sql.constData()), what));
+    }
     QVector<QStringList> rows(const QByteArray& sql, const QStringList& params = {}) {
         QVector<QByteArray> utf8;
         QVector<const char*> values;
         for (const QString& p : params) utf8 << p.toUtf8();
         for (const QByteArray& p : utf8) values << p.constData();
-        PGresult* r = checked(PQexecParams(c_, sql.constData(), int(values.size()), nullptr, values.constData(),
-                                           nullptr, nullptr, 0),
+        PGresult* r = checked(PQexecParams(c_, sql.constData(), int(values.size()), nullptr,
+                                           values.constData(), nullptr, nullptr, 0),
                               {});
         QVector<QStringList> out;
         for (int i = 0; i < PQntuples(r); ++i) {
@@ -62,7 +65,7 @@ public:
         throw DatabaseError(text);
     }
 
-private:
+  private:
     PGconn* c_;
 };
 
@@ -93,7 +96,8 @@ void ensureDatabase(const ConnectionSettings& s, QStringList& done) {
         for (const char* ctype : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
             try {
                 maintenance.exec(("CREATE DATABASE " + quotedIdentifier(s.dataBase) +
-                                  " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE '" + ctype + "'")
+                                  " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE '" + ctype +
+                                  "'")
                                      .toUtf8());
                 done << "Created the database " + s.dataBase + " (LC_CTYPE " + ctype + ")";
                 return;
@@ -129,7 +133,8 @@ QStringList installSchema(const ConnectionSettings& s) {
             if (have.contains(name)) continue;
             db.exec("SET LOCAL search_path = dbo, public");
             db.exec(script("migrations/" + name), name);
-            db.rows("INSERT INTO dbo.schema_version (step, name) VALUES ($1, $2)", {QString::number(step), name});
+            db.rows("INSERT INTO dbo.schema_version (step, name) VALUES ($1, $2)",
+                    {QString::number(step), name});
             done << "Applied " + name;
         }
         for (const QString& name : scriptsIn("objects")) {
@@ -151,7 +156,8 @@ SchemaState schemaState(const ConnectionSettings& s) {
     state.shipped = scriptsIn("migrations");
     Session db(s);
     if (db.scalar("SELECT to_regclass('dbo.schema_version') IS NOT NULL") == "t")
-        for (const auto& row : db.rows("SELECT name FROM dbo.schema_version ORDER BY step")) state.applied << row[0];
+        for (const auto& row : db.rows("SELECT name FROM dbo.schema_version ORDER BY step"))
+            state.applied << row[0];
     return state;
 }
 
@@ -190,9 +196,12 @@ QStringList tablesInKeyOrder(db::EmbeddedServer& file) {
 // A value of the embedded file as a field of COPY's text format.
 void appendField(QByteArray& line, sqlite3_stmt* st, int column) {
     switch (sqlite3_column_type(st, column)) {
-        case SQLITE_NULL: line += "\\N"; return;
+        case SQLITE_NULL:
+            line += "\\N";
+            return;
         case SQLITE_BLOB: {
-            const QByteArray blob(static_cast<const char*>(sqlite3_column_blob(st, column)), sqlite3_column_bytes(st, column));
+            const QByteArray blob(static_cast<const char*>(sqlite3_column_blob(st, column)),
+                                  sqlite3_column_bytes(st, column));
             line += "\\\\x" + blob.toHex();
             return;
         }
@@ -201,11 +210,20 @@ void appendField(QByteArray& line, sqlite3_stmt* st, int column) {
             const int n = sqlite3_column_bytes(st, column);
             for (int i = 0; i < n; ++i) {
                 switch (p[i]) {
-                    case '\\': line += "\\\\"; break;
-                    case '\n': line += "\\n"; break;
-                    case '\r': line += "\\r"; break;
-                    case '\t': line += "\\t"; break;
-                    default: line += p[i];
+                    case '\\':
+                        line += "\\\\";
+                        break;
+                    case '\n':
+                        line += "\\n";
+                        break;
+                    case '\r':
+                        line += "\\r";
+                        break;
+                    case '\t':
+                        line += "\\t";
+                        break;
+                    default:
+                        line += p[i];
                 }
             }
         }
@@ -225,12 +243,14 @@ SetAside setAside(Session& db, const QString& table) {
                                    "WHERE conrelid = $1::regclass AND contype = 'f'",
                                    {relation})) {
         db.exec(("ALTER TABLE " + relation + " DROP CONSTRAINT " + quotedIdentifier(row[0])).toUtf8());
-        out.recreate << "ALTER TABLE " + relation + " ADD CONSTRAINT " + quotedIdentifier(row[0]) + " " + row[1];
+        out.recreate << "ALTER TABLE " + relation + " ADD CONSTRAINT " + quotedIdentifier(row[0]) + " " +
+                            row[1];
     }
-    for (const auto& row : db.rows("SELECT i.indexname, i.indexdef FROM pg_indexes i WHERE i.schemaname = 'dbo' "
-                                   "AND i.tablename = $1 AND NOT EXISTS (SELECT 1 FROM pg_constraint c "
-                                   "WHERE c.conindid = ('dbo.' || quote_ident(i.indexname))::regclass)",
-                                   {table.toLower()})) {
+    for (const auto& row :
+         db.rows("SELECT i.indexname, i.indexdef FROM pg_indexes i WHERE i.schemaname = 'dbo' "
+                 "AND i.tablename = $1 AND NOT EXISTS (SELECT 1 FROM pg_constraint c "
+                 "WHERE c.conindid = ('dbo.' || quote_ident(i.indexname))::regclass)",
+                 {table.toLower()})) {
         db.exec(("DROP INDEX dbo." + quotedIdentifier(row[0])).toUtf8());
         out.recreate.prepend(row[1]);
     }
@@ -240,9 +260,10 @@ SetAside setAside(Session& db, const QString& table) {
 void copyTable(Session& db, sqlite3* file, const QString& table) {
     QStringList columns;
     sqlite3_stmt* info = nullptr;
-    sqlite3_prepare_v2(file, ("SELECT name FROM pragma_table_info('" + table + "')").toUtf8().constData(), -1, &info,
-                       nullptr);
-    while (sqlite3_step(info) == SQLITE_ROW) columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+    sqlite3_prepare_v2(file, ("SELECT name FROM pragma_table_info('" + table + "')").toUtf8().constData(), -1,
+                       &info, nullptr);
+    while (sqlite3_step(info) == SQLITE_ROW)
+        columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
     sqlite3_finalize(info);
 
     sqlite3_stmt* st = nullptr;
@@ -250,8 +271,9 @@ void copyTable(Session& db, sqlite3* file, const QString& table) {
     if (sqlite3_prepare_v2(file, select.constData(), -1, &st, nullptr) != SQLITE_OK)
         throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(file)));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(st, &sqlite3_finalize);
-    PQclear(db.checked(PQexec(db.handle(), ("COPY dbo." + table + " (" + columns.join(", ") + ") FROM STDIN").toUtf8()),
-                       table));
+    PQclear(db.checked(
+        PQexec(db.handle(), ("COPY dbo." + table + " (" + columns.join(", ") + ") FROM STDIN").toUtf8()),
+        table));
     QByteArray chunk;
     const auto flush = [&] {
         if (PQputCopyData(db.handle(), chunk.constData(), int(chunk.size())) != 1)
@@ -306,8 +328,8 @@ void seedDemo(const ConnectionSettings& s, const db::DemoOptions& options) {
         // Identity keys go on after the highest key copied.
         for (const auto& row : db.rows("SELECT table_name, column_name FROM information_schema.columns "
                                        "WHERE table_schema = 'dbo' AND is_identity = 'YES'"))
-            db.exec(("SELECT setval(pg_get_serial_sequence('dbo." + row[0] + "', '" + row[1] + "'), coalesce((SELECT max(" +
-                     row[1] + ") FROM dbo." + row[0] + "), 0) + 1, false)")
+            db.exec(("SELECT setval(pg_get_serial_sequence('dbo." + row[0] + "', '" + row[1] +
+                     "'), coalesce((SELECT max(" + row[1] + ") FROM dbo." + row[0] + "), 0) + 1, false)")
                         .toUtf8());
         db.exec("COMMIT");
     } catch (...) {

@@ -13,8 +13,19 @@ namespace pg {
 // Type identifiers of the built-in types (pg_type.h); citext and other extension types have
 // identifiers of their own and read as text.
 enum : Oid {
-    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
-    kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700, kVoid = 2278
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700,
+    kVoid = 2278
 };
 
 bool isIntegerType(Oid type);

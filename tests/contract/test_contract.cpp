@@ -14,14 +14,14 @@
 #include "data/Errors.h"
 #include "db/Catalogue.h"
 #include "tests/support/TempDatabase.h"
-#include "tests/support/TestServer.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
 struct Engine {
     QString name;
-    QString settingsFile;  // empty: a fresh embedded file per test
+    QString settingsFile;              // empty: a fresh embedded file per test
     bool freshServerDatabase = false;  // a fresh database on the PostgreSQL test server per test
 };
 

@@ -37,9 +37,12 @@ QString shown(const QVariant& v, db::ColumnType type) {
     if (type == db::ColumnType::Money || type == db::ColumnType::Float)
         return QString::number(std::round(v.toDouble() * 10000.0) / 10000.0, 'f', 4);
     switch (v.typeId()) {
-        case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODate);
-        case QMetaType::Bool: return v.toBool() ? "1" : "0";
-        default: return v.toString();
+        case QMetaType::QDateTime:
+            return v.toDateTime().toString(Qt::ISODate);
+        case QMetaType::Bool:
+            return v.toBool() ? "1" : "0";
+        default:
+            return v.toString();
     }
 }
 
@@ -59,17 +62,26 @@ QVector<QVariant> arguments(const db::ServerObject& o, const QVariant& courier, 
     for (const db::CatalogueParam& p : o.params) {
         const QString n = p.name.toLower();
         if (p.type == db::ColumnType::DateTime)
-            args << (n.contains("f") && !n.contains("inicio") && n != "@datai" ? QString("2009/02/03 23:59:59")
-                                                                               : QString("2009/01/01 00:00:00"));
-        else if (n == "@ano") args << 2009;
-        else if (n == "@mes") args << 2;
-        else if (n == "@turno") args << 1;
-        else if (n.contains("radio")) args << radio.toString();
+            args << (n.contains("f") && !n.contains("inicio") && n != "@datai"
+                         ? QString("2009/02/03 23:59:59")
+                         : QString("2009/01/01 00:00:00"));
+        else if (n == "@ano")
+            args << 2009;
+        else if (n == "@mes")
+            args << 2;
+        else if (n == "@turno")
+            args << 1;
+        else if (n.contains("radio"))
+            args << radio.toString();
         else if (n.contains("matricula") || n.contains("moto") || n.contains("saldo"))
-            args << (p.type == db::ColumnType::Integer ? QVariant(courier.toInt()) : QVariant(courier.toString()));
-        else if (n == "@endereco") args << QString("RUA%");
-        else if (n == "@pdia" || n == "@pnoite") args << QString();  // every partner
-        else args << QVariant();
+            args << (p.type == db::ColumnType::Integer ? QVariant(courier.toInt())
+                                                       : QVariant(courier.toString()));
+        else if (n == "@endereco")
+            args << QString("RUA%");
+        else if (n == "@pdia" || n == "@pnoite")
+            args << QString();  // every partner
+        else
+            args << QVariant();
     }
     return args;
 }
@@ -96,7 +108,8 @@ class EnginesAgreeTest : public QObject {
     void sameCompanyOnBothEngines() {
         const auto totals = [](Connection& c) {
             const auto row = c.run("select count(*), sum(VALOR) from pedido", {}).rows.value(0);
-            return QPair<qint64, qint64>(row.value(0).toLongLong(), std::llround(row.value(1).toDouble() * 100));
+            return QPair<qint64, qint64>(row.value(0).toLongLong(),
+                                         std::llround(row.value(1).toDouble() * 100));
         };
         QCOMPARE(totals(*postgres_), totals(*embedded_));
     }
@@ -109,8 +122,11 @@ class EnginesAgreeTest : public QObject {
     void everyReadingObjectAnswersTheSame() {
         QFETCH(QString, object);
         const db::ServerObject& o = *db::findServerObject(object);
-        const auto first = [this](const char* sql) { return embedded_->run(QString::fromLatin1(sql), {}).rows[0][0]; };
-        const QVariant courier = first("select min(Nr_Matricula) from tb_locacao_radio where Id_Status_Radio = 2");
+        const auto first = [this](const char* sql) {
+            return embedded_->run(QString::fromLatin1(sql), {}).rows[0][0];
+        };
+        const QVariant courier =
+            first("select min(Nr_Matricula) from tb_locacao_radio where Id_Status_Radio = 2");
         const QVariant radio = first("select min(Cd_Radio) from tb_radio where Id_Status_Radio in (1, 5)");
         QString text;
         QVector<QVariant> args;
@@ -133,7 +149,9 @@ class EnginesAgreeTest : public QObject {
             got.sort();
         }
         for (int i = 0; i < std::min(want.size(), got.size()); ++i)
-            QVERIFY2(got[i] == want[i], qPrintable(QString("row %1\nembedded:   %2\npostgresql: %3").arg(i).arg(want[i], got[i])));
+            QVERIFY2(
+                got[i] == want[i],
+                qPrintable(QString("row %1\nembedded:   %2\npostgresql: %3").arg(i).arg(want[i], got[i])));
         QCOMPARE(got.size(), want.size());
     }
 
@@ -142,7 +160,8 @@ class EnginesAgreeTest : public QObject {
     void everyWriteDoesTheSame() {
         const QString freeCourier =
             "select min(m.Nr_Matricula) from tb_motoqueiro m where m.Dt_Saida is null and not exists "
-            "(select 1 from tb_locacao_radio l where l.Nr_Matricula = m.Nr_Matricula and l.Id_Status_Radio = 2)";
+            "(select 1 from tb_locacao_radio l where l.Nr_Matricula = m.Nr_Matricula and l.Id_Status_Radio = "
+            "2)";
         const QString freeRadio =
             "select min(r.Cd_Radio) from tb_radio r where r.Id_Status_Radio in (1, 5) and not exists "
             "(select 1 from tb_locacao_radio l where l.Cd_Radio = r.Cd_Radio and l.Id_Status_Radio = 2)";
@@ -162,7 +181,8 @@ class EnginesAgreeTest : public QObject {
             const QString rent = "exec pri_locacao :a,:b,:c,:d,:e,:f,:g";
             const QString move = "exec pri_motoqueiro_movimento :a,:b,:c,:d,:e,:f";
             const QString cash = "exec pri_movimento_Caixa :a,:b,:c,:d,:e";
-            const int id = call(rent, {radio, courier, user, 1, 10.0, 15.0, QVariant()}).rows.value(0).value(0).toInt();
+            const int id =
+                call(rent, {radio, courier, user, 1, 10.0, 15.0, QVariant()}).rows.value(0).value(0).toInt();
             call(rent, {radio, courier, user, 1, 10.0, 15.0, QVariant()});  // the same radio again
             call(move, {courier, id, false, 15.0, 3, user});
             call(cash, {15, 1, 10.0, courier, user});
@@ -176,7 +196,8 @@ class EnginesAgreeTest : public QObject {
             call("exec proc_cad_bairro :a,:b", {QString("NOVO BAIRRO"), QString("P1")});
             call("exec proc_cad_bairro :a,:b", {QString(" novo bairro "), QString("P1")});
             call("exec PROC_CAD_FUNCIONARIO :a,:b,:c,:d,:e,:f",
-                 {QString("ANA"), QString("RUA A"), QString("BARRA"), QString("71334455"), QString(), QString()});
+                 {QString("ANA"), QString("RUA A"), QString("BARRA"), QString("71334455"), QString(),
+                  QString()});
             call("exec PROC_CAD_FUNCIONARIO :a,:b,:c,:d,:e,:f",
                  {QString("BIA"), QString(), QString(), QString("71-33"), QString(), QString()});
             QStringList rows = said;
@@ -184,15 +205,18 @@ class EnginesAgreeTest : public QObject {
                  {"select Id_Locacao, Cd_Radio, Nr_Matricula, Vl_Pagamento, Vl_Locacao, Id_Status_Radio, "
                   "Vl_Pagamento_Devolucao from tb_locacao_radio where Id_Locacao = :i",
                   "select Nr_Matricula, Id_Locacao, Fl_Credito, Vl_Movimento, Id_Tipo_Lancamento from "
-                  "tb_motoqueiro_movimento where Id_Locacao = :i or ID_MOVIMENTACAO > (select max(ID_MOVIMENTACAO) - 3 "
+                  "tb_motoqueiro_movimento where Id_Locacao = :i or ID_MOVIMENTACAO > (select "
+                  "max(ID_MOVIMENTACAO) - 3 "
                   "from tb_motoqueiro_movimento) order by ID_MOVIMENTACAO",
                   "select Id_Caixa, Id_Tipo_Lancamento, Vl_Lancamento, Nr_Matricula, Ds_Historico from "
                   "tb_caixa_movimento where Id_Movimento_Caixa > (select max(Id_Movimento_Caixa) - 3 from "
                   "tb_caixa_movimento) and :i > 0 order by Id_Movimento_Caixa",
                   "select Cd_Radio, Id_Status_Radio from tb_radio where Cd_Radio = (select Cd_Radio from "
                   "tb_locacao_radio where Id_Locacao = :i)",
-                  "select BAIRRO, PONTO from bairro where ID_BAIRRO > (select max(ID_BAIRRO) - 2 from bairro) and :i > 0",
-                  "select nm_funcionario, Ds_Endereco, Nr_Telefone from tb_funcionario where id_funcionario > "
+                  "select BAIRRO, PONTO from bairro where ID_BAIRRO > (select max(ID_BAIRRO) - 2 from "
+                  "bairro) and :i > 0",
+                  "select nm_funcionario, Ds_Endereco, Nr_Telefone from tb_funcionario where id_funcionario "
+                  "> "
                   "(select max(id_funcionario) - 2 from tb_funcionario) and :i > 0"})
                 rows += rowsOf(c.run(QString::fromLatin1(sql), {id}));
             return rows;
@@ -200,7 +224,9 @@ class EnginesAgreeTest : public QObject {
         const QStringList want = play(*embedded_);
         const QStringList got = play(*postgres_);
         for (int i = 0; i < std::min(want.size(), got.size()); ++i)
-            QVERIFY2(got[i] == want[i], qPrintable(QString("line %1\nembedded:   %2\npostgresql: %3").arg(i).arg(want[i], got[i])));
+            QVERIFY2(
+                got[i] == want[i],
+                qPrintable(QString("line %1\nembedded:   %2\npostgresql: %3").arg(i).arg(want[i], got[i])));
         QCOMPARE(got.size(), want.size());
     }
 

@@ -22,22 +22,26 @@ void seedRental(TempServerDatabase& db) {
     db.sql("insert into usuario (id_usuario, usuario, senha, acesso) values (1, 'CAIXA', 'x', '1')");
     db.sql("insert into tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria) values (1, 'DIA', 10)");
     for (int m : {101, 102})
-        db.sql("insert into tb_motoqueiro (Nr_Matricula, Nm_Motoqueiro, Cd_Turno, Nr_CEP, Nr_Telefone, Nr_CPF, "
-               "Ds_Identidade, Dt_Nascimento, Nm_Pai, Nm_Mae, Cd_Categoria_CNH, Cd_Usuario, Dt_Cadastro, "
-               "Vl_Limite_Debito, Nr_CNH, Dt_Validade_CNH, Qt_Colete, Cd_Estado_Civil, Id_Categoria) values "
-               "(:m, 'JOSÉ', 1, 40000000, '7199', '1', '1', :d, 'P', 'M', 'A', 1, :d, 50, '1', :d, '1', 1, 1)",
-               {m, QDateTime(QDate(1980, 1, 1), QTime(0, 0)), QDateTime(QDate(2009, 1, 1), QTime(0, 0)),
-                QDateTime(QDate(2012, 1, 1), QTime(0, 0))});
-    for (int r : {7, 8}) db.sql("insert into tb_radio (Cd_Radio, NR_SERIAL) values (:r, :s)", {r, QString("S%1").arg(r)});
+        db.sql(
+            "insert into tb_motoqueiro (Nr_Matricula, Nm_Motoqueiro, Cd_Turno, Nr_CEP, Nr_Telefone, Nr_CPF, "
+            "Ds_Identidade, Dt_Nascimento, Nm_Pai, Nm_Mae, Cd_Categoria_CNH, Cd_Usuario, Dt_Cadastro, "
+            "Vl_Limite_Debito, Nr_CNH, Dt_Validade_CNH, Qt_Colete, Cd_Estado_Civil, Id_Categoria) values "
+            "(:m, 'JOSÉ', 1, 40000000, '7199', '1', '1', :d, 'P', 'M', 'A', 1, :d, 50, '1', :d, '1', 1, 1)",
+            {m, QDateTime(QDate(1980, 1, 1), QTime(0, 0)), QDateTime(QDate(2009, 1, 1), QTime(0, 0)),
+             QDateTime(QDate(2012, 1, 1), QTime(0, 0))});
+    for (int r : {7, 8})
+        db.sql("insert into tb_radio (Cd_Radio, NR_SERIAL) values (:r, :s)", {r, QString("S%1").arg(r)});
 }
 
-const char* const kRent = "exec pri_locacao :aRadio,:aMatricula,:aUsuario,:aCategoria,:aPagamento,:aValor,:aStatus";
+const char* const kRent =
+    "exec pri_locacao :aRadio,:aMatricula,:aUsuario,:aCategoria,:aPagamento,:aValor,:aStatus";
 
 // The server process that serves this connection, seen from another session.
 bool waitsOnLock(const ConnectionSettings& s, const QString& application) {
     PGconn* c = pg::connectSession(s);
-    const QByteArray sql = "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query LIKE '%" +
-                           application.toUtf8() + "%'";
+    const QByteArray sql =
+        "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query LIKE '%" +
+        application.toUtf8() + "%'";
     PGresult* r = PQexec(c, sql.constData());
     const bool waiting = PQresultStatus(r) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(r, 0, 0)) != "0";
     PQclear(r);
@@ -58,7 +62,7 @@ class PgBackendTest : public QObject {
         return true;
     }
 
-private slots:
+  private slots:
     void init() {
         if (skip()) return;
         db_ = std::make_unique<TempServerDatabase>();
@@ -75,10 +79,14 @@ private slots:
         if (!db_) QSKIP("no PostgreSQL test server");
         const auto typeOf = [](db::ColumnType t) {
             switch (t) {
-                case db::ColumnType::Integer: return QStringLiteral("integer");
-                case db::ColumnType::Money: return QStringLiteral("numeric");
-                case db::ColumnType::Bool: return QStringLiteral("boolean");
-                default: return QStringLiteral("text");
+                case db::ColumnType::Integer:
+                    return QStringLiteral("integer");
+                case db::ColumnType::Money:
+                    return QStringLiteral("numeric");
+                case db::ColumnType::Bool:
+                    return QStringLiteral("boolean");
+                default:
+                    return QStringLiteral("text");
             }
         };
         for (const db::ServerObject& o : db::catalogue()) {
@@ -90,7 +98,8 @@ private slots:
                 "from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
                 "where n.nspname = 'dbo' and p.proname = lower(:n)",
                 {o.name});
-            QVERIFY2(f.rows.size() == 1, qPrintable(o.name + ": " + QString::number(f.rows.size()) + " functions"));
+            QVERIFY2(f.rows.size() == 1,
+                     qPrintable(o.name + ": " + QString::number(f.rows.size()) + " functions"));
             QStringList names, types;
             for (const db::CatalogueParam& p : o.params) {
                 names << p.name.mid(1).toLower();
@@ -108,7 +117,8 @@ private slots:
         for (const db::ServerObject& o : db::catalogue()) {
             QStringList marks;
             for (int i = 0; i < o.params.size(); ++i) marks << QString(":p%1").arg(i);
-            const QString text = o.isView() ? "select * from " + o.name : "exec " + o.name + " " + marks.join(',');
+            const QString text =
+                o.isView() ? "select * from " + o.name : "exec " + o.name + " " + marks.join(',');
             try {
                 seat_->inTransaction([&] {
                     seat_->run(text, QVector<QVariant>(o.params.size()));
@@ -157,8 +167,9 @@ private slots:
     // The test server offers TLS (scripts/pg-cluster.sh): the seat's connection takes it.
     void encryptedWhenTheServerOffersIt() {
         if (!db_) QSKIP("no PostgreSQL test server");
-        QCOMPARE(seat_->run("select ssl from pg_stat_ssl where pid = pg_backend_pid()", {}).rows.value(0).value(0),
-                 QVariant(true));
+        QCOMPARE(
+            seat_->run("select ssl from pg_stat_ssl where pid = pg_backend_pid()", {}).rows.value(0).value(0),
+            QVariant(true));
     }
 
     // As on SQL Server's default collation: case ignored for every letter, accents kept.
@@ -175,7 +186,9 @@ private slots:
         QTest::newRow("like, underscore") << "RUA A" << like << "rua _" << true;
         QTest::newRow("equal, lower case") << "SÃO MARCOS" << equal << "são marcos" << true;
         QTest::newRow("equal, without accent") << "SÃO MARCOS" << equal << "SAO MARCOS" << false;
-        QTest::newRow("upper") << "BROTAS" << "select * from bairro where upper(:p) = bairro" << "brotas" << true;
+        QTest::newRow("upper") << "BROTAS"
+                               << "select * from bairro where upper(:p) = bairro"
+                               << "brotas" << true;
     }
     void comparisonsIgnoreCase() {
         if (!db_) QSKIP("no PostgreSQL test server");
@@ -193,7 +206,8 @@ private slots:
     void loginComparesTheNameAsStored() {
         if (!db_) QSKIP("no PostgreSQL test server");
         db_->sql("insert into usuario (usuario, senha, acesso) values ('JOSÉ', 'x', '1')");
-        const QString login = "select usuario, senha, id_usuario, acesso from usuario where rtrim(usuario) = :pUsuario";
+        const QString login =
+            "select usuario, senha, id_usuario, acesso from usuario where rtrim(usuario) = :pUsuario";
         QCOMPARE(seat_->run(login, {QString("JOSÉ")}).rows.size(), 1);
         QCOMPARE(seat_->run(login, {QString("JOSé")}).rows.size(), 0);
     }
@@ -216,7 +230,8 @@ private slots:
     // The view's columns come back as the catalogue spells them, procedures' as declared.
     void columnsAsTheCatalogueSpellsThem() {
         if (!db_) QSKIP("no PostgreSQL test server");
-        const db::ResultSet view = seat_->run("select top 5 * from VW_PEDIDO_NEW where telefone like :p", {1});
+        const db::ResultSet view =
+            seat_->run("select top 5 * from VW_PEDIDO_NEW where telefone like :p", {1});
         QCOMPARE(view.columns.value(0).name, QString("ID_PEDIDO"));
         QCOMPARE(view.columns.value(3).name, QString::fromUtf8("ENDEREÇO"));
         QCOMPARE(view.columns.value(10).name, QString("Data"));
@@ -254,7 +269,8 @@ private slots:
     void droppedBetweenTwoOperations() {
         if (!db_) QSKIP("no PostgreSQL test server");
         seat_->run("select count(*) from bairro", {});
-        const QString seats = "select count(*) from pg_stat_activity where usename = 'mt_test_seat' and datname = :d";
+        const QString seats =
+            "select count(*) from pg_stat_activity where usename = 'mt_test_seat' and datname = :d";
         QCOMPARE(db_->scalar(seats, {db_->name()}).toInt(), 1);
         db_->sql("select pg_terminate_backend(pid) from pg_stat_activity where usename = 'mt_test_seat'");
         QTRY_COMPARE(db_->scalar(seats, {db_->name()}).toInt(), 0);
@@ -267,7 +283,8 @@ private slots:
         QTest::addColumn<int>("secondRadio");
         QTest::addColumn<int>("secondCourier");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("same radio") << 7 << 102 << QString::fromUtf8("O Rádio selecionado não esta disponivel ");
+        QTest::newRow("same radio") << 7 << 102
+                                    << QString::fromUtf8("O Rádio selecionado não esta disponivel ");
         QTest::newRow("same courier") << 8 << 101 << QString::fromUtf8("Motoqueiro já tem Rádio locado ");
     }
     void oneRadioIsNeverRentedTwice() {

@@ -23,7 +23,9 @@ Reader::Reader(db::EmbeddedServer& file)
       embedded_(true) {}
 
 Reader::Reader(Connection& server)
-    : run_([&server](const QString& text, const QVector<QVariant>& values) { return server.run(text, values); }),
+    : run_([&server](const QString& text, const QVector<QVariant>& values) {
+          return server.run(text, values);
+      }),
       embedded_(false) {}
 
 QVariant Reader::scalar(const QString& text, const QVector<QVariant>& values) const {
@@ -62,11 +64,14 @@ QStringList rentalsOneAtATime(const Reader& db) {
             const auto& a = rs.rows[i - 1];
             const auto& b = rs.rows[i];
             if (a[0] != b[0]) continue;
-            const QString where = QString("%1 %2: rentals %3 and %4").arg(key, a[0].toString(), a[1].toString(),
-                                                                       b[1].toString());
-            if (a[4].toInt() == 2) found << where + " open at once";
-            else if (a[3].isNull()) found << where + ": the first has no return time";
-            else if (a[3].toDateTime() > b[2].toDateTime()) found << where + " overlap";
+            const QString where = QString("%1 %2: rentals %3 and %4")
+                                      .arg(key, a[0].toString(), a[1].toString(), b[1].toString());
+            if (a[4].toInt() == 2)
+                found << where + " open at once";
+            else if (a[3].isNull())
+                found << where + ": the first has no return time";
+            else if (a[3].toDateTime() > b[2].toDateTime())
+                found << where + " overlap";
         }
     }
     return found;
@@ -77,15 +82,18 @@ QStringList bookingsComplete(const Reader& db, const Baseline& before) {
     // Movements since the baseline, by rental and kind.
     QHash<int, QVector<qint64>> debits, credits;  // rental -> amounts
     QHash<int, QVector<qint64>> receipts;         // courier -> amounts of credits without a rental
-    for (const auto& row : db.sql("select Id_Locacao, Fl_Credito, Vl_Movimento, Id_Tipo_Lancamento, Nr_Matricula "
-                                  "from tb_motoqueiro_movimento where ID_MOVIMENTACAO > :v",
-                                  {before.movement})
-                               .rows) {
+    for (const auto& row :
+         db.sql("select Id_Locacao, Fl_Credito, Vl_Movimento, Id_Tipo_Lancamento, Nr_Matricula "
+                "from tb_motoqueiro_movimento where ID_MOVIMENTACAO > :v",
+                {before.movement})
+             .rows) {
         const bool credit = row[1].toInt() != 0;
         const int kind = row[3].toInt();
         if (row[0].isNull()) {
-            if (!credit || kind != 3) found << "movement without rental that is not a receipt: courier " + row[4].toString();
-            else receipts[row[4].toInt()] << cents(row[2]);
+            if (!credit || kind != 3)
+                found << "movement without rental that is not a receipt: courier " + row[4].toString();
+            else
+                receipts[row[4].toInt()] << cents(row[2]);
         } else if (credit) {
             if (kind != 1) found << "rental credit of kind " + QString::number(kind);
             credits[row[0].toInt()] << cents(row[2]);
@@ -95,10 +103,11 @@ QStringList bookingsComplete(const Reader& db, const Baseline& before) {
         }
     }
     QHash<int, QVector<qint64>> cashDaily, cashReceipts;  // courier -> amounts
-    for (const auto& row : db.sql("select Id_Tipo_Lancamento, Vl_Lancamento, Nr_Matricula from tb_caixa_movimento "
-                                  "where Id_Movimento_Caixa > :v",
-                                  {before.cash})
-                               .rows)
+    for (const auto& row :
+         db.sql("select Id_Tipo_Lancamento, Vl_Lancamento, Nr_Matricula from tb_caixa_movimento "
+                "where Id_Movimento_Caixa > :v",
+                {before.cash})
+             .rows)
         (row[0].toInt() == 1 ? cashDaily : cashReceipts)[row[2].toInt()] << cents(row[1]);
 
     // What the rules make of each rental and return since the baseline.
@@ -123,7 +132,8 @@ QStringList bookingsComplete(const Reader& db, const Baseline& before) {
             if (back > 0) wantCash[courier] << back;
         }
     }
-    const auto compare = [&found](const char* what, QHash<int, QVector<qint64>> want, QHash<int, QVector<qint64>> have) {
+    const auto compare = [&found](const char* what, QHash<int, QVector<qint64>> want,
+                                  QHash<int, QVector<qint64>> have) {
         QSet<int> keys;
         for (auto it = want.cbegin(); it != want.cend(); ++it) keys << it.key();
         for (auto it = have.cbegin(); it != have.cend(); ++it) keys << it.key();
@@ -131,7 +141,12 @@ QStringList bookingsComplete(const Reader& db, const Baseline& before) {
             QVector<qint64> w = want.value(k), h = have.value(k);
             std::sort(w.begin(), w.end());
             std::sort(h.begin(), h.end());
-            if (w != h) found << QString("%1 %2: expected %3 entries, found %4").arg(what).arg(k).arg(w.size()).arg(h.size());
+            if (w != h)
+                found << QString("%1 %2: expected %3 entries, found %4")
+                             .arg(what)
+                             .arg(k)
+                             .arg(w.size())
+                             .arg(h.size());
         }
     };
     compare("debits of rental", wantDebits, debits);
@@ -144,19 +159,24 @@ QStringList bookingsComplete(const Reader& db, const Baseline& before) {
 QStringList balancesAgree(const Reader& db) {
     QStringList found;
     QHash<int, qint64> sums;
-    for (const auto& row : db.sql("select Nr_Matricula, Fl_Credito, Vl_Movimento from tb_motoqueiro_movimento").rows)
+    for (const auto& row :
+         db.sql("select Nr_Matricula, Fl_Credito, Vl_Movimento from tb_motoqueiro_movimento").rows)
         sums[row[0].toInt()] += (row[1].toInt() ? 1 : -1) * cents(row[2]);
     for (const auto& row : db.sql("select Nr_Matricula from tb_motoqueiro").rows) {
         const int courier = row[0].toInt();
         const db::ResultSet rs = db.sql("exec PRC_SALDO_MOTOQUEIRO :aSaldo", {QString::number(courier)});
         const qint64 saldo = rs.rows.isEmpty() ? -1 : cents(rs.rows[0][0]);
         if (saldo != sums.value(courier))
-            found << QString("courier %1: balance %2, movements add up to %3").arg(courier).arg(saldo).arg(sums.value(courier));
+            found << QString("courier %1: balance %2, movements add up to %3")
+                         .arg(courier)
+                         .arg(saldo)
+                         .arg(sums.value(courier));
     }
     return found;
 }
 
-QStringList successesStored(const Reader& db, const QVector<SeatLog>& logs, const Baseline& before, bool exact) {
+QStringList successesStored(const Reader& db, const QVector<SeatLog>& logs, const Baseline& before,
+                            bool exact) {
     QStringList found;
     QSet<QString> remarks, telephones;
     qint64 orderRows = 0;
@@ -164,7 +184,8 @@ QStringList successesStored(const Reader& db, const QVector<SeatLog>& logs, cons
         remarks << row[0].toString();
         ++orderRows;
     }
-    if (orderRows != remarks.size()) found << QString("%1 orders stored twice").arg(orderRows - remarks.size());
+    if (orderRows != remarks.size())
+        found << QString("%1 orders stored twice").arg(orderRows - remarks.size());
     for (const auto& row : db.sql("select TELEFONE from cliente").rows) telephones << row[0].toString();
     QHash<int, QVector<QVariant>> rentals;
     for (const auto& row : db.sql("select Id_Locacao, Cd_Radio, Nr_Matricula, Vl_Pagamento, Id_Status_Radio, "
@@ -190,19 +211,27 @@ QStringList successesStored(const Reader& db, const QVector<SeatLog>& logs, cons
             if (!telephones.contains(t)) found << "customer " + t + " reported but not stored";
         for (const Rent& r : log.rents) {
             const auto row = rentals.value(r.id);
-            if (row.isEmpty() || row[1].toInt() != r.radio || row[2].toInt() != r.courier || cents(row[3]) != r.paidCents)
-                found << QString("rental %1 of radio %2 reported but not stored as reported").arg(r.id).arg(r.radio);
+            if (row.isEmpty() || row[1].toInt() != r.radio || row[2].toInt() != r.courier ||
+                cents(row[3]) != r.paidCents)
+                found << QString("rental %1 of radio %2 reported but not stored as reported")
+                             .arg(r.id)
+                             .arg(r.radio);
         }
         for (const Return& r : log.returns) {
             const auto row = rentals.value(r.id);
-            if (row.isEmpty() || row[2].toInt() != r.courier || row[4].toInt() == 2 || cents(row[5]) != r.paidCents)
+            if (row.isEmpty() || row[2].toInt() != r.courier || row[4].toInt() == 2 ||
+                cents(row[5]) != r.paidCents)
                 found << QString("return of rental %1 reported but not stored as reported").arg(r.id);
         }
-        for (auto it = log.receipts.cbegin(); it != log.receipts.cend(); ++it) receiptCount[it.key()] += int(it->size());
+        for (auto it = log.receipts.cbegin(); it != log.receipts.cend(); ++it)
+            receiptCount[it.key()] += int(it->size());
     }
     for (auto it = receiptCount.cbegin(); it != receiptCount.cend(); ++it)
         if (receipts.value(it.key()).size() < it.value())
-            found << QString("courier %1: %2 receipts reported, %3 stored").arg(it.key()).arg(it.value()).arg(receipts.value(it.key()).size());
+            found << QString("courier %1: %2 receipts reported, %3 stored")
+                         .arg(it.key())
+                         .arg(it.value())
+                         .arg(receipts.value(it.key()).size());
 
     // What the database holds that no seat reported: nothing for seats that ended normally, at most
     // the operation in progress of each seat that was killed.

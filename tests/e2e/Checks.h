@@ -22,7 +22,9 @@ class Reader {
   public:
     Reader(db::EmbeddedServer& file);  // NOLINT: the embedded file as it stands
     Reader(Connection& server);        // NOLINT
-    db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) const { return run_(text, values); }
+    db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) const {
+        return run_(text, values);
+    }
     QVariant scalar(const QString& text, const QVector<QVariant>& values = {}) const;
     qint64 count(const QString& text, const QVector<QVariant>& values = {}) const {
         return scalar(text, values).toLongLong();
@@ -54,6 +56,7 @@ QStringList bookingsComplete(const Reader& db, const Baseline& before);
 QStringList balancesAgree(const Reader& db);
 // Every success a seat reported is in the database. exact: also nothing more than reported
 // (seats that ended normally); otherwise at most one unreported operation per seat (killed).
-QStringList successesStored(const Reader& db, const QVector<SeatLog>& logs, const Baseline& before, bool exact);
+QStringList successesStored(const Reader& db, const QVector<SeatLog>& logs, const Baseline& before,
+                            bool exact);
 
 }  // namespace seats

@@ -26,12 +26,13 @@ namespace {
 // server's words for a telephone registered twice, and, while the server restarts, that the
 // connection went away or could not be made (also for the refresh after a write that was stored).
 bool expectedOnServer(const QString& text, bool restarting) {
-    if (isExpectedRefusal(text) ||
-        (text.startsWith(failureAdvice(DatabaseFailure::Duplicate)) && text.contains(QLatin1String("cliente_pkey"))))
+    if (isExpectedRefusal(text) || (text.startsWith(failureAdvice(DatabaseFailure::Duplicate)) &&
+                                    text.contains(QLatin1String("cliente_pkey"))))
         return true;
     const QString unreachable = failureAdvice(DatabaseFailure::Unreachable);
-    return restarting && (text.startsWith(unreachable) ||
-                          (text.startsWith(QString::fromUtf8(ui::kRecordedNotRefreshed)) && text.contains(unreachable)));
+    return restarting &&
+           (text.startsWith(unreachable) ||
+            (text.startsWith(QString::fromUtf8(ui::kRecordedNotRefreshed)) && text.contains(unreachable)));
 }
 
 void verifySaid(const QVector<SeatLog>& logs, bool restarting) {
@@ -40,16 +41,17 @@ void verifySaid(const QVector<SeatLog>& logs, bool restarting) {
             QVERIFY2(expectedOnServer(text, restarting), qPrintable("unexpected error box: " + text));
 }
 
-void verifyDatabase(TempServerDatabase& db, const QVector<SeatLog>& logs, const Baseline& before, bool exact) {
+void verifyDatabase(TempServerDatabase& db, const QVector<SeatLog>& logs, const Baseline& before,
+                    bool exact) {
     const Reader server(db.admin());
-    const QStringList found = rentalsOneAtATime(server) + bookingsComplete(server, before) + balancesAgree(server) +
-                              successesStored(server, logs, before, exact);
+    const QStringList found = rentalsOneAtATime(server) + bookingsComplete(server, before) +
+                              balancesAgree(server) + successesStored(server, logs, before, exact);
     QVERIFY2(found.isEmpty(), qPrintable(found.mid(0, 20).join("\n")));
 }
 
 // A server of the test's own, so that restarting it disturbs no other test.
 class OwnServer {
-public:
+  public:
     OwnServer() {
         const QString clusters = qEnvironmentVariable("MOTOTAXI_TEST_PG_CLUSTERS");
         const QString source = qEnvironmentVariable("MOTOTAXI_SOURCE_DIR");
@@ -66,7 +68,7 @@ public:
     bool restart() { return run("restart"); }
     ConnectionSettings settings() const { return ConnectionSettings::fromFile(dir_ + "/admin.ini"); }
 
-private:
+  private:
     bool run(const char* action) {
         QProcess p;
         p.start("bash", {script_, QString::fromLatin1(action), dir_});
@@ -94,7 +96,7 @@ class ServerSeatsTest : public QObject {
     }
     static void seed(TempServerDatabase& db) { pg::seedDemo(db.settings(), smallCompany()); }
 
-private slots:
+  private slots:
     void eightSeatsAtOnce() {
         if (skip()) QSKIP("no PostgreSQL test server");
         constexpr int kSeats = 8;
@@ -104,16 +106,19 @@ private slots:
         const Baseline before = baseline(db.admin());
         std::vector<std::unique_ptr<QProcess>> running;
         for (int i = 0; i < kSeats; ++i)
-            running.push_back(startSeat(db.settingsFile(), 300 + i, kSeconds, db.dir() + QString("/seat%1.out").arg(i)));
+            running.push_back(
+                startSeat(db.settingsFile(), 300 + i, kSeconds, db.dir() + QString("/seat%1.out").arg(i)));
         QVector<SeatLog> logs;
         for (int i = 0; i < kSeats; ++i) {
             QVERIFY(running[i]->waitForFinished(int(kSeconds * 1000) + 60000));
             logs << readSeatLog(db.dir() + QString("/seat%1.out").arg(i));
-            QVERIFY2(logs.back().ready && logs.back().done, qPrintable("seat ended early: " + logs.back().fatal));
+            QVERIFY2(logs.back().ready && logs.back().done,
+                     qPrintable("seat ended early: " + logs.back().fatal));
         }
         int successes = 0, rents = 0;
         for (const SeatLog& log : logs) successes += log.successes(), rents += int(log.rents.size());
-        qInfo("%d seats for %.0f s on the server: %d operations stored, %d rentals", kSeats, kSeconds, successes, rents);
+        qInfo("%d seats for %.0f s on the server: %d operations stored, %d rentals", kSeats, kSeconds,
+              successes, rents);
         QVERIFY(rents > 0 && successes > 100);
         verifySaid(logs, false);
         verifyDatabase(db, logs, before, true);
@@ -145,8 +150,9 @@ private slots:
                                    clock.elapsed() + random.bounded(100, 900)});
                 ++started;
             }
-            auto next = std::min_element(running.begin(), running.end(),
-                                         [](const Running& a, const Running& b) { return a.killAt < b.killAt; });
+            auto next =
+                std::min_element(running.begin(), running.end(),
+                                 [](const Running& a, const Running& b) { return a.killAt < b.killAt; });
             const qint64 wait = next->killAt - clock.elapsed();
             if (wait > 0) QThread::msleep(quint64(wait));
             next->process->kill();
@@ -178,8 +184,8 @@ private slots:
             running.push_back(startSeat(db.settingsFile(), 400 + i, kSeconds, outs.back()));
         }
         // Every seat at work before the restart.
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(outs.cbegin(), outs.cend(), [](const QString& f) { return okLines(f) >= 3; }),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(outs.cbegin(), outs.cend(), [](const QString& f) { return okLines(f) >= 3; }), 30000);
         QVector<qint64> atRestart;
         for (const QString& f : outs) atRestart << QFileInfo(f).size();
         QVERIFY(server.restart());
@@ -187,17 +193,20 @@ private slots:
         for (int i = 0; i < kSeats; ++i) {
             QVERIFY(running[i]->waitForFinished(int(kSeconds * 1000) + 60000));
             logs << readSeatLog(outs[i]);
-            QVERIFY2(logs.back().ready && logs.back().done, qPrintable("seat ended early: " + logs.back().fatal));
-            QVERIFY2(okLines(outs[i], atRestart[i]) > 0, qPrintable(QString("seat %1 stored nothing after the restart").arg(i)));
+            QVERIFY2(logs.back().ready && logs.back().done,
+                     qPrintable("seat ended early: " + logs.back().fatal));
+            QVERIFY2(okLines(outs[i], atRestart[i]) > 0,
+                     qPrintable(QString("seat %1 stored nothing after the restart").arg(i)));
         }
         verifySaid(logs, true);
         int dropped = 0, stored = 0;
         for (const SeatLog& log : logs) {
             stored += log.successes();
-            for (const QString& text : log.errors) dropped += expectedOnServer(text, true) && !expectedOnServer(text, false);
+            for (const QString& text : log.errors)
+                dropped += expectedOnServer(text, true) && !expectedOnServer(text, false);
         }
-        qInfo("%d seats, server restarted in their run: %d operations stored, %d told the connection failed", kSeats,
-              stored, dropped);
+        qInfo("%d seats, server restarted in their run: %d operations stored, %d told the connection failed",
+              kSeats, stored, dropped);
         db.admin().close();
         verifyDatabase(db, logs, before, false);
     }

@@ -26,7 +26,7 @@ QString iniFile() {
 
 // A session on the server's maintenance database; statements as they stand.
 class Maintenance {
-public:
+  public:
     explicit Maintenance(const ConnectionSettings& s) : c_(pg::connectSession(s)) {}
     ~Maintenance() { PQfinish(c_); }
     QString scalar(const QByteArray& sql) {
@@ -42,7 +42,7 @@ public:
         return v;
     }
 
-private:
+  private:
     PGconn* c_;
 };
 
@@ -89,8 +89,8 @@ void writeIni(const QString& file, const ConnectionSettings& s) {
     QFile f(file);
     f.open(QIODevice::WriteOnly | QIODevice::Text);
     QTextStream(&f) << "[MSSQLConnection]\nDriverName=PostgreSQL\nHostName=" << s.hostName
-                    << "\nDataBase=" << s.dataBase << "\nUser_Name=" << s.userName << "\nPassword=" << s.password
-                    << "\n";
+                    << "\nDataBase=" << s.dataBase << "\nUser_Name=" << s.userName
+                    << "\nPassword=" << s.password << "\n";
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -102,7 +102,8 @@ bool available() {
 
 QString unavailableReason() {
     if (iniFile().isEmpty())
-        return QStringLiteral("no PostgreSQL test server: MOTOTAXI_TEST_PG is not set (scripts/test.sh starts one)");
+        return QStringLiteral(
+            "no PostgreSQL test server: MOTOTAXI_TEST_PG is not set (scripts/test.sh starts one)");
     return QString("no PostgreSQL test server: %1 names %2, which does not exist").arg(kVariable, iniFile());
 }
 

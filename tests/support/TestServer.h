@@ -19,7 +19,7 @@ ConnectionSettings adminSettings();
 }  // namespace testserver
 
 class TempServerDatabase {
-public:
+  public:
     // A new database cloned from one with the schema installed; throws DatabaseError.
     explicit TempServerDatabase(const ConnectionSettings& server = testserver::adminSettings());
     ~TempServerDatabase();  // the database dropped, also while seats are still connected to it
@@ -36,10 +36,12 @@ public:
 
     // Statements in the program's dialect on an administrator's connection of its own.
     Connection& admin();
-    db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) { return admin().run(text, values); }
+    db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) {
+        return admin().run(text, values);
+    }
     QVariant scalar(const QString& text, const QVector<QVariant>& values = {});
 
-private:
+  private:
     ConnectionSettings server_;
     QTemporaryDir dir_;
     QString name_, seatIni_, adminIni_;

@@ -22,7 +22,8 @@ int installPostgres(const ConnectionSettings& s, bool newDatabase) {
         }
         if (holdsSchema)
             throw std::runtime_error(
-                ("the database " + s.dataBase + " already holds the schema; `server install` upgrades it").toStdString());
+                ("the database " + s.dataBase + " already holds the schema; `server install` upgrades it")
+                    .toStdString());
     }
     for (const QString& line : pg::installSchema(s)) print("  " + line);
     const pg::SchemaState state = pg::schemaState(s);
@@ -41,8 +42,8 @@ int demoPostgres(const ConnectionSettings& s, const db::DemoOptions& options) {
               .arg(s.dataBase, s.hostName)
               .arg(timer.elapsed() / 1000.0, 0, 'f', 1));
     for (const auto& [table, rows] :
-         pg::tableCounts(s, {"bairro", "logradouro", "cliente", "pedido", "tb_motoqueiro", "tb_radio", "tb_locacao_radio",
-                             "tb_motoqueiro_movimento", "tb_caixa_movimento"}))
+         pg::tableCounts(s, {"bairro", "logradouro", "cliente", "pedido", "tb_motoqueiro", "tb_radio",
+                             "tb_locacao_radio", "tb_motoqueiro_movimento", "tb_caixa_movimento"}))
         print(QString("  %1 %2").arg(table, -24).arg(rows));
     print(QString("Users: %1 (level 3) and %2 (level 1).").arg(options.adminName, options.operatorName));
     return 0;
