@@ -337,6 +337,9 @@ void seedDemo(const ConnectionSettings& s, const db::DemoOptions& options) {
         throw;
     }
     db.exec("VACUUM ANALYZE");
+    // The load written out now rather than by a checkpoint in the middle of the first calls; a
+    // login without the right to ask for one leaves it to the server.
+    PQclear(PQexec(db.handle(), "CHECKPOINT"));
 }
 
 QVector<QPair<QString, qint64>> tableCounts(const ConnectionSettings& s, const QStringList& tables) {

@@ -28,4 +28,5 @@ bash scripts/pg-cluster.sh start "$cluster"
 sed 's/^DataBase=.*/DataBase=MotoTaxi/' "$cluster/admin.ini" >"$cluster/bench.ini"
 "$dir/tools/mototaxi-admin" server install "$cluster/bench.ini" >/dev/null
 "$dir/tools/mototaxi-admin" demo "$cluster/bench.ini" --customers 100000 --orders 1000000 >/dev/null
+sync  # the load on disk before the timing starts, not written back during it
 "$dir/bench/bench_pg_lookup" "$cluster/bench.ini" 3000
