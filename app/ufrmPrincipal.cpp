@@ -1,12 +1,18 @@
 #include "app/ufrmPrincipal.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QTimer>
 
+#include "app/ufrmTeclas.h"
 #include "app/ufrmlog.h"
 #include "data/SessionUser.h"
 #include "data/modules/UDMBUSCA.h"
@@ -17,7 +23,9 @@
 #include "registry/ufrmCadCliente.h"
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui/KeyFilters.h"
+#include "ui/ListPlacement.h"
 #include "ui/Messages.h"
 #include "ui/RequiredFields.h"
 #include "ui/ShowModalForm.h"
@@ -27,6 +35,9 @@
 namespace {
 
 const char* const kCustomerByTelephone = "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone";
+
+// The radio list is never narrower than this; it widens to its longest entry where there is room.
+constexpr int kRadioListWidth = 200;
 
 bool isExit(QEvent* event) {
     if (event->type() != QEvent::FocusOut) return false;
@@ -53,6 +64,9 @@ TfrmPrincipal::TfrmPrincipal(std::function<void()> beforeLogin, QWidget* parent)
     wireMenu();
     installOpeners();
     setUpCallArea();
+    addWindowKey("ac_teclas", Qt::Key_F1, &TfrmPrincipal::ShowKeys);
+    addWindowKey("ac_repetePedido", Qt::Key_F5, &TfrmPrincipal::RepeatOrder);
+    addWindowKey("ac_menu", Qt::Key_F10, &TfrmPrincipal::openMenuBar);
     new ui::KeyPreview(this,
                        [this](QWidget* receiver, QKeyEvent* key) { return FormKeyPress(receiver, key); });
 
@@ -80,13 +94,14 @@ void TfrmPrincipal::setUpCallArea() {
     for (QLineEdit* box :
          {ui->edtTelefone, ui->edtNumero, ui->edtnumeropd, ui->edtValorDia, ui->edtValornoite, ui->EdtMotoPD})
         ui::makeDigitOnly(box);
+    ui::keepReadOnlyBoxesOutOfChain(this);
 
     streets_ = new ui::TypeAhead(ui->Edtnome_logradouroPD, ui->lstlogradouropd, true, this);
     destinations_ = new ui::TypeAhead(ui->edtDestino, ui->lstdestino, true, this);
     routes_ = new ui::TypeAhead(ui->edtTrajeto, ui->lsttrajeto, true, this);
     couriers_ = new ui::TypeAhead(ui->EdtMotoPD, ui->lstMotoqueiro, true, this);
-    for (QWidget* list : {ui->lstlogradouropd, ui->lstdestino, ui->lsttrajeto, ui->lstMotoqueiro})
-        list->installEventFilter(this);
+    for (ui::TypeAhead* pick : {streets_, destinations_, routes_, couriers_})
+        ui::keepUnderBox(pick->list(), pick->box(), 250, 150);
     for (QWidget* box :
          {ui->edtSolicitante, ui->Edtnome_logradouroPD, ui->edtDestino, ui->edtTrajeto, ui->EdtMotoPD})
         box->installEventFilter(this);
@@ -94,8 +109,9 @@ void TfrmPrincipal::setUpCallArea() {
     auto* orders =
         new dispatch::LastOrdersModel(TDMBUSCA::exists() ? TDMBUSCA::get().cdspedidoTop5ped : nullptr, this);
     ui->grdPedido->setModel(orders);
-    const QVector<GridColumn> columns = dispatch::LastOrdersModel::gridColumns();
-    for (int c = 0; c < columns.size(); ++c) ui->grdPedido->setColumnWidth(c, columns[c].width);
+    ui::keepGridColumnsFitted(ui->grdPedido);
+    // The newest order is the one a repeat takes unless the operator chooses another.
+    connect(orders, &QAbstractItemModel::modelReset, this, [this] { chooseOrder(0); });
     ui->grdPedido->verticalHeader()->hide();
     ui->grdPedido->verticalHeader()->setDefaultSectionSize(22);
     ui->grdPedido->setWordWrap(false);
@@ -192,6 +208,8 @@ bool TfrmPrincipal::LookupCaller() {
 }
 
 void TfrmPrincipal::edtTelefoneChange() {
+    // The last order's confirmation stays until the next call begins.
+    if (!ui->edtTelefone->text().isEmpty()) statusBar()->clearMessage();
     const bool found = LookupCaller();
     if (!dispatch::isUnregisteredCall(ui->edtTelefone->text(), found)) return;
     ui::messages().information(QStringLiteral("Cliente Não cadastrado !"));
@@ -302,13 +320,131 @@ void TfrmPrincipal::EdtMotoPDExit() {
 
 void TfrmPrincipal::btnRegistraPDClick() {
     ui::checkRequiredBoxes(this);
-    if (ui::messages().question(QStringLiteral("Fechar pedido ?"), QStringLiteral("Pedido"))) {
-        InsertOrder();
+    const bool closing = ui::messages().question(QStringLiteral("Fechar pedido ?"), QStringLiteral("Pedido"));
+    const QString courier = ui->EdtMotoPD->text();
+    const QString fare = ui->edtValorDia->text();
+    const QVariant number = InsertOrder();
+    statusBar()->showMessage(dispatch::registeredOrderText(number, courier, fare));
+    if (closing) {
         ClearCallForm();
     } else {
-        // The boxes stay filled for another order of the same caller.
-        InsertOrder();
+        // The boxes stay filled for another order of the same caller; the grid and the count
+        // show the one just written, so it is not taken twice by mistake.
+        RefreshCallHistory();
     }
+}
+
+void TfrmPrincipal::RefreshCallHistory() {
+    const QString telephone = ui->edtTelefone->text();
+    CommandDataSet& orders = *TDMBUSCA::get().cdspedidoTop5ped;
+    orders.close();
+    orders.setParam(0, telephone);
+    orders.open();
+    FreeQuery& customer = *TDMBUSCA::get().QryConsultaCliente;
+    customer.close();
+    customer.setSql(QString::fromLatin1(kCustomerByTelephone));
+    customer.setParam(QStringLiteral("pfone"), telephone);
+    customer.open();
+    if (!customer.isEmpty() && !customer.isNull(QStringLiteral("CHAMADAS")))
+        ui->edtTotalChamadas->setText(customer.text(QStringLiteral("CHAMADAS")));
+}
+
+// ---------------------------------------------------------------- repeating an order
+
+QVariant TfrmPrincipal::chosenOrderNumber() const {
+    auto* orders = qobject_cast<DataSetModel*>(ui->grdPedido->model());
+    const int row = ui->grdPedido->currentIndex().row();
+    if (!orders || !orders->dataSet() || row < 0 || row >= orders->rowCount()) return {};
+    const DataSet& rows = *orders->dataSet();
+    const int column = rows.columnIndex(QStringLiteral("ID_PEDIDO"));
+    return column < 0 ? QVariant() : rows.valueAt(row, column);
+}
+
+void TfrmPrincipal::chooseOrder(int step) {
+    QAbstractItemModel* orders = ui->grdPedido->model();
+    if (!orders || orders->rowCount() == 0) return;
+    const int current = step == 0 ? 0 : ui->grdPedido->currentIndex().row() + step;
+    const int row = qBound(0, current, orders->rowCount() - 1);
+    ui->grdPedido->setCurrentIndex(orders->index(row, 0));
+}
+
+void TfrmPrincipal::RepeatOrder() {
+    if (!ui->pnPedido->isVisible()) return;
+    const QVariant number = chosenOrderNumber();
+    if (!QryRepetePedido && !number.isNull())
+        QryRepetePedido = new FreeQuery(TDMPRINCIPAL::get().sqlconnection, QStringLiteral("QryRepetePedido"), this);
+    const std::optional<dispatch::OrderTrip> trip =
+        number.isNull() ? std::nullopt : dispatch::readOrderTrip(*QryRepetePedido, number);
+    if (!trip) {
+        startFromCallerAddress();
+        return;
+    }
+    const QScopedValueRollback<bool> quiet(fillingPanel_, true);
+    ui->edtSolicitante->setText(trip->solicitante.isEmpty() ? ui->edtNome->text() : trip->solicitante);
+    // An entry no longer listed (a street removed since) leaves its box empty for the operator.
+    const auto resolve = [](ui::TypeAhead* list, const QString& key, QLineEdit* keyHolder) {
+        const bool listed = list->selectKey(key);
+        list->showResolved(listed ? list->selectedText() : QString());
+        keyHolder->setText(listed ? key : QString());
+        list->hideList();
+        return listed;
+    };
+    resolve(streets_, trip->idLogradouro, ui->edt_id_logradouroPd);
+    ui->edtnumeropd->setText(trip->numero);
+    ui->edtComplementoPD->setText(trip->complemento);
+    ui->edtAntigaPd->setText(trip->antiga);
+    resolve(destinations_, trip->idDestino, ui->edt_id_destinoPd);
+    // The route's fares as the table has them today, as choosing the route gives them.
+    CommandDataSet& routes = *TDMBUSCA::get().cdsListatrajeto;
+    dispatch::Fares fares;
+    if (resolve(routes_, trip->idTrajeto, ui->edt_idTrajeto) &&
+        routes_->goToSelectedRow(routes, QStringLiteral("id_Trajeto")))
+        fares = dispatch::routeFares(routes);
+    ui->edtValorDia->setText(fares.day);
+    ui->edtValornoite->setText(fares.night);
+    focusFirstEmptyBoxOr(ui->EdtMotoPD);
+}
+
+void TfrmPrincipal::startFromCallerAddress() {
+    {
+        const QScopedValueRollback<bool> quiet(fillingPanel_, true);
+        edtSolicitanteExit();
+        ui->Edtnome_logradouroPD->clear();
+        Edtnome_logradouroPDExit();  // the caller's own street, number and complement
+    }
+    focusFirstEmptyBoxOr(ui->edtDestino);
+}
+
+void TfrmPrincipal::focusFirstEmptyBoxOr(QWidget* fallback) {
+    // A box the earlier order left empty (a street since removed) comes before the courier.
+    const QScopedValueRollback<bool> quiet(fillingPanel_, true);
+    for (QLineEdit* box : {ui->edtSolicitante, ui->Edtnome_logradouroPD, ui->edtnumeropd, ui->edtDestino,
+                           ui->edtTrajeto, ui->edtValorDia, ui->edtValornoite}) {
+        if (box == fallback) break;
+        if (!box->text().isEmpty()) continue;
+        box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    fallback->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmPrincipal::ShowKeys() {
+    ui::ShowModalForm<TfrmTeclas>(this);
+}
+
+void TfrmPrincipal::openMenuBar() {
+    const QList<QAction*> menus = ActionMainMenuBar1->actions();
+    if (!menus.isEmpty()) ActionMainMenuBar1->setActiveAction(menus.first());
+}
+
+QAction* TfrmPrincipal::addWindowKey(const char* name, const QKeySequence& key, void (TfrmPrincipal::*run)()) {
+    auto* entry = new QAction(this);
+    entry->setObjectName(QString::fromLatin1(name));
+    entry->setShortcut(key);
+    entry->setShortcutContext(Qt::WindowShortcut);
+    addAction(entry);
+    connect(entry, &QAction::triggered, this, [this, run] { ui::guarded([this, run] { (this->*run)(); }); });
+    return entry;
 }
 
 dispatch::OrderBoxes TfrmPrincipal::orderBoxes() const {
@@ -329,8 +465,8 @@ dispatch::OrderBoxes TfrmPrincipal::orderBoxes() const {
     return b;
 }
 
-void TfrmPrincipal::InsertOrder() {
-    dispatch::insertOrder(*TDMCADASTRO::get().QryCadPedido, orderBoxes(), SessionUser().id);
+QVariant TfrmPrincipal::InsertOrder() {
+    return dispatch::insertOrder(*TDMCADASTRO::get().QryCadPedido, orderBoxes(), SessionUser().id);
 }
 
 // ---------------------------------------------------------------- radio list
@@ -346,6 +482,7 @@ void TfrmPrincipal::LoadRadioCourierList() {
     if (same) return;  // refilled only when it changed, so the operator's scrolling stays
     list->clear();
     list->addItems(lines);
+    ui::fitListToEntries(list, kRadioListWidth);  // whole names where the window has room
 }
 
 void TfrmPrincipal::LoadCourierList() {
@@ -416,26 +553,16 @@ void TfrmPrincipal::ac_sairExecute() {
 }
 
 bool TfrmPrincipal::FormKeyPress(QWidget* receiver, QKeyEvent* key) {
+    if (receiver == ui->edtSolicitante && key->modifiers() == Qt::NoModifier &&
+        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && ui->grdPedido->isVisible()) {
+        chooseOrder(key->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
     return ui::moveFocusOnEnter(receiver, key);
 }
 
-void TfrmPrincipal::placeUnderItsBox(QWidget* list) {
-    const std::pair<QWidget*, QLineEdit*> anchors[] = {{ui->lstlogradouropd, ui->Edtnome_logradouroPD},
-                                                       {ui->lstdestino, ui->edtDestino},
-                                                       {ui->lsttrajeto, ui->edtTrajeto},
-                                                       {ui->lstMotoqueiro, ui->EdtMotoPD}};
-    for (const auto& [l, box] : anchors) {
-        if (l != list) continue;
-        const QPoint below = box->mapTo(ui->centralwidget, QPoint(0, box->height()));
-        list->setGeometry(below.x(), below.y(), qMax(box->width(), 250), 150);
-        list->raise();
-    }
-}
-
 bool TfrmPrincipal::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        placeUnderItsBox(static_cast<QWidget*>(watched));
-    } else if (isExit(event)) {
+    if (isExit(event) && !fillingPanel_) {
         if (watched == ui->edtSolicitante)
             ui::guarded([this] { edtSolicitanteExit(); });
         else if (watched == ui->Edtnome_logradouroPD)

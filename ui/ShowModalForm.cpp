@@ -1,6 +1,8 @@
 #include "ui/ShowModalForm.h"
 
 #include <QApplication>
+#include <QLayout>
+#include <QScreen>
 
 namespace ui {
 
@@ -17,6 +19,18 @@ ModalRunner*& current() {
 }
 
 }  // namespace
+
+void fitToScreen(QWidget& window) {
+    const bool fixed = window.minimumSize() == window.maximumSize() ||
+                       (window.layout() && window.layout()->sizeConstraint() == QLayout::SetFixedSize);
+    QWidget* over = window.parentWidget();
+    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (fixed || !screen) return;
+    // Room for the window manager's frame and title bar.
+    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+    const QSize fitted = window.size().boundedTo(room).expandedTo(window.minimumSizeHint());
+    if (fitted != window.size()) window.resize(fitted);
+}
 
 ModalRunner& modalRunner() {
     static ExecRunner exec;

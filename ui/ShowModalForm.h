@@ -31,11 +31,16 @@ private:
     ModalRunner* previous_ = nullptr;
 };
 
+// A resizable window designed larger than the screen it opens on is brought within it (its
+// layout grows and shrinks with it); a fixed-size dialog keeps its size.
+void fitToScreen(QWidget& window);
+
 // Creates a window of class W with the given constructor arguments, runs it modally, destroys it.
 template <typename W, typename... Args>
 int ShowModalForm(Args&&... args) {
     auto window = std::make_unique<W>(std::forward<Args>(args)...);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    fitToScreen(*window);
     return modalRunner().run(*window);
 }
 

@@ -9,6 +9,7 @@
 #include "data/Passwords.h"
 #include "data/SessionUser.h"
 #include "data/modules/DataModules.h"
+#include "ui/Accelerators.h"
 
 void testsupport::typeText(QWidget* widget, const QString& text) {
     for (QChar c : text) {
@@ -22,6 +23,7 @@ void testsupport::typeText(QWidget* widget, const QString& text) {
 }
 
 TestApp::TestApp(const QDateTime& now) {
+    ui::installAcceleratorRule();  // as the program's application does
     appclock::set([now] { return now; });
     modules_ = std::make_unique<DataModules>(database_.settingsFile());
     messages_ = std::make_unique<ui::ScriptedMessages>();
