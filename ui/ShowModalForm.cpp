@@ -1,6 +1,7 @@
 #include "ui/ShowModalForm.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QLayout>
 #include <QScreen>
 
@@ -55,15 +56,18 @@ int ScriptedModalRunner::run(QDialog& window) {
     if (drives_.isEmpty()) return QDialog::Rejected;
     const Drive drive = drives_.takeFirst();  // taken first: the drive may open further windows
     window.setResult(QDialog::Rejected);
+    const QPointer<QWidget> before = QApplication::activeWindow();
     window.show();
-    // Shown as the active window so that focus moves as it would on screen.
+    // Shown as the active window so that focus moves as it would on screen; the window under it
+    // is active again once it closes.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     QApplication::setActiveWindow(&window);
-    QT_WARNING_POP
     drive(window);
     const int result = window.result();
     window.hide();
+    if (before && before.data() != &window && before->isVisible()) QApplication::setActiveWindow(before);
+    QT_WARNING_POP
     return result;
 }
 
