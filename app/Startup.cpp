@@ -9,6 +9,7 @@
 #include "data/modules/DataModules.h"
 #include "ui/Accelerators.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridExport.h"
 
 MotoTaxiApplication::MotoTaxiApplication(int& argc, char** argv) : QApplication(argc, argv) {
     ui::installAcceleratorRule();
@@ -43,6 +44,8 @@ int runProgram() {
     if (qtTexts->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTexts);
+
+    ui::installGridExport(*qApp);  // every grid exports to CSV
 
     StartupModules modules(ConnectionSettings::defaultFile());
     modules.start();  // a failure is shown; the login tries again

@@ -1,6 +1,7 @@
 #include "app/ufrmPrincipal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 
 #include "app/ufrmTeclas.h"
 #include "app/ufrmlog.h"
+#include "callerid/CallerIdController.h"
 #include "data/SessionUser.h"
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMCADASTRO.h"
@@ -133,6 +135,7 @@ bool TfrmPrincipal::FormCreate() {
     login.reset();
     ui::guarded([this] { loadWorkingLists(); });
     ui->edtTelefone->setFocus();
+    callerid::startCallerId(*this, *this, ui->layoutPrincipal);  // only with a [CallerID] section
     return true;
 }
 
@@ -247,6 +250,24 @@ void TfrmPrincipal::handBackTelephone(const QString& telephone) {
 
 void TfrmPrincipal::focusRequester() {
     ui->edtSolicitante->setFocus();
+}
+
+bool TfrmPrincipal::isIdle() const {
+    return ui->edtTelefone->text().isEmpty() && !ui->pnPedido->isVisibleTo(this) &&
+           !QApplication::activeModalWidget();
+}
+
+int TfrmPrincipal::telephoneCapacity() const {
+    return ui->edtTelefone->maxLength();
+}
+
+void TfrmPrincipal::typeTelephone(const QString& telephone) {
+    if (!isIdle()) ClearCallForm();
+    ui->edtTelefone->setText(telephone);
+}
+
+QString TfrmPrincipal::lookupName(const QString& telephone) {
+    return callerid::registeredName(telephone);
 }
 
 // ---------------------------------------------------------------- order panel

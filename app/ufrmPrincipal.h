@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "callerid/CallDesk.h"
 #include "ui/CallAreaLink.h"
 
 class FreeQuery;
@@ -27,7 +28,7 @@ namespace Ui {
 class TfrmPrincipal;
 }
 
-class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink {
+class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public callerid::CallDesk {
     Q_OBJECT
   public:
     static const QString kBaseCaption;  // "Zelvora Moto Táxi 24 hs:"
@@ -75,6 +76,12 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink {
     QString telephoneText() const override;
     void handBackTelephone(const QString& telephone) override;
     void focusRequester() override;
+
+    // callerid::CallDesk: what caller ID sees of the call area.
+    bool isIdle() const override;
+    int telephoneCapacity() const override;
+    void typeTelephone(const QString& telephone) override;
+    QString lookupName(const QString& telephone) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

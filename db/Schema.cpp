@@ -117,7 +117,11 @@ void ensureSchema(EmbeddedServer& server, const SchemaScripts& scripts) {
         }
         server.commit();
     } catch (...) {
-        server.rollback();
+        try {
+            server.rollback();
+        } catch (const Error&) {
+            // SQLite may have rolled back already (a full disk): the first error is the one to tell.
+        }
         throw;
     }
 }

@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libsodium-dev sqlite3
   xvfb xauth imagemagick poppler-utils xdg-utils
   clang libclang-rt-14-dev
+  faketime lintian xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

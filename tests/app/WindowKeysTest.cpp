@@ -197,10 +197,13 @@ class WindowKeysTest : public QObject {
             }
         }
 
-        // No key sequence is given to two actions, nor to an action and a letter.
+        // No key sequence is given to two actions of the window, nor to an action and a letter
+        // (a grid's own keys, working only while it has the focus, are the grid's).
         QHash<QKeySequence, QString> shortcuts;
         for (QAction* a : first->findChildren<QAction*>()) {
-            if (!a->isEnabled() || a->shortcut().isEmpty()) continue;
+            const bool windowWide = a->shortcutContext() == Qt::WindowShortcut ||
+                                    a->shortcutContext() == Qt::ApplicationShortcut;
+            if (!a->isEnabled() || a->shortcut().isEmpty() || !windowWide) continue;
             QVERIFY2(!shortcuts.contains(a->shortcut()),
                      qPrintable(a->objectName() + " and " + shortcuts.value(a->shortcut())));
             shortcuts.insert(a->shortcut(), a->objectName());

@@ -16,6 +16,7 @@
 #include "db/DemoData.h"
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
+#include "db/Files.h"
 #include "tools/admin/Cli.h"
 #include "tools/admin/NinthDigit.h"
 
@@ -109,13 +110,17 @@ int cmdDemo(const QStringList& args) {
     return 0;
 }
 
-// SQLite's online backup: readers and writers of the source may go on while it copies.
+// SQLite's online backup in one step: every page copied under one read transaction of the source,
+// so the copy is the database as one moment saw it, however many seats write meanwhile (copying a
+// few pages at a time would start again after each of their writes). A seat holding the write lock
+// while the copy begins only delays it by the busy wait.
 int cmdBackup(const QStringList& args) {
     requireArgs(args, 2);
     const QString& source = args[0];
     const QString& dest = args[1];
     if (!QFileInfo(source).isFile()) throw std::runtime_error(("no database file " + source).toStdString());
-    if (QFileInfo::exists(dest))
+    // Created here, never world-readable: the copy holds the same personal data as the database.
+    if (!db::createDatabaseFile(dest))
         throw std::runtime_error(("the file " + dest + " already exists").toStdString());
 
     sqlite3* from = nullptr;
@@ -123,25 +128,23 @@ int cmdBackup(const QStringList& args) {
     const auto fail = [&](sqlite3* where, const QString& what) {
         const std::string text = (what + ": " + QString::fromUtf8(sqlite3_errmsg(where))).toStdString();
         sqlite3_close_v2(from);
-        if (to) {
-            sqlite3_close_v2(to);
-            QFile::remove(dest);  // no half-written copy stays behind
-        }
+        sqlite3_close_v2(to);
+        QFile::remove(dest);  // no half-written copy stays behind
         throw std::runtime_error(text);
     };
     if (sqlite3_open_v2(source.toUtf8().constData(), &from, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fail(from, source);
     sqlite3_busy_timeout(from, 15000);
-    if (sqlite3_open_v2(dest.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK)
-        fail(to, dest);
+    if (sqlite3_open_v2(dest.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail(to, dest);
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) fail(to, dest);
+    QElapsedTimer waited;
+    waited.start();
     int rc;
     do {
-        rc = sqlite3_backup_step(backup, 256);
+        rc = sqlite3_backup_step(backup, -1);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) QThread::msleep(50);
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < 60000);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) fail(to, "backup into " + dest);
     sqlite3_close_v2(from);
