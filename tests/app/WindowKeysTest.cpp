@@ -3,6 +3,8 @@
 // fits a 1024×700 screen.
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
+#include <QTableWidget>
 #include <QLayout>
 #include <QMenu>
 #include <QSignalSpy>
@@ -218,6 +220,29 @@ class WindowKeysTest : public QObject {
         const QSize needs = fixed ? first->size() : first->minimumSizeHint();
         QVERIFY2(needs.width() <= 1024 - 16 && needs.height() <= 700 - 48,
                  qPrintable(QString("%1 needs %2x%3").arg(c.name).arg(needs.width()).arg(needs.height())));
+    }
+
+    // F1 lists the keys, and the README lists the same.
+    void f1ListsTheKeysAsTheReadmeDoes() {
+        Desk desk;
+        const std::unique_ptr<QWidget> w = desk.open(everyWindow()[1]);
+        QStringList listed;
+        desk.app.modals().push([&listed](QDialog& keys) {
+            auto* grid = keys.findChild<QTableWidget*>("grdTeclas");
+            for (int row = 0; row < grid->rowCount(); ++row)
+                listed << grid->item(row, 0)->text() + " | " + grid->item(row, 1)->text();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(desk.app.modals().opened, QStringList{"TfrmTeclas"});
+        QStringList expected;
+        for (const CallKey& key : callKeys()) expected << key.keys + " | " + key.does;
+        QCOMPARE(listed, expected);
+
+        QFile readme(QFINDTESTDATA("../../README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        for (const CallKey& key : callKeys())
+            QVERIFY2(text.contains("| `" + key.keys + "` |"), qPrintable(key.keys));
     }
 
     // F10 opens the menu bar whatever letters the order panel has taken.

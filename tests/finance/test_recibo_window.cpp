@@ -99,6 +99,14 @@ class TestReciboWindow : public QObject {
         QTest::keyClicks(box("edtTelefone"), "9");
         QCOMPARE(box("edtCliente")->text(), "JOSÉ {DA} SILVA");
         QCOMPARE(box("edtNomeLogradouro")->text(), "ANHANGUERA");
+
+        // A mobile with its ninth digit is found as well.
+        app_->database().sql(
+            "insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, UF, CEP, "
+            "ID_CATEGORIA) values (987654321, 'CELULAR', 10, '1', 1, 1, 'GO', '74000-003', 1)");
+        box("edtTelefone")->clear();
+        QTest::keyClicks(box("edtTelefone"), "987654321");
+        QCOMPARE(box("edtCliente")->text(), "CELULAR");
     }
 
     void amountInWordsAsTyped_data() {
