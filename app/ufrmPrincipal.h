@@ -114,9 +114,9 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     std::function<void()> beforeLogin_;
     QHash<QString, Opener> openers_;
-    QString refreshError_;  // the last failing refresh's error, already shown
+    QString refreshError_;                 // the last failing refresh's error, already shown
     FreeQuery* QryRepetePedido = nullptr;  // created on the first repeat: the modules come later
-    bool fillingPanel_ = false;           // the panel is filled by the program: no exit rules
+    bool fillingPanel_ = false;            // the panel is filled by the program: no exit rules
     ui::TypeAhead* streets_ = nullptr;
     ui::TypeAhead* destinations_ = nullptr;
     ui::TypeAhead* routes_ = nullptr;

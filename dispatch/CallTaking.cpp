@@ -89,7 +89,7 @@ std::optional<OrderTrip> readOrderTrip(FreeQuery& query, const QVariant& orderNu
     query.open();
     if (query.isEmpty()) return std::nullopt;
     auto text = [&query](const char* column) { return query.text(QString::fromLatin1(column)); };
-    return OrderTrip{text("solicitante"), text("id_logradouro"), text("numero"), text("complemento"),
+    return OrderTrip{text("solicitante"), text("id_logradouro"), text("numero"),    text("complemento"),
                      text("antiga"),      text("id_destino"),    text("id_trajeto")};
 }
 

@@ -41,7 +41,8 @@ QString digitsOnly(const QString& text) {
 
 QString paymentFormMarks(const QString& chosen) {
     QStringList forms;
-    for (const QString& form : {QStringLiteral("Dinheiro"), QStringLiteral("Cheque"), QStringLiteral("Cartão")})
+    for (const QString& form :
+         {QStringLiteral("Dinheiro"), QStringLiteral("Cheque"), QStringLiteral("Cartão")})
         forms << (form == chosen ? QStringLiteral("( X ) ") : QStringLiteral("(   ) ")) + form;
     return forms.join(QStringLiteral("    "));
 }

@@ -93,7 +93,8 @@ QVector<AcceleratorHolder> acceleratorHolders(QWidget* window, QChar letter) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!shown(w, window)) continue;
         if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            if (acceleratorLetter(button->text()) == letter) found.push_back({AcceleratorHolder::Button, w, w});
+            if (acceleratorLetter(button->text()) == letter)
+                found.push_back({AcceleratorHolder::Button, w, w});
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             QWidget* box = label->buddy();
             if (box && shown(box, window) && acceleratorLetter(label->text()) == letter)
@@ -109,10 +110,11 @@ QVector<AcceleratorHolder> acceleratorHolders(QWidget* window, QChar letter) {
                     found.push_back({AcceleratorHolder::Menu, w, w, entry});
         }
     }
-    std::stable_sort(found.begin(), found.end(), [&tab](const AcceleratorHolder& a, const AcceleratorHolder& b) {
-        if (a.kind != b.kind) return a.kind < b.kind;
-        return tab.value(a.target, INT_MAX) < tab.value(b.target, INT_MAX);
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [&tab](const AcceleratorHolder& a, const AcceleratorHolder& b) {
+                         if (a.kind != b.kind) return a.kind < b.kind;
+                         return tab.value(a.target, INT_MAX) < tab.value(b.target, INT_MAX);
+                     });
     return found;
 }
 

@@ -1,8 +1,8 @@
 #include "ui/ShowModalForm.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 
 namespace ui {

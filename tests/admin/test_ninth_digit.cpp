@@ -13,13 +13,15 @@ namespace {
 
 void addCustomer(TempDatabase& db, qint64 telefone, const QString& nome) {
     db.sql(
-        "insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, UF, CEP, ID_CATEGORIA) "
+        "insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, UF, CEP, "
+        "ID_CATEGORIA) "
         "values (?, ?, 1, '1', 1, 1, 'BA', '40000-000', 1)",
         {telefone, nome});
 }
 
 void addOrder(TempDatabase& db, qint64 telefone) {
-    db.sql("insert into pedido (telefone, solicitante, VALOR, ID_MOTOQUEIRO) values (?, 'X', 8, 0)", {telefone});
+    db.sql("insert into pedido (telefone, solicitante, VALOR, ID_MOTOQUEIRO) values (?, 'X', 8, 0)",
+           {telefone});
 }
 
 // Mobiles of 8 digits beginning with 9, 8, 7 and 6, a landline, a mobile of 9 digits already,
@@ -30,10 +32,12 @@ struct Company {
         db.sql("insert into cidade (id_cidade, cidade, Uf) values (1, 'SALVADOR', 'BA')");
         db.sql("insert into bairro (ID_BAIRRO, BAIRRO) values (1, 'PITUBA')");
         db.sql("insert into categoria_telefone (id_categoria, categoria_telefone) values (1, 'CELULAR')");
-        db.sql("insert into logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO) values (1, 'RUA', 'A', 1)");
-        const std::pair<qint64, const char*> customers[] = {
-            {99887766, "NOVE"}, {81234567, "OITO"}, {71234567, "SETE"}, {61234567, "SEIS"},
-            {32345678, "FIXO"}, {987654321, "JA NOVE"}};
+        db.sql(
+            "insert into logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO) values (1, "
+            "'RUA', 'A', 1)");
+        const std::pair<qint64, const char*> customers[] = {{99887766, "NOVE"}, {81234567, "OITO"},
+                                                            {71234567, "SETE"}, {61234567, "SEIS"},
+                                                            {32345678, "FIXO"}, {987654321, "JA NOVE"}};
         for (const auto& [telefone, nome] : customers) {
             addCustomer(db, telefone, nome);
             addOrder(db, telefone);
@@ -80,10 +84,11 @@ class NinthDigitTest : public QObject {
         QCOMPARE(c.column("select TELEFONE from cliente order by TELEFONE"),
                  QVector<qint64>({32345678, 961234567, 971234567, 981234567, 987654321, 999887766}));
         QCOMPARE(c.column("select telefone from pedido order by telefone"),
-                 QVector<qint64>({32345678, 961234567, 971234567, 981234567, 981234567, 987654321,
-                                  988889999, 999887766}));
+                 QVector<qint64>({32345678, 961234567, 971234567, 981234567, 981234567, 987654321, 988889999,
+                                  999887766}));
         // The customer and the orders still meet under the new number.
-        QCOMPARE(c.db.scalar("select CHAMADAS from VW_CONSULTA_CLIENTE_TEL where fone = 981234567").toInt(), 2);
+        QCOMPARE(c.db.scalar("select CHAMADAS from VW_CONSULTA_CLIENTE_TEL where fone = 981234567").toInt(),
+                 2);
         // Once converted, nothing is left to convert.
         auto db = c.open();
         const admin::NinthDigitPlan again = admin::planNinthDigit(*db);

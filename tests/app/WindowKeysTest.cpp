@@ -4,10 +4,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
-#include <QTableWidget>
 #include <QLayout>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 #include "app/ufrmPrincipal.h"
@@ -63,7 +63,8 @@ std::unique_ptr<QWidget> mainWindow(TestApp& app, bool inACall) {
     std::unique_ptr<TfrmPrincipal> window = app.openMainWindow("TECLAS", "x");
     if (!window) return nullptr;
     window->show();
-    if (inACall) testsupport::typeText(window->findChild<QLineEdit*>("edtTelefone"), QString::number(kCustomer));
+    if (inACall)
+        testsupport::typeText(window->findChild<QLineEdit*>("edtTelefone"), QString::number(kCustomer));
     return window;
 }
 
@@ -193,8 +194,9 @@ class WindowKeysTest : public QObject {
                     QVERIFY2(f10 && f10->shortcut() == QKeySequence(Qt::Key_F10), qPrintable(what));
                 } else {
                     const Qt::FocusPolicy policy = loser.target->focusPolicy();
-                    QVERIFY2(((policy & Qt::TabFocus) || policy == Qt::ClickFocus) && loser.target->isEnabled(),
-                             qPrintable(what + " " + loser.target->objectName()));
+                    QVERIFY2(
+                        ((policy & Qt::TabFocus) || policy == Qt::ClickFocus) && loser.target->isEnabled(),
+                        qPrintable(what + " " + loser.target->objectName()));
                 }
             }
         }
@@ -203,8 +205,8 @@ class WindowKeysTest : public QObject {
         // (a grid's own keys, working only while it has the focus, are the grid's).
         QHash<QKeySequence, QString> shortcuts;
         for (QAction* a : first->findChildren<QAction*>()) {
-            const bool windowWide = a->shortcutContext() == Qt::WindowShortcut ||
-                                    a->shortcutContext() == Qt::ApplicationShortcut;
+            const bool windowWide =
+                a->shortcutContext() == Qt::WindowShortcut || a->shortcutContext() == Qt::ApplicationShortcut;
             if (!a->isEnabled() || a->shortcut().isEmpty() || !windowWide) continue;
             QVERIFY2(!shortcuts.contains(a->shortcut()),
                      qPrintable(a->objectName() + " and " + shortcuts.value(a->shortcut())));

@@ -49,7 +49,7 @@ class CallKeysTest : public QObject {
         QTest::addColumn<bool>("altR");
         QTest::addColumn<int>("keysAfterNumber");
         QTest::newRow("Enter to Registra") << false << 6;  // F5, 1, Enter, Enter, Enter, Sim
-        QTest::newRow("Alt+R") << true << 4;              // F5, 1, Alt+R, Sim
+        QTest::newRow("Alt+R") << true << 4;               // F5, 1, Alt+R, Sim
     }
     void repeatCaller() {
         QFETCH(bool, altR);
@@ -85,8 +85,8 @@ class CallKeysTest : public QObject {
         QVERIFY(k.total() - 8 <= 8);
 
         QCOMPARE(s.orders(), 8);
-        const QVector<QVariant> expected = {kCustomer, "PEDIDO 7", kFlores, "120",        "", "",
-                                            kPituba,   kBarra,     kRoutePitubaBarra, 8, 12, 1,
+        const QVector<QVariant> expected = {kCustomer,    "PEDIDO 7", kFlores,           "120", "", "",
+                                            kPituba,      kBarra,     kRoutePitubaBarra, 8,     12, 1,
                                             s.operatorId, ""};
         const QVector<QVariant> stored = s.lastOrder();
         for (int i = 0; i < expected.size(); ++i) QCOMPARE(stored[i].toString(), expected[i].toString());
@@ -107,8 +107,8 @@ class CallKeysTest : public QObject {
             k.press(Qt::Key_Return);
             QCOMPARE(focused(), QString("edtNumero"));
             k.type("45");
-            for (const char* next : {"edtAntiga", "edtComplemento", "edtBairro", "edtCidade", "edtCep",
-                                     "edt_ct_telefone"}) {
+            for (const char* next :
+                 {"edtAntiga", "edtComplemento", "edtBairro", "edtCidade", "edtCep", "edt_ct_telefone"}) {
                 k.press(Qt::Key_Return);
                 QCOMPARE(focused(), QString(next));  // the read-only UF is passed by
             }
@@ -144,10 +144,11 @@ class CallKeysTest : public QObject {
         // (F5, B, four Enter, 7, Alt+R, Sim).
         QCOMPARE(k.total(), 8 + 25 + 9);
         const auto row = s.app.database().sql(
-            "select telefone, solicitante, id_logradouro, numero, id_destino, id_trajeto, VALOR, ID_MOTOQUEIRO "
+            "select telefone, solicitante, id_logradouro, numero, id_destino, id_trajeto, VALOR, "
+            "ID_MOTOQUEIRO "
             "from pedido order by id_pedido desc limit 1");
-        QCOMPARE(row.rows[0], QVector<QVariant>({33334444, "ANA SOUZA", kPauloVI, "45", kBarra,
-                                                 kRoutePitubaBarra, 8, 7}));
+        QCOMPARE(row.rows[0],
+                 QVector<QVariant>({33334444, "ANA SOUZA", kPauloVI, "45", kBarra, kRoutePitubaBarra, 8, 7}));
     }
 
     // Up and Down in the requester box choose another order of the grid to repeat.
@@ -216,8 +217,10 @@ class CallKeysTest : public QObject {
     }
 
     void confirmationWithoutCourier() {
-        QCOMPARE(dispatch::registeredOrderText(58, "0", "8"), QString("Pedido nº 58 registrado — sem moto — R$ 8,00"));
-        QCOMPARE(dispatch::registeredOrderText({}, "7", "10"), QString("Pedido registrado — moto 7 — R$ 10,00"));
+        QCOMPARE(dispatch::registeredOrderText(58, "0", "8"),
+                 QString("Pedido nº 58 registrado — sem moto — R$ 8,00"));
+        QCOMPARE(dispatch::registeredOrderText({}, "7", "10"),
+                 QString("Pedido registrado — moto 7 — R$ 10,00"));
     }
 
     // After "Não" the panel stays filled and the grid and the count show the order just written.

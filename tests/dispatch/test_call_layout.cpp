@@ -67,8 +67,8 @@ class CallLayoutTest : public QObject {
             QVERIFY2(grid->columnWidth(c) >= grid->horizontalHeader()->sectionSizeHint(c), qPrintable(title));
             for (int row = 0; row < orders->rowCount(); ++row) {
                 const QModelIndex cell = orders->index(row, c);
-                const QFont font = cell.data(Qt::FontRole).isValid() ? cell.data(Qt::FontRole).value<QFont>()
-                                                                     : grid->font();
+                const QFont font =
+                    cell.data(Qt::FontRole).isValid() ? cell.data(Qt::FontRole).value<QFont>() : grid->font();
                 QVERIFY2(wholeInColumn(grid, c, cell.data().toString(), font),
                          qPrintable(title + ": " + cell.data().toString()));
             }
@@ -90,11 +90,13 @@ class CallLayoutTest : public QObject {
         Screen screen(QSize(1024, 700));
         for (const char* panel : {"pnCliente", "pnPedido"}) {
             for (QWidget* control : screen.s.widget(panel)->findChildren<QWidget*>()) {
-                if (!control->isVisible() || !(qobject_cast<QLineEdit*>(control) || qobject_cast<QPushButton*>(control)))
+                if (!control->isVisible() ||
+                    !(qobject_cast<QLineEdit*>(control) || qobject_cast<QPushButton*>(control)))
                     continue;
                 QVERIFY2(control->visibleRegion().boundingRect() == control->rect(),
                          qPrintable(control->objectName()));
-                QVERIFY2(control->width() >= control->minimumSizeHint().width(), qPrintable(control->objectName()));
+                QVERIFY2(control->width() >= control->minimumSizeHint().width(),
+                         qPrintable(control->objectName()));
             }
         }
         QTableView* grid = screen.grid();

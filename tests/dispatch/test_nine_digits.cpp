@@ -35,13 +35,12 @@ class NineDigitsTest : public QObject {
     // Typed digit by digit: where the caller shows up, and where the registration opens.
     void typedNumber_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("stored");         // a customer's number, 0 for none
-        QTest::addColumn<int>("foundAt");        // digits typed when the caller shows, 0 never
-        QTest::addColumn<int>("registrationAt"); // digits typed when the registration opens, 0 never
+        QTest::addColumn<int>("stored");          // a customer's number, 0 for none
+        QTest::addColumn<int>("foundAt");         // digits typed when the caller shows, 0 never
+        QTest::addColumn<int>("registrationAt");  // digits typed when the registration opens, 0 never
         QTest::newRow("landline to register") << "33334444" << 0 << 0 << 8;
         QTest::newRow("mobile to register at its ninth digit") << "987654321" << 0 << 0 << 9;
-        QTest::newRow("mobile stored with 8 digits, found at its 8th")
-            << "98765432" << 98765432 << 8 << 0;
+        QTest::newRow("mobile stored with 8 digits, found at its 8th") << "98765432" << 98765432 << 8 << 0;
         QTest::newRow("mobile stored with 9 digits") << "987654321" << 987654321 << 9 << 0;
         QTest::newRow("no tenth digit") << "9876543210" << 987654321 << 9 << 0;
     }
@@ -87,11 +86,17 @@ class NineDigitsTest : public QObject {
                  QString("ANA"));
         QCOMPARE(s.box("edtNome")->text(), QString("ANA"));
 
-        const std::pair<const char*, const char*> panel[] = {
-            {"edtSolicitante", "ANA"}, {"edtnumeropd", "45"}, {"edtDestino", "BARRA"},
-            {"edtTrajeto", "PITUBA/BARRA"}, {"edtValorDia", "8"}, {"edtValornoite", "10"},
-            {"Edtnome_logradouroPD", "AVENIDA PAULO VI"}, {"edt_id_logradouroPd", "3"},
-            {"edt_id_destinoPd", "2"}, {"edt_idTrajeto", "2"}, {"EdtMotoPD", "7"}};
+        const std::pair<const char*, const char*> panel[] = {{"edtSolicitante", "ANA"},
+                                                             {"edtnumeropd", "45"},
+                                                             {"edtDestino", "BARRA"},
+                                                             {"edtTrajeto", "PITUBA/BARRA"},
+                                                             {"edtValorDia", "8"},
+                                                             {"edtValornoite", "10"},
+                                                             {"Edtnome_logradouroPD", "AVENIDA PAULO VI"},
+                                                             {"edt_id_logradouroPd", "3"},
+                                                             {"edt_id_destinoPd", "2"},
+                                                             {"edt_idTrajeto", "2"},
+                                                             {"EdtMotoPD", "7"}};
         for (const auto& [name, value] : panel) s.box(name)->setText(QString::fromUtf8(value));
         s.app.messages().answer(true);
         s.button("btnRegistraPD")->click();

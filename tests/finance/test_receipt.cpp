@@ -171,10 +171,14 @@ class TestReceipt : public QObject {
     void chosenPaymentFormIsMarked_data() {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("marks");
-        QTest::newRow("dinheiro") << "Dinheiro" << "( X ) Dinheiro    (   ) Cheque    (   ) Cartão";
-        QTest::newRow("cheque") << "Cheque" << "(   ) Dinheiro    ( X ) Cheque    (   ) Cartão";
-        QTest::newRow("cartão") << "Cartão" << "(   ) Dinheiro    (   ) Cheque    ( X ) Cartão";
-        QTest::newRow("none") << "" << "(   ) Dinheiro    (   ) Cheque    (   ) Cartão";
+        QTest::newRow("dinheiro") << "Dinheiro"
+                                  << "( X ) Dinheiro    (   ) Cheque    (   ) Cartão";
+        QTest::newRow("cheque") << "Cheque"
+                                << "(   ) Dinheiro    ( X ) Cheque    (   ) Cartão";
+        QTest::newRow("cartão") << "Cartão"
+                                << "(   ) Dinheiro    (   ) Cheque    ( X ) Cartão";
+        QTest::newRow("none") << ""
+                              << "(   ) Dinheiro    (   ) Cheque    (   ) Cartão";
     }
     void chosenPaymentFormIsMarked() {
         QFETCH(QString, chosen);
@@ -183,7 +187,8 @@ class TestReceipt : public QObject {
         places_.templateFile = QFINDTESTDATA("../../finance/modelo.doc");
         ReceiptValues v = sampleValues();
         v.formaPagamento = chosen;
-        const QString text = rtftext::plainText(readAll(saveReceipt(v, QDateTime::currentDateTime(), places_)));
+        const QString text =
+            rtftext::plainText(readAll(saveReceipt(v, QDateTime::currentDateTime(), places_)));
         QVERIFY2(text.contains("Forma de pagamento:  " + marks), qPrintable(text));
     }
 
@@ -191,7 +196,8 @@ class TestReceipt : public QObject {
     void templateWithoutThePaymentPlaceholderIsFilled() {
         ReceiptValues v = sampleValues();
         v.formaPagamento = "Cheque";
-        const QString text = rtftext::plainText(readAll(saveReceipt(v, QDateTime::currentDateTime(), places_)));
+        const QString text =
+            rtftext::plainText(readAll(saveReceipt(v, QDateTime::currentDateTime(), places_)));
         QVERIFY2(text.startsWith("C=JOSÉ {DA} SILVA \\ FILHO|L=AV|"), qPrintable(text));
         QVERIFY(!text.contains("<%"));
         QVERIFY(!text.contains("Cheque"));

@@ -199,7 +199,8 @@ class TestReciboWindow : public QObject {
         QVERIFY(w_->lastReceipt().startsWith(places.folder));
         QFile saved(w_->lastReceipt());
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QVERIFY(rtftext::plainText(saved.readAll()).contains("(   ) Dinheiro    (   ) Cheque    ( X ) Cartão"));
+        QVERIFY(
+            rtftext::plainText(saved.readAll()).contains("(   ) Dinheiro    (   ) Cheque    ( X ) Cartão"));
     }
 };
 

@@ -407,9 +407,12 @@ class CadClienteTest : public QObject {
     void focusAtOpeningAndTheChain_data() {
         QTest::addColumn<QString>("telephone");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("with a number") << "33334444" << "edtNome";
-        QTest::newRow("with a mobile") << "987654321" << "edtNome";
-        QTest::newRow("without") << "" << "edtTelefone";
+        QTest::newRow("with a number") << "33334444"
+                                       << "edtNome";
+        QTest::newRow("with a mobile") << "987654321"
+                                       << "edtNome";
+        QTest::newRow("without") << ""
+                                 << "edtTelefone";
     }
     void focusAtOpeningAndTheChain() {
         QFETCH(QString, telephone);

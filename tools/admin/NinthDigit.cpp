@@ -39,11 +39,11 @@ NinthDigitPlan planNinthDigit(Backend& db) {
                                      .arg(kNinthDigitSample)
                                      .arg(mobile),
                                  {}));
-    plan.collisions = numbers(db.run("select c.TELEFONE, n.NOME from cliente c inner join cliente n on "
-                                     "n.TELEFONE = c.TELEFONE + " +
-                                         QString::number(kNinthDigit) + " where c.TELEFONE " + mobile +
-                                         " order by c.TELEFONE",
-                                     {}));
+    plan.collisions = numbers(
+        db.run("select c.TELEFONE, n.NOME from cliente c inner join cliente n on "
+               "n.TELEFONE = c.TELEFONE + " +
+                   QString::number(kNinthDigit) + " where c.TELEFONE " + mobile + " order by c.TELEFONE",
+               {}));
     return plan;
 }
 
@@ -62,10 +62,12 @@ NinthDigitPlan applyNinthDigit(Backend& db) {
                     .arg(plan.collisions.size())
                     .toStdString());
         done = plan;
-        done.customers = db.run("update cliente set TELEFONE = TELEFONE + " + add + " where TELEFONE " + mobile, {})
-                             .rowsAffected;
+        done.customers =
+            db.run("update cliente set TELEFONE = TELEFONE + " + add + " where TELEFONE " + mobile, {})
+                .rowsAffected;
         done.orders =
-            db.run("update pedido set telefone = telefone + " + add + " where telefone " + mobile, {}).rowsAffected;
+            db.run("update pedido set telefone = telefone + " + add + " where telefone " + mobile, {})
+                .rowsAffected;
         db.commit();
     } catch (...) {
         try {
@@ -84,10 +86,12 @@ QString describe(const NinthDigitPlan& plan) {
     lines << QString("  orders    %1").arg(plan.orders);
     if (!plan.sample.isEmpty()) {
         lines << QString("First %1:").arg(plan.sample.size());
-        for (const auto& n : plan.sample) lines << QString("  %1 -> %2  %3").arg(n.from).arg(n.to).arg(n.name);
+        for (const auto& n : plan.sample)
+            lines << QString("  %1 -> %2  %3").arg(n.from).arg(n.to).arg(n.name);
     }
     if (!plan.collisions.isEmpty()) {
-        lines << QString("Refused while these new numbers are another customer's (merge or renumber them first):");
+        lines << QString(
+            "Refused while these new numbers are another customer's (merge or renumber them first):");
         for (const auto& n : plan.collisions)
             lines << QString("  %1 -> %2  already %3").arg(n.from).arg(n.to).arg(n.name);
     }
@@ -106,11 +110,14 @@ int cmdNinthDigit(const QStringList& args) {
         else if (!plan.collisions.isEmpty())
             print("Nothing was changed.");
         else
-            print(QString("Nothing was changed. To convert: mototaxi-admin ninth-digit %1 --apply").arg(args[0]));
+            print(QString("Nothing was changed. To convert: mototaxi-admin ninth-digit %1 --apply")
+                      .arg(args[0]));
         return plan.collisions.isEmpty() ? 0 : 1;
     }
     const NinthDigitPlan done = applyNinthDigit(*db);
-    print(QString("Converted in one transaction: customers %1, orders %2.").arg(done.customers).arg(done.orders));
+    print(QString("Converted in one transaction: customers %1, orders %2.")
+              .arg(done.customers)
+              .arg(done.orders));
     return 0;
 }
 
