@@ -67,6 +67,9 @@ void TfrmPrincipal::RepeatOrder() {
         fares = dispatch::routeFares(routes);
     ui->edtValorDia->setText(fares.day);
     ui->edtValornoite->setText(fares.night);
+    // Long names read from their beginning.
+    for (QLineEdit* box : {ui->edtSolicitante, ui->Edtnome_logradouroPD, ui->edtDestino, ui->edtTrajeto})
+        box->setCursorPosition(0);
     focusFirstEmptyBoxOr(ui->EdtMotoPD);
 }
 

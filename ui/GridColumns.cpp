@@ -53,7 +53,7 @@ void keepGridColumnsFitted(QTableView* grid) {
     QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, fit);
 }
 
-void fitListToEntries(QListWidget* list, int minimumWidth) {
+void fitListToEntries(QListWidget* list, int minimumWidth, int wholeUpTo) {
     int widest = 0;
     const QFontMetrics metrics = list->fontMetrics();
     for (int i = 0; i < list->count(); ++i)
@@ -61,8 +61,9 @@ void fitListToEntries(QListWidget* list, int minimumWidth) {
     // Room for the frame, the item's margins and a vertical scroll bar when the list is long.
     const int chrome = 2 * list->frameWidth() + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
                        list->verticalScrollBar()->sizeHint().width() + 8;
-    list->setMinimumWidth(minimumWidth);
-    list->setMaximumWidth(qMax(minimumWidth, widest + chrome));
+    const int whole = qMax(minimumWidth, widest + chrome);
+    list->setMinimumWidth(wholeUpTo > 0 ? qBound(minimumWidth, whole, wholeUpTo) : minimumWidth);
+    list->setMaximumWidth(whole);
 }
 
 }  // namespace ui

@@ -14,7 +14,8 @@ void fitGridColumns(QTableView* grid);
 void keepGridColumnsFitted(QTableView* grid);
 
 // A side list as wide as its longest entry (the layout may narrow it down to minimumWidth when
-// the window has no room); call it when the entries change.
-void fitListToEntries(QListWidget* list, int minimumWidth);
+// the window has no room); call it when the entries change. With wholeUpTo, the list keeps its
+// longest entry whole up to that width, so a small window opens wide enough for it.
+void fitListToEntries(QListWidget* list, int minimumWidth, int wholeUpTo = 0);
 
 }  // namespace ui

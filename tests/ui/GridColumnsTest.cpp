@@ -48,6 +48,8 @@ class GridColumnsTest : public QObject {
         QCOMPARE(list.minimumWidth(), 200);
         QVERIFY(list.maximumWidth() >
                 list.fontMetrics().horizontalAdvance("Rádio 150 - 50 ANDERSON FELIPE ANUNCIAÇÃO SACRAMENTO"));
+        ui::fitListToEntries(&list, 200, 300);  // whole up to 300: never narrower than that
+        QCOMPARE(list.minimumWidth(), 300);
         list.clear();
         list.addItem("7");
         ui::fitListToEntries(&list, 200);
