@@ -21,15 +21,26 @@ ModalRunner*& current() {
 
 }  // namespace
 
+namespace {
+
+// Listing windows were drawn to fill the 1024-pixel screens of their day.
+constexpr int kDrawnToFillTheScreen = 1000;
+
+}  // namespace
+
 void fitToScreen(QWidget& window) {
     const bool fixed = window.minimumSize() == window.maximumSize() ||
                        (window.layout() && window.layout()->sizeConstraint() == QLayout::SetFixedSize);
     QWidget* over = window.parentWidget();
     QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
     if (fixed || !screen) return;
+    window.setWindowFlag(Qt::WindowMaximizeButtonHint);
     // Room for the window manager's frame and title bar.
     const QSize room = screen->availableGeometry().size() - QSize(16, 48);
-    const QSize fitted = window.size().boundedTo(room).expandedTo(window.minimumSizeHint());
+    // A window drawn to fill the screen fills this one, larger or smaller; any other keeps its
+    // size where it fits.
+    const QSize wanted = window.width() >= kDrawnToFillTheScreen ? room : window.size().boundedTo(room);
+    const QSize fitted = wanted.expandedTo(window.minimumSizeHint());
     if (fitted != window.size()) window.resize(fitted);
 }
 

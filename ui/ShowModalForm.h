@@ -31,8 +31,9 @@ private:
     ModalRunner* previous_ = nullptr;
 };
 
-// A resizable window designed larger than the screen it opens on is brought within it (its
-// layout grows and shrinks with it); a fixed-size dialog keeps its size.
+// A resizable window opens within the screen it opens on, with a maximise button; one drawn to
+// fill the 1024-pixel screens of its day fills this screen, larger or smaller (its layout grows
+// and shrinks with it). A fixed-size dialog keeps its size.
 void fitToScreen(QWidget& window);
 
 // Creates a window of class W with the given constructor arguments, runs it modally, destroys it.
