@@ -7,10 +7,13 @@
 #include "app/ufrmPrincipal.h"
 #include "data/Connection.h"
 #include "data/modules/DataModules.h"
+#include "ui/Accelerators.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GridExport.h"
 
-MotoTaxiApplication::MotoTaxiApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+MotoTaxiApplication::MotoTaxiApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    ui::installAcceleratorRule();
+}
 
 bool MotoTaxiApplication::notify(QObject* receiver, QEvent* event) {
     try {

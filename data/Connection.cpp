@@ -147,6 +147,8 @@ db::ResultSet Connection::callProcedure(const QString& name, const QVector<QPair
     return backend_->callProcedure(name, params);
 }
 
+QVariant Connection::lastInsertId() { return backend_ ? backend_->lastInsertId() : QVariant(); }
+
 void Connection::inTransaction(const std::function<void()>& fn) {
     open();
     backend_->beginTransaction();

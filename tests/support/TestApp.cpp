@@ -10,6 +10,7 @@
 #include "data/Passwords.h"
 #include "data/SessionUser.h"
 #include "data/modules/DataModules.h"
+#include "ui/Accelerators.h"
 
 void testsupport::typeText(QWidget* widget, const QString& text) {
     for (QChar c : text) {
@@ -27,6 +28,7 @@ TestApp::TestApp(const QDateTime& now) : TestApp(QString(), now) {}
 TestApp::TestApp(const QString& settingsFile, const QDateTime& now) {
     if (settingsFile.isEmpty()) database_ = std::make_unique<TempDatabase>();
     settingsFile_ = settingsFile.isEmpty() ? database_->settingsFile() : settingsFile;
+    ui::installAcceleratorRule();  // as the program's application does
     appclock::set([now] { return now; });
     modules_ = std::make_unique<DataModules>(settingsFile_);
     messages_ = std::make_unique<ui::ScriptedMessages>();

@@ -18,6 +18,7 @@
 #include "db/Error.h"
 #include "db/Files.h"
 #include "tools/admin/Cli.h"
+#include "tools/admin/NinthDigit.h"
 #include "tools/admin/PgCommands.h"
 
 namespace {
@@ -51,7 +52,11 @@ void usage(FILE* to) {
         "      (re)creates the views, procedures and the operators' role mototaxi_operador.\n"
         "  mototaxi-admin server check INI\n"
         "      Calls every view and procedure the program uses with null parameters, in a\n"
-        "      transaction rolled back, and lists each one missing or answering otherwise.\n",
+        "      transaction rolled back, and lists each one missing or answering otherwise.\n"
+        "  mototaxi-admin ninth-digit DB [--apply]\n"
+        "      Lists the customers' and orders' 8-digit mobile numbers (beginning with 6, 7, 8 or\n"
+        "      9) with a sample; --apply puts a 9 before each, all in one transaction. Refused\n"
+        "      while a new number is already another customer's.\n",
         d.customers, d.orders, d.days, d.streets, static_cast<unsigned long long>(d.seed),
         qPrintable(d.adminName), qPrintable(d.operatorName), qPrintable(d.adminPassword),
         qPrintable(d.operatorPassword));
@@ -167,6 +172,7 @@ int main(int argc, char** argv) {
         if (command == "demo") return cmdDemo(args);
         if (command == "user") return admin::cmdUser(args);
         if (command == "server") return admin::cmdServer(args);
+        if (command == "ninth-digit") return admin::cmdNinthDigit(args);
         if (command == "backup")
             return admin::namesServer(args) ? admin::cmdServerBackup(args)
                                             : cmdBackup(admin::withEmbeddedFile(args));
