@@ -165,6 +165,22 @@ class PgBackend : public Backend {
         inTransaction_ = false;
         if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
     }
+    // The session's own last identity: another seat's newer row never answers for this one. A
+    // session that has inserted nothing yet has no lastval(); inside a unit of work that refusal
+    // must not abort the unit, so it is asked under a savepoint there.
+    QVariant lastInsertId() override {
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return {};
+        if (inTransaction_) PQclear(PQexec(conn_, "SAVEPOINT mototaxi_lastval"));
+        PGresult* r = PQexec(conn_, "SELECT lastval()");
+        QVariant id;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0))
+            id = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
+        PQclear(r);
+        if (inTransaction_)
+            PQclear(PQexec(conn_, id.isNull() ? "ROLLBACK TO SAVEPOINT mototaxi_lastval"
+                                              : "RELEASE SAVEPOINT mototaxi_lastval"));
+        return id;
+    }
 
   private:
     struct Prepared {

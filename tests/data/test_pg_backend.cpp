@@ -265,6 +265,26 @@ class PgBackendTest : public QObject {
         QCOMPARE(admin.run("select count(*) from bairro", {}).rows[0][0].toInt(), 2);
     }
 
+    // Each seat is told the key of its own new order, also when another seat wrote a newer one,
+    // and a seat that inserted nothing is told nothing (also inside a unit of work, which goes on).
+    void lastInsertIdIsTheSeatsOwnRow() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        Connection other(db_->settingsFile());
+        const QString insert = "insert into pedido (telefone, solicitante, VALOR) values (32025431, :s, 8)";
+        QVERIFY(seat_->lastInsertId().isNull());
+        seat_->inTransaction([&] {
+            QVERIFY(seat_->lastInsertId().isNull());
+            seat_->run("select count(*) from bairro", {});
+        });
+        seat_->run(insert, {QString("MEU PEDIDO")});
+        const qlonglong mine = seat_->lastInsertId().toLongLong();
+        other.run(insert, {QString("OUTRO PEDIDO")});
+        QVERIFY(other.lastInsertId().toLongLong() > mine);
+        QCOMPARE(seat_->lastInsertId().toLongLong(), mine);
+        QCOMPARE(db_->scalar("select solicitante from pedido where id_pedido = :k", {mine}).toString(),
+                 QString("MEU PEDIDO"));
+    }
+
     // Dropped while idle (a restart between two calls): the next statement is not lost to it.
     void droppedBetweenTwoOperations() {
         if (!db_) QSKIP("no PostgreSQL test server");

@@ -23,3 +23,9 @@ GRANT SELECT ON usuario, cliente, pedido, tb_motoqueiro, logradouro, bairro, cid
 GRANT INSERT, UPDATE ON pedido, cliente TO mototaxi_operador;
 GRANT UPDATE (Vl_Limite_Debito) ON tb_motoqueiro TO mototaxi_operador;
 GRANT UPDATE (ParceiroDia, Parceironoite) ON tb_Radio_Parceiro TO mototaxi_operador;
+-- lastval() after the order insert tells the seat its new order's number.
+DO $$
+BEGIN
+    EXECUTE format('GRANT SELECT ON SEQUENCE %s TO mototaxi_operador',
+                   pg_get_serial_sequence('dbo.pedido', 'id_pedido'));
+END $$;
