@@ -69,7 +69,9 @@ QStringList inKeyOrder(db::EmbeddedServer& file) {
 
 TableRows::TableRows(sqlite3* file, const QString& table) : table_(table) {
     sqlite3_stmt* info = nullptr;
-    sqlite3_prepare_v2(file, "SELECT name, type FROM pragma_table_info(?)", -1, &info, nullptr);
+    if (sqlite3_prepare_v2(file, "SELECT name, type FROM pragma_table_info(?)", -1, &info, nullptr) !=
+        SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(file)));
     const QByteArray name = table.toUtf8();
     sqlite3_bind_text(info, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     while (sqlite3_step(info) == SQLITE_ROW)
