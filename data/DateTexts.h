@@ -12,6 +12,9 @@ QString dayShiftEnd(const QDate& d);     // "yyyy/dd/mm 18:59:59"
 QString nightShiftStart(const QDate& d); // "yyyy/dd/mm 19:00:00" of the day before d
 QString nightShiftEnd(const QDate& d);   // "yyyy/dd/mm 06:59:59" of d
 QString receiptDate(const QDate& d);     // "dd/mm/yyyy", printed only
+// A moment as the embedded file stores it ("yyyy-mm-dd hh:nn:ss" or "yyyy-mm-dd") in the form
+// above; empty when the text is no such moment.
+QString fromStoredMoment(const QString& stored);
 
 struct Period {
     QString first;

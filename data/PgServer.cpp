@@ -5,15 +5,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
-#include <QTemporaryDir>
-#include <memory>
+#include <QSet>
 
+#include "data/DemoCopy.h"
 #include "data/Errors.h"
 #include "data/PgBackend.h"
-#include "db/DemoData.h"
-#include "db/EmbeddedServer.h"
-#include "db/Error.h"
 
 namespace pg {
 namespace {
@@ -163,36 +159,6 @@ SchemaState schemaState(const ConnectionSettings& s) {
 
 namespace {
 
-// Tables of the embedded file in an order that writes every referenced row before its referrers.
-QStringList tablesInKeyOrder(db::EmbeddedServer& file) {
-    QStringList tables;
-    for (const auto& row : file.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                     "'sqlite_%' AND name <> 'schema_version' ORDER BY name",
-                                     {})
-                               .rows)
-        tables << row[0].toString();
-    QHash<QString, QSet<QString>> needs;
-    for (const QString& t : tables)
-        for (const auto& fk : file.exec("SELECT \"table\" FROM pragma_foreign_key_list(?)", {t}).rows)
-            if (fk[0].toString().compare(t, Qt::CaseInsensitive) != 0) needs[t] << fk[0].toString().toLower();
-    QStringList ordered;
-    QSet<QString> placed;
-    while (ordered.size() < tables.size()) {
-        bool progress = false;
-        for (const QString& t : tables) {
-            if (placed.contains(t.toLower())) continue;
-            bool ready = true;
-            for (const QString& n : needs.value(t)) ready = ready && placed.contains(n);
-            if (!ready) continue;
-            ordered << t;
-            placed << t.toLower();
-            progress = true;
-        }
-        if (!progress) throw DatabaseError("the embedded schema's foreign keys go round in a circle");
-    }
-    return ordered;
-}
-
 // A value of the embedded file as a field of COPY's text format.
 void appendField(QByteArray& line, sqlite3_stmt* st, int column) {
     switch (sqlite3_column_type(st, column)) {
@@ -257,33 +223,23 @@ SetAside setAside(Session& db, const QString& table) {
     return out;
 }
 
-void copyTable(Session& db, sqlite3* file, const QString& table) {
+void copyTable(Session& db, democopy::TableRows& rows) {
     QStringList columns;
-    sqlite3_stmt* info = nullptr;
-    sqlite3_prepare_v2(file, ("SELECT name FROM pragma_table_info('" + table + "')").toUtf8().constData(), -1,
-                       &info, nullptr);
-    while (sqlite3_step(info) == SQLITE_ROW)
-        columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
-    sqlite3_finalize(info);
-
-    sqlite3_stmt* st = nullptr;
-    const QByteArray select = ("SELECT \"" + columns.join("\", \"") + "\" FROM \"" + table + "\"").toUtf8();
-    if (sqlite3_prepare_v2(file, select.constData(), -1, &st, nullptr) != SQLITE_OK)
-        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(file)));
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(st, &sqlite3_finalize);
-    PQclear(db.checked(
-        PQexec(db.handle(), ("COPY dbo." + table + " (" + columns.join(", ") + ") FROM STDIN").toUtf8()),
-        table));
+    for (const democopy::ScratchColumn& c : rows.columns()) columns << c.name;
+    PQclear(
+        db.checked(PQexec(db.handle(),
+                          ("COPY dbo." + rows.table() + " (" + columns.join(", ") + ") FROM STDIN").toUtf8()),
+                   rows.table()));
     QByteArray chunk;
     const auto flush = [&] {
         if (PQputCopyData(db.handle(), chunk.constData(), int(chunk.size())) != 1)
             throw DatabaseError(QString::fromUtf8(PQerrorMessage(db.handle())).trimmed());
         chunk.clear();
     };
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    while (rows.next()) {
         for (int c = 0; c < columns.size(); ++c) {
             if (c) chunk += '\t';
-            appendField(chunk, st, c);
+            appendField(chunk, rows.statement(), c);
         }
         chunk += '\n';
         if (chunk.size() > (1 << 20)) flush();
@@ -291,63 +247,49 @@ void copyTable(Session& db, sqlite3* file, const QString& table) {
     if (!chunk.isEmpty()) flush();
     if (PQputCopyEnd(db.handle(), nullptr) != 1)
         throw DatabaseError(QString::fromUtf8(PQerrorMessage(db.handle())).trimmed());
-    PQclear(db.checked(PQgetResult(db.handle()), table));
+    PQclear(db.checked(PQgetResult(db.handle()), rows.table()));
     while (PGresult* rest = PQgetResult(db.handle())) PQclear(rest);
 }
+
+// COPY into each table, with its indexes and foreign keys set aside meanwhile.
+class CopyTarget : public democopy::Target {
+  public:
+    explicit CopyTarget(Session& db) : db_(db) {}
+    qint64 number(const QString& sql) override { return db_.scalar(sql.toUtf8()).toLongLong(); }
+    void begin() override {
+        db_.exec("BEGIN");
+        db_.exec("SET LOCAL maintenance_work_mem = '256MB'");
+    }
+    void commit() override { db_.exec("COMMIT"); }
+    void rollback() override { PQclear(PQexec(db_.handle(), "ROLLBACK")); }
+    void load(democopy::TableRows& rows) override {
+        const SetAside aside = setAside(db_, rows.table());
+        copyTable(db_, rows);
+        for (const QString& sql : aside.recreate) db_.exec(sql.toUtf8(), rows.table());
+    }
+    // Identity keys go on after the highest key copied.
+    void finish(const QStringList&) override {
+        for (const auto& row : db_.rows("SELECT table_name, column_name FROM information_schema.columns "
+                                        "WHERE table_schema = 'dbo' AND is_identity = 'YES'"))
+            db_.exec(("SELECT setval(pg_get_serial_sequence('dbo." + row[0] + "', '" + row[1] +
+                      "'), coalesce((SELECT max(" + row[1] + ") FROM dbo." + row[0] + "), 0) + 1, false)")
+                         .toUtf8());
+    }
+
+  private:
+    Session& db_;
+};
 
 }  // namespace
 
 void seedDemo(const ConnectionSettings& s, const db::DemoOptions& options) {
     Session db(s);
-    if (db.scalar("SELECT (SELECT count(*) FROM dbo.usuario) + (SELECT count(*) FROM dbo.bairro) + "
-                  "(SELECT count(*) FROM dbo.pedido)") != "0")
-        throw DatabaseError("the database already holds data; demo data goes into a new database");
-
-    QTemporaryDir dir;
-    if (!dir.isValid()) throw DatabaseError("cannot create a temporary folder for the demo data");
-    std::unique_ptr<db::EmbeddedServer> file;
-    try {
-        file = db::EmbeddedServer::open(dir.filePath("demo.db"), true);
-        // A scratch file, thrown away afterwards: nothing of it needs to survive a power cut.
-        file->exec(QStringLiteral("PRAGMA synchronous = OFF"), {});
-        db::seedDemo(*file, options);
-    } catch (const db::Error& e) {
-        throw DatabaseError(e.text());
-    }
-
-    db.exec("BEGIN");
-    try {
-        db.exec("SET LOCAL maintenance_work_mem = '256MB'");
-        for (const QString& table : tablesInKeyOrder(*file)) {
-            // Reference rows the install wrote (kinds of entry, statuses, shifts) are the same.
-            if (db.scalar(("SELECT EXISTS (SELECT 1 FROM dbo." + table + ")").toUtf8()) == "t") continue;
-            const SetAside aside = setAside(db, table);
-            copyTable(db, file->handle(), table);
-            for (const QString& sql : aside.recreate) db.exec(sql.toUtf8(), table);
-        }
-        // Identity keys go on after the highest key copied.
-        for (const auto& row : db.rows("SELECT table_name, column_name FROM information_schema.columns "
-                                       "WHERE table_schema = 'dbo' AND is_identity = 'YES'"))
-            db.exec(("SELECT setval(pg_get_serial_sequence('dbo." + row[0] + "', '" + row[1] +
-                     "'), coalesce((SELECT max(" + row[1] + ") FROM dbo." + row[0] + "), 0) + 1, false)")
-                        .toUtf8());
-        db.exec("COMMIT");
-    } catch (...) {
-        PQclear(PQexec(db.handle(), "ROLLBACK"));
-        throw;
-    }
+    CopyTarget target(db);
+    democopy::copyDemo(target, options);
     db.exec("VACUUM ANALYZE");
     // The load written out now rather than by a checkpoint in the middle of the first calls; a
     // login without the right to ask for one leaves it to the server.
     PQclear(PQexec(db.handle(), "CHECKPOINT"));
-}
-
-QVector<QPair<QString, qint64>> tableCounts(const ConnectionSettings& s, const QStringList& tables) {
-    Session db(s);
-    QVector<QPair<QString, qint64>> out;
-    for (const QString& t : tables)
-        out.push_back({t, db.scalar(("SELECT count(*) FROM dbo." + t).toUtf8()).toLongLong()});
-    return out;
 }
 
 }  // namespace pg

@@ -25,12 +25,8 @@ struct SchemaState {
 SchemaState schemaState(const ConnectionSettings& settings);
 
 // Fills the installed, empty database with the demonstration company the embedded seeder makes
-// for the same options (generated into a temporary embedded file, then copied table by table
-// with COPY). Throws DatabaseError when the database already holds users, neighbourhoods or
-// orders; nothing is then written.
+// for the same options (see democopy::copyDemo), each table sent with COPY. Throws DatabaseError
+// when the database already holds users, neighbourhoods or orders; nothing is then written.
 void seedDemo(const ConnectionSettings& settings, const db::DemoOptions& options);
-
-// Row counts of the tables that mototaxi-admin demo reports.
-QVector<QPair<QString, qint64>> tableCounts(const ConnectionSettings& settings, const QStringList& tables);
 
 }  // namespace pg

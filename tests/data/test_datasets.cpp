@@ -159,6 +159,23 @@ private slots:
         QCOMPARE(day.last, QString("2008/25/11 18:59:59"));
     }
 
+    // A moment of the embedded file as the server reads it under SET DATEFORMAT ydm.
+    void storedMomentAsDateText_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("moment") << "2009-03-02 14:05:09" << "2009/02/03 14:05:09";
+        QTest::newRow("day only") << "2008-11-25" << "2008/25/11 00:00:00";
+        QTest::newRow("no such day") << "2009-02-30 10:00:00" << "";
+        QTest::newRow("no such hour") << "2009-03-02 24:00:00" << "";
+        QTest::newRow("fraction of a second") << "2009-03-02 14:05:09.5" << "";
+        QTest::newRow("already year/day/month") << "2009/02/03 14:05:09" << "";
+    }
+    void storedMomentAsDateText() {
+        QFETCH(QString, stored);
+        QFETCH(QString, text);
+        QCOMPARE(datetexts::fromStoredMoment(stored), text);
+    }
+
     void regionalNumberTexts_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");

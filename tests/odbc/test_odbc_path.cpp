@@ -1,105 +1,12 @@
 // The SQL Server path without a server: the settings as written, the host forms, the connection
 // string, the results a procedure that writes first answers with, and the driver's transactions.
-#include <sqlext.h>
-
-#include <QSqlField>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "data/Errors.h"
 #include "data/OdbcBackend.h"
+#include "tests/odbc/ScriptedSession.h"
 #include "tests/support/TestRegistry.h"
-
-namespace {
-
-// One result of a scripted sequence: columns (name, SQL type) and rows, or a bare row count.
-struct ScriptedResult {
-    QVector<QPair<QString, int>> columns;
-    QVector<QVector<QVariant>> rows;
-    int rowsAffected = -1;
-};
-
-QMetaType metaFor(int sqlType) {
-    switch (sqlType) {
-        case SQL_INTEGER:
-        case SQL_SMALLINT:
-        case SQL_BIT:
-            return QMetaType(QMetaType::Int);
-        case SQL_DECIMAL:
-        case SQL_NUMERIC:
-        case SQL_FLOAT:
-        case SQL_DOUBLE:
-            return QMetaType(QMetaType::Double);
-        case SQL_TYPE_TIMESTAMP:
-            return QMetaType(QMetaType::QDateTime);
-        default:
-            return QMetaType(QMetaType::QString);
-    }
-}
-
-class ScriptedCursor : public ResultCursor {
-  public:
-    explicit ScriptedCursor(QVector<ScriptedResult> results) : results_(std::move(results)) {}
-    QSqlRecord record() const override {
-        QSqlRecord r;
-        if (at_ >= results_.size()) return r;
-        for (const auto& [name, sqlType] : results_[at_].columns) {
-            QSqlField f(name, metaFor(sqlType));
-            f.setSqlType(sqlType);
-            r.append(f);
-        }
-        return r;
-    }
-    bool next() override { return at_ < results_.size() && ++row_ < results_[at_].rows.size(); }
-    QVariant value(int column) const override { return results_[at_].rows[row_][column]; }
-    bool nextResult() override {
-        row_ = -1;
-        return ++at_ < results_.size();
-    }
-    int rowsAffected() const override { return at_ < results_.size() ? results_[at_].rowsAffected : -1; }
-
-  private:
-    QVector<ScriptedResult> results_;
-    int at_ = 0;
-    int row_ = -1;
-};
-
-// A driver connection that records what the backend asks of it.
-class RecordingSession : public SqlSession {
-  public:
-    QStringList calls;
-    QString refuse;  // a direct statement beginning with this fails
-    QVector<ScriptedResult> next;
-    bool open(const QString& connectionString) override {
-        calls << "open " + connectionString;
-        return true;
-    }
-    void close() override { calls << "close"; }
-    QString lastError() const override { return "refused by the driver"; }
-    std::unique_ptr<ResultCursor> execute(const QString& sql, const QVector<QVariant>&) override {
-        calls << "execute " + sql;
-        return std::make_unique<ScriptedCursor>(next);
-    }
-    bool executeDirect(const QString& sql) override {
-        calls << "direct " + sql;
-        return refuse.isEmpty() || !sql.startsWith(refuse);
-    }
-    bool beginTransaction() override { return calls << "driver begin", true; }
-    bool commit() override { return calls << "driver commit", true; }
-    bool rollback() override { return calls << "driver rollback", true; }
-};
-
-ConnectionSettings serverSettings(const QString& host = "db.zelvora.local") {
-    ConnectionSettings s;
-    s.driverName = "MSSQL";
-    s.hostName = host;
-    s.dataBase = "MotoTaxi";
-    s.userName = "mototaxi";
-    s.password = "s3;cr=e}t";
-    return s;
-}
-
-}  // namespace
 
 class OdbcPathTest : public QObject {
     Q_OBJECT

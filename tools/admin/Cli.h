@@ -30,6 +30,7 @@ QStringList withEmbeddedFile(QStringList args);
 bool namesServer(const QStringList& args);
 
 int cmdInit(const QStringList& args);
+int cmdDemo(QStringList args);
 int cmdUser(const QStringList& args);
 int cmdServer(const QStringList& args);
 // backup of a server INI: the server's own backup does it.

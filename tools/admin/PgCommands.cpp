@@ -1,6 +1,5 @@
 #include "tools/admin/PgCommands.h"
 
-#include <QElapsedTimer>
 #include <stdexcept>
 
 #include "data/PgServer.h"
@@ -31,21 +30,6 @@ int installPostgres(const ConnectionSettings& s, bool newDatabase) {
               .arg(s.dataBase, s.hostName)
               .arg(state.applied.size())
               .arg(state.shipped.size()));
-    return 0;
-}
-
-int demoPostgres(const ConnectionSettings& s, const db::DemoOptions& options) {
-    QElapsedTimer timer;
-    timer.start();
-    pg::seedDemo(s, options);
-    print(QString("Demo data written to %1 on %2 in %3 s:")
-              .arg(s.dataBase, s.hostName)
-              .arg(timer.elapsed() / 1000.0, 0, 'f', 1));
-    for (const auto& [table, rows] :
-         pg::tableCounts(s, {"bairro", "logradouro", "cliente", "pedido", "tb_motoqueiro", "tb_radio",
-                             "tb_locacao_radio", "tb_motoqueiro_movimento", "tb_caixa_movimento"}))
-        print(QString("  %1 %2").arg(table, -24).arg(rows));
-    print(QString("Users: %1 (level 3) and %2 (level 1).").arg(options.adminName, options.operatorName));
     return 0;
 }
 

@@ -9,17 +9,13 @@
 #include <QStringList>
 #include <QThread>
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 
-#include "data/Passwords.h"
 #include "db/DemoData.h"
-#include "db/EmbeddedServer.h"
 #include "db/Error.h"
 #include "db/Files.h"
 #include "tools/admin/Cli.h"
 #include "tools/admin/NinthDigit.h"
-#include "tools/admin/PgCommands.h"
 
 namespace {
 
@@ -40,6 +36,8 @@ void usage(FILE* to) {
         "      Fills a new database with a demonstration company (defaults: %d customers,\n"
         "      %d orders over %d days ending now, %d streets, seed %llu; users %s, level 3, and\n"
         "      %s, level 1, with the passwords \"%s\" and \"%s\").\n"
+        "      A server's database must be installed (init or server install) and hold no\n"
+        "      users, neighbourhoods or orders.\n"
         "  mototaxi-admin user add DB NAME LEVEL\n"
         "  mototaxi-admin user passwd DB NAME\n"
         "      Adds an operator or changes an operator's password. The password is read from the\n"
@@ -60,58 +58,6 @@ void usage(FILE* to) {
         d.customers, d.orders, d.days, d.streets, static_cast<unsigned long long>(d.seed),
         qPrintable(d.adminName), qPrintable(d.operatorName), qPrintable(d.adminPassword),
         qPrintable(d.operatorPassword));
-}
-
-qint64 count(db::EmbeddedServer& server, const char* table) {
-    return server.exec(QString("SELECT count(*) FROM ") + table, {}).rows.value(0).value(0).toLongLong();
-}
-
-int cmdDemo(QStringList args) {
-    if (args.isEmpty()) throw UsageError("the database file is missing");
-    db::DemoOptions o;
-    const auto number = [&](int i, const QString& option) {
-        if (i >= args.size()) throw UsageError(("missing value after " + option).toStdString());
-        bool ok = false;
-        const qlonglong v = args[i].toLongLong(&ok);
-        if (!ok || v < 0 || v > 100000000)
-            throw UsageError(("invalid number for " + option + ": " + args[i]).toStdString());
-        return v;
-    };
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == "--customers")
-            o.customers = int(number(++i, a));
-        else if (a == "--orders")
-            o.orders = int(number(++i, a));
-        else if (a == "--days")
-            o.days = int(number(++i, a));
-        else if (a == "--streets")
-            o.streets = int(number(++i, a));
-        else if (a == "--seed")
-            o.seed = quint64(number(++i, a));
-        else if (a == "--admin-password" && i + 1 < args.size())
-            o.adminPassword = args[++i];
-        else if (a == "--operator-password" && i + 1 < args.size())
-            o.operatorPassword = args[++i];
-        else
-            throw UsageError(("unknown or incomplete option " + a).toStdString());
-    }
-    if (o.adminPassword.isEmpty() || o.operatorPassword.isEmpty()) throw UsageError("a password is empty");
-    o.passwordHasher = [](const QString& typed) { return hashPassword(upperAsciiLetters(typed)); };
-    if (admin::isSettingsFile(args[0]) && admin::isPostgres(admin::targetSettings(args[0])))
-        return admin::demoPostgres(admin::targetSettings(args[0]), o);
-    args = admin::withEmbeddedFile(args);
-
-    QElapsedTimer timer;
-    timer.start();
-    auto server = db::EmbeddedServer::open(args[0], true);
-    db::seedDemo(*server, o);
-    print(QString("Demo data written to %1 in %2 s:").arg(args[0]).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
-    for (const char* t : {"bairro", "logradouro", "cliente", "pedido", "tb_motoqueiro", "tb_radio",
-                          "tb_locacao_radio", "tb_motoqueiro_movimento", "tb_caixa_movimento"})
-        print(QString("  %1 %2").arg(t, -24).arg(count(*server, t)));
-    print(QString("Users: %1 (level 3) and %2 (level 1).").arg(o.adminName, o.operatorName));
-    return 0;
 }
 
 // SQLite's online backup in one step: every page copied under one read transaction of the source,
@@ -169,7 +115,7 @@ int main(int argc, char** argv) {
     const QString command = args.takeFirst();
     try {
         if (command == "init") return admin::cmdInit(args);
-        if (command == "demo") return cmdDemo(args);
+        if (command == "demo") return admin::cmdDemo(args);
         if (command == "user") return admin::cmdUser(args);
         if (command == "server") return admin::cmdServer(args);
         if (command == "ninth-digit") return admin::cmdNinthDigit(args);
