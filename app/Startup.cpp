@@ -33,6 +33,10 @@ void StartupModules::ensure() {
 }
 
 int runProgram() {
+    return runProgram(ConnectionSettings::defaultFile());
+}
+
+int runProgram(const QString& settingsFile) {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     QLocale::setDefault(brazil);
     // The platform's own texts (Yes/No, Cancel) in Portuguese where Qt's translation is installed.
@@ -41,7 +45,7 @@ int runProgram() {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTexts);
 
-    StartupModules modules(ConnectionSettings::defaultFile());
+    StartupModules modules(settingsFile);
     modules.start();  // a failure is shown; the login tries again
 
     TfrmPrincipal principal([&modules] { modules.ensure(); });

@@ -28,5 +28,7 @@ class StartupModules {
     std::unique_ptr<DataModules> modules_;
 };
 
-// Everything after the application object exists; returns the program's exit code.
+// Everything after the application object exists, with the settings file the program looks
+// for (or the one given); returns the program's exit code.
 int runProgram();
+int runProgram(const QString& settingsFile);
