@@ -9,7 +9,13 @@
 #include "data/modules/DataModules.h"
 #include "ui/ErrorHandler.h"
 
-MotoTaxiApplication::MotoTaxiApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+void setUpProcess() {
+    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
+}
+
+MotoTaxiApplication::MotoTaxiApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setUpProcess();
+}
 
 bool MotoTaxiApplication::notify(QObject* receiver, QEvent* event) {
     try {

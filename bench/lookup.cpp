@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "app/Startup.h"
 #include "bench/support/Bench.h"
 #include "bench/support/RawLookup.h"
 #include "data/DataSet.h"
@@ -69,6 +70,7 @@ class LayerLookup {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setUpProcess();  // as the program does at start
     QCoreApplication app(argc, argv);
     const QString file = bench::databaseArgument(argc, argv, "DATABASE [calls]");
     const int calls = argc > 2 ? std::atoi(argv[2]) : bench::repetitions(3000, 200);

@@ -236,6 +236,7 @@ void passwordCheck(const QString& settings, const QString& user, const QString& 
 int main(int argc, char** argv) {
     if (argc >= 6 && std::strcmp(argv[1], "--child") == 0) return child(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    setUpProcess();  // as the program does at start
     QApplication app(argc, argv);
     const QString database = bench::databaseArgument(argc, argv, "DATABASE [runs] [user] [password]");
     const QString user = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("ADMIN");

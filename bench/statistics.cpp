@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/Startup.h"
 #include "bench/support/Bench.h"
 #include "data/DataSet.h"
 #include "data/DateTexts.h"
@@ -74,6 +75,8 @@ class IndexScan {
             std::fprintf(stderr, "sqlite3: %s\n", sqlite3_errmsg(db_));
             std::exit(2);
         }
+        // The same page cache as the embedded server's connections.
+        sqlite3_exec(db_, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     }
     ~IndexScan() { sqlite3_close(db_); }
     int scan(const char* keyColumn, const StoredPeriod& p) {
@@ -116,6 +119,7 @@ struct Period {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setUpProcess();  // as the program does at start
     QCoreApplication app(argc, argv);
     const QString file = bench::databaseArgument(argc, argv, "DATABASE [YEAR MONTH]");
     QTemporaryDir dir;

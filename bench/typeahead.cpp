@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "app/ufrmPrincipal.h"
+#include "app/Startup.h"
 #include "bench/support/Bench.h"
 #include "bench/support/MainWindowSession.h"
 
@@ -54,6 +55,7 @@ QStringList typedNames(const QStringList& streets, int count) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    setUpProcess();  // as the program does at start
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString database = bench::databaseArgument(argc, argv, "DATABASE [names]");

@@ -45,7 +45,7 @@ ColumnType typeFromDeclared(const char* decl, int storage) {
 
 // The stored "yyyy-MM-dd HH:mm:ss", read field by field: QDateTime::fromString costs twenty
 // times more, and a found caller reads six of these per keystroke.
-QDateTime parseStoredMoment(const char* p, int n) {
+QDateTime parseStoredMoment(const char* p, qsizetype n) {
     if (n != 19 && n != 10) return {};
     int f[6] = {0, 0, 0, 0, 0, 0};
     static const int starts[6] = {0, 5, 8, 11, 14, 17};
@@ -80,7 +80,7 @@ QVariant readValue(sqlite3_stmt* st, int i, ColumnType type) {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             const int bytes = sqlite3_column_bytes(st, i);
             if (type == ColumnType::DateTime) {
-                const QDateTime dt = parseStoredMoment(text, bytes);
+                const QDateTime dt = storedDateTime(QByteArrayView(text, bytes));
                 if (dt.isValid()) return dt;
             }
             return QString::fromUtf8(text, bytes);
@@ -130,6 +130,10 @@ void bindValue(sqlite3* db, sqlite3_stmt* st, int pos, const QVariant& v) {
 }
 
 }  // namespace
+
+QDateTime storedDateTime(QByteArrayView text) {
+    return text.data() ? parseStoredMoment(text.data(), text.size()) : QDateTime();
+}
 
 // Prepared statements by SQLite text: a keystroke lookup never parses SQL again.
 class StatementCache {
@@ -227,7 +231,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::open(const QString& file, bool c
     installFunctions(handle);
     // Several seats share the file: readers never block the writer, and a committed order
     // survives a power loss.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536"}) {
         char* err = nullptr;
         if (sqlite3_exec(handle, pragma, nullptr, nullptr, &err) != SQLITE_OK) {
             const QString text = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(handle));

@@ -1,7 +1,12 @@
 // Stand-in procedures of the order follow-up and the registry windows.
+#include <QHash>
+#include <algorithm>
+#include <numeric>
+
 #include "db/Error.h"
 #include "db/ProcHelpers.h"
 #include "db/Procedures.h"
+#include "db/RowScan.h"
 
 namespace db {
 namespace {
@@ -45,29 +50,177 @@ void addOrderProcedures(ProcedureRegistry& r) {
     });
 }
 
+// SQLite's trim and rtrim: blanks only, not every white space.
+QString rtrimBlanks(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ') --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+QString trimBlanks(const QString& s) {
+    qsizetype from = 0;
+    while (from < s.size() && s[from] == u' ') ++from;
+    return rtrimBlanks(from ? s.mid(from) : s);
+}
+
+// Text in the order of its UTF-8 bytes, as SQLite's ORDER BY has it: UTF-16 code units compare
+// alike except that surrogates (characters past U+FFFF) come after every other unit.
+int compareAsUtf8(QStringView a, QStringView b, qsizetype from = 0) {
+    const auto rank = [](char16_t u) { return u >= 0xD800 ? (u >= 0xE000 ? u - 0x800 : u + 0x2000) : u; };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = from; i < n; ++i)
+        if (a[i] != b[i]) return rank(a[i].unicode()) < rank(b[i].unicode()) ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The first units of a text (from `from`, four of them) as one number in the same order, for
+// sorting many texts.
+quint64 sortPrefix(QStringView s, qsizetype from) {
+    quint64 key = 0;
+    for (qsizetype i = from; i < from + 4; ++i) {
+        const char16_t u = i < s.size() ? s[i].unicode() : 0;
+        key = key << 16 | (u >= 0xD800 ? (u >= 0xE000 ? u - 0x800 : u + 0x2000) : u);
+    }
+    return key;
+}
+
+// The customer list. It reads the registry once and looks its names up here: streets,
+// neighbourhoods, cities, categories and operators are few next to the customers, and each of
+// their names is one value shared by every row that shows it. Rows as the statement
+//   SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, trim(coalesce(rtrim(l.NOME_LOGRADOURO), '')
+//          || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), '')), c.COMPLEMENTO, c.ANTIGA, b.BAIRRO,
+//          cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, c.REFERENCIA, <telephone of the
+//          customer's orders>, <their count, 0 without>, b.PONTO, c.UF
+//   FROM cliente c LEFT JOIN each of them ORDER BY c.NOME, c.TELEFONE
+// would give them.
+// Names of a small table by key: the first column the key, the others the values.
+class NamesByKey {
+  public:
+    NamesByKey(ProcContext& c, const char* sql) {
+        RowScan scan(c, sql);
+        while (scan.next()) {
+            if (!scan.isInteger(0)) continue;
+            QVector<QVariant> values;
+            for (int i = 1; i < scan.columns(); ++i) values << scan.value(i);
+            const qint64 key = scan.integer(0);
+            if (key >= 0 && key < kDense) {
+                if (key >= dense_.size()) dense_.resize(key + 1);
+                dense_[key] = std::move(values);
+            } else {
+                sparse_.insert(key, std::move(values));
+            }
+        }
+    }
+    // The value-th value of the row the column of the scan names; null for none.
+    QVariant at(const RowScan& s, int column, int value) const {
+        if (!s.isInteger(column)) return {};
+        const qint64 key = s.integer(column);
+        const QVector<QVariant>* found = nullptr;
+        if (key >= 0 && key < kDense) {
+            found = key < dense_.size() ? &dense_[key] : nullptr;
+        } else if (const auto it = sparse_.constFind(key); it != sparse_.cend()) {
+            found = &*it;
+        }
+        return found && value < found->size() ? found->at(value) : QVariant();
+    }
+
+  private:
+    static constexpr qint64 kDense = 1 << 20;  // keys that are row numbers index a table
+    QVector<QVector<QVariant>> dense_;
+    QHash<qint64, QVector<QVariant>> sparse_;
+};
+
+// The customer list. It reads the registry once and looks its names up here: streets,
+// neighbourhoods, cities, categories and operators are few next to the customers, and each of
+// their names is one value shared by every row that shows it. Rows as the statement
+//   SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, trim(coalesce(rtrim(l.NOME_LOGRADOURO), '')
+//          || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), '')), c.COMPLEMENTO, c.ANTIGA, b.BAIRRO,
+//          cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, c.REFERENCIA, <telephone of the
+//          customer's orders>, <their count, 0 without>, b.PONTO, c.UF
+//   FROM cliente c LEFT JOIN each of them ORDER BY c.NOME, c.TELEFONE
+// would give them.
+Rows customerList(ProcContext& c) {
+    // Orders per telephone, in the order of telephones: customers are read in that order too.
+    struct Calls {
+        qint64 telephone, count;
+    };
+    QVector<Calls> calls;
+    RowScan counted(c, "SELECT telefone, count(*) FROM pedido GROUP BY telefone ORDER BY telefone");
+    while (counted.next())
+        if (counted.isInteger(0)) calls.push_back({counted.integer(0), counted.integer(1)});
+
+    const NamesByKey streets(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO FROM logradouro");
+    const NamesByKey neighbourhoods(c, "SELECT ID_BAIRRO, BAIRRO, PONTO FROM bairro");
+    const NamesByKey cities(c, "SELECT id_cidade, cidade FROM cidade");
+    const NamesByKey categories(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone");
+    const NamesByKey operators(c, "SELECT id_usuario, usuario FROM usuario");
+    SharedTexts complements, oldNumbers, postcodes, references, states;
+
+    struct Customer {
+        QVector<QVariant> row;
+        QString name;
+        quint64 prefix[2];  // its first eight units
+        qint64 telephone;
+    };
+    QVector<Customer> customers;
+    RowScan s(
+        c,
+        "SELECT TELEFONE, NOME, ID_LOGRADOURO, NUMERO, COMPLEMENTO, ANTIGA, ID_BAIRRO, ID_CIDADE, UF, CEP, "
+        "ID_CATEGORIA, ID_USUARIO, DATACAD, REFERENCIA FROM cliente ORDER BY TELEFONE");
+    qsizetype call = 0;
+    while (s.next()) {
+        const qint64 telephone = s.integer(0);
+        while (call < calls.size() && calls[call].telephone < telephone) ++call;
+        const bool called = call < calls.size() && calls[call].telephone == telephone;
+        const QVariant streetName = streets.at(s, 2, 1);
+        QString address = streetName.isNull() ? QString() : rtrimBlanks(streetName.toString());
+        const QString number = s.isNull(3) ? QString() : rtrimBlanks(s.text(3));
+        if (!number.isEmpty()) address += QStringLiteral(", ") + number;
+        QVector<QVariant> row;
+        row.reserve(17);
+        row.emplace_back(s.value(12, true));
+        row.emplace_back(s.value(0));
+        row.emplace_back(s.value(1));
+        row.emplace_back(streets.at(s, 2, 0));
+        row.emplace_back(trimBlanks(address));
+        row.emplace_back(complements.value(s, 4));
+        row.emplace_back(oldNumbers.value(s, 5));
+        row.emplace_back(neighbourhoods.at(s, 6, 0));
+        row.emplace_back(cities.at(s, 7, 0));
+        row.emplace_back(postcodes.value(s, 9));
+        row.emplace_back(categories.at(s, 10, 0));
+        row.emplace_back(operators.at(s, 11, 0));
+        row.emplace_back(references.value(s, 13));
+        row.emplace_back(called ? QVariant(qlonglong(telephone)) : QVariant());
+        row.emplace_back(qlonglong(called ? calls[call].count : 0));
+        row.emplace_back(neighbourhoods.at(s, 6, 1));
+        row.emplace_back(states.value(s, 8));
+        QString name = row[2].toString();
+        const quint64 head = sortPrefix(name, 0), next = sortPrefix(name, 4);
+        customers.push_back({std::move(row), std::move(name), {head, next}, telephone});
+    }
+
+    QVector<int> order(customers.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&customers](int x, int y) {
+        const Customer& a = customers[x];
+        const Customer& b = customers[y];
+        if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
+        if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
+        const int byName = compareAsUtf8(a.name, b.name, 8);
+        return byName != 0 ? byName < 0 : a.telephone < b.telephone;
+    });
+    Rows rows;
+    rows.reserve(customers.size());
+    for (int i : order) rows.push_back(std::move(customers[i].row));
+    return rows;
+}
+
 void addCustomerAndStreetProcedures(ProcedureRegistry& r) {
     // Every customer, by name, with the number of orders taken from the customer's telephone.
     // TELEFONE_1 is the number under which those orders were found (null for a customer who
     // never called).
-    r.add("proc_consulta_DadosCliente", [](ProcContext& c) -> Rows {
-        return c
-            .query(
-                "SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, "
-                "trim(coalesce(rtrim(l.NOME_LOGRADOURO), '') || coalesce(', ' || "
-                "nullif(rtrim(c.NUMERO), ''), '')), "
-                "c.COMPLEMENTO, c.ANTIGA, b.BAIRRO, cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, "
-                "c.REFERENCIA, pc.telefone, coalesce(pc.chamadas, 0), b.PONTO, c.UF "
-                "FROM cliente c "
-                "LEFT JOIN logradouro l ON l.ID_LOGRADOURO = c.ID_LOGRADOURO "
-                "LEFT JOIN bairro b ON b.ID_BAIRRO = c.ID_BAIRRO "
-                "LEFT JOIN cidade cd ON cd.id_cidade = c.ID_CIDADE "
-                "LEFT JOIN categoria_telefone ct ON ct.id_categoria = c.ID_CATEGORIA "
-                "LEFT JOIN usuario u ON u.id_usuario = c.ID_USUARIO "
-                "LEFT JOIN (SELECT telefone, count(*) AS chamadas FROM pedido GROUP BY telefone) pc "
-                "       ON pc.telefone = c.TELEFONE "
-                "ORDER BY c.NOME, c.TELEFONE")
-            .rows;
-    });
+    r.add("proc_consulta_DadosCliente", [](ProcContext& c) -> Rows { return customerList(c); });
 
     // Streets whose address (kind and name, "RUA T-25") or whose name alone matches the pattern,
     // so that a street's name picked from the list finds it again. The pattern keeps the
