@@ -8,6 +8,7 @@
 #include "data/Connection.h"
 #include "data/modules/DataModules.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridExport.h"
 
 void setUpProcess() {
     if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
@@ -50,6 +51,8 @@ int runProgram(const QString& settingsFile) {
     if (qtTexts->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTexts);
+
+    ui::installGridExport(*qApp);  // every grid exports to CSV
 
     StartupModules modules(settingsFile);
     modules.start();  // a failure is shown; the login tries again

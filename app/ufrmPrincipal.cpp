@@ -1,5 +1,6 @@
 #include "app/ufrmPrincipal.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include "app/ufrmlog.h"
+#include "callerid/CallerIdController.h"
 #include "data/SessionUser.h"
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMCADASTRO.h"
@@ -117,6 +119,7 @@ bool TfrmPrincipal::FormCreate() {
     login.reset();
     ui::guarded([this] { loadWorkingLists(); });
     ui->edtTelefone->setFocus();
+    callerid::startCallerId(*this, *this, ui->layoutPrincipal);  // only with a [CallerID] section
     return true;
 }
 
@@ -129,18 +132,18 @@ void TfrmPrincipal::loadWorkingLists() {
     LoadRadioCourierList();
     LoadDestinationList();
     busca.cdsListatrajeto->open();
-    routes_->setEntries(dispatch::columnTexts(*busca.cdsListatrajeto, QStringLiteral("trajeto")));
+    routes_->setEntries(*busca.cdsListatrajeto, QStringLiteral("trajeto"), QStringLiteral("id_Trajeto"));
     busca.cdsListalogradouro->open();
-    streets_->setEntries(dispatch::columnTexts(*busca.cdsListalogradouro, QStringLiteral("nome_logradouro")));
+    streets_->setEntries(*busca.cdsListalogradouro, QStringLiteral("nome_logradouro"),
+                         QStringLiteral("id_logradouro"));
     LoadDestinationList();
-    couriers_->setEntries(dispatch::columnTexts(*busca.cdsRelRadioLocado, QStringLiteral("Nr_Matricula")),
-                          true);
+    LoadCourierList();
 }
 
 void TfrmPrincipal::LoadDestinationList() {
     CommandDataSet& neighbourhoods = *TDMBUSCA::get().cdslistabairro;
     neighbourhoods.open();
-    destinations_->setEntries(dispatch::columnTexts(neighbourhoods, QStringLiteral("bairro")));
+    destinations_->setEntries(neighbourhoods, QStringLiteral("bairro"), QStringLiteral("id_bairro"));
 }
 
 // ---------------------------------------------------------------- caller lookup
@@ -231,6 +234,24 @@ void TfrmPrincipal::focusRequester() {
     ui->edtSolicitante->setFocus();
 }
 
+bool TfrmPrincipal::isIdle() const {
+    return ui->edtTelefone->text().isEmpty() && !ui->pnPedido->isVisibleTo(this) &&
+           !QApplication::activeModalWidget();
+}
+
+int TfrmPrincipal::telephoneCapacity() const {
+    return ui->edtTelefone->maxLength();
+}
+
+void TfrmPrincipal::typeTelephone(const QString& telephone) {
+    if (!isIdle()) ClearCallForm();
+    ui->edtTelefone->setText(telephone);
+}
+
+QString TfrmPrincipal::lookupName(const QString& telephone) {
+    return callerid::registeredName(telephone);
+}
+
 // ---------------------------------------------------------------- order panel
 
 void TfrmPrincipal::edtSolicitanteExit() {
@@ -238,18 +259,19 @@ void TfrmPrincipal::edtSolicitanteExit() {
 }
 
 void TfrmPrincipal::Edtnome_logradouroPDExit() {
-    if (ui->Edtnome_logradouroPD->text().isEmpty())
+    if (ui->Edtnome_logradouroPD->text().isEmpty()) {
         ui->Edtnome_logradouroPD->setText(ui->edtNome_logradouro->text());
+        // The caller's own street, not another whose name begins the same way.
+        streets_->selectKey(ui->edt_id_logradouro->text());
+    }
     ui->edtnumeropd->setText(ui->edtNumero->text());
     ui->edtComplementoPD->setText(ui->edtComplemento->text());
     ui->edtAntigaPd->setText(ui->edtAntiga->text());
     streets_->hideList();
-    if (streets_->selectedIndex() < 0) return;
     CommandDataSet& streets = *TDMBUSCA::get().cdsListalogradouro;
-    if (!streets.locate(QStringLiteral("nome_logradouro"), streets_->selectedText())) return;
-    ui->Edtnome_logradouroPD->setText(streets.text(QStringLiteral("nome_logradouro")));
+    if (!streets_->goToSelectedRow(streets, QStringLiteral("id_logradouro"))) return;
+    streets_->showResolved(streets.text(QStringLiteral("nome_logradouro")));
     ui->edt_id_logradouroPd->setText(streets.text(QStringLiteral("id_logradouro")));
-    streets_->hideList();  // the new text showed it again; the box is left
 }
 
 void TfrmPrincipal::edtDestinoExit() {
@@ -257,21 +279,20 @@ void TfrmPrincipal::edtDestinoExit() {
     ui->edtTrajeto->setText(QStringLiteral("não informado"));
     ui->edtValorDia->setText(QStringLiteral("0"));
     ui->edtValornoite->setText(QStringLiteral("0"));
-    if (destinations_->selectedIndex() < 0) return;
     CommandDataSet& neighbourhoods = *TDMBUSCA::get().cdslistabairro;
-    if (!neighbourhoods.locate(QStringLiteral("bairro"), destinations_->selectedText())) return;
-    ui->edtDestino->setText(neighbourhoods.text(QStringLiteral("bairro")));
+    if (!destinations_->goToSelectedRow(neighbourhoods, QStringLiteral("id_bairro"))) return;
+    destinations_->showResolved(neighbourhoods.text(QStringLiteral("bairro")));
     ui->edt_id_destinoPd->setText(neighbourhoods.text(QStringLiteral("id_bairro")));
     ui->edtTrajeto->setText(dispatch::routeName(ui->edtBairro->text(), ui->edtDestino->text()));
+    routes_->selectText(ui->edtTrajeto->text());  // the route of that very name, where there is one
     destinations_->hideList();
     routes_->hideList();
 }
 
 void TfrmPrincipal::edtTrajetoExit() {
-    if (routes_->selectedIndex() < 0) return;
     CommandDataSet& routes = *TDMBUSCA::get().cdsListatrajeto;
-    if (!routes.locate(QStringLiteral("Trajeto"), routes_->selectedText())) return;
-    ui->edtTrajeto->setText(routes.text(QStringLiteral("Trajeto")));
+    if (!routes_->goToSelectedRow(routes, QStringLiteral("id_Trajeto"))) return;
+    routes_->showResolved(routes.text(QStringLiteral("Trajeto")));
     ui->edt_idTrajeto->setText(routes.text(QStringLiteral("id_Trajeto")));
     const dispatch::Fares fares = dispatch::routeFares(routes);
     ui->edtValorDia->setText(fares.day);
@@ -285,15 +306,18 @@ void TfrmPrincipal::EdtMotoPDExit() {
     CommandDataSet& rentals = *TDMBUSCA::get().cdsRelRadioLocado;
     rentals.close();
     rentals.open();
-    if (ui->EdtMotoPD->text().isEmpty()) {
+    const QString typed = ui->EdtMotoPD->text();
+    if (typed.isEmpty()) {
         ui->EdtMotoPD->setText(QStringLiteral("0"));  // no courier
         couriers_->hideList();
         return;
     }
-    // A courier who gave his radio back since start-up is still offered, but not taken.
-    if (couriers_->selectedIndex() < 0) return;
-    if (!rentals.locate(QStringLiteral("nr_matricula"), couriers_->selectedText())) return;
-    ui->EdtMotoPD->setText(rentals.text(QStringLiteral("nr_matricula")));
+    // A selection left from earlier digits is not what was typed, and a courier who gave his
+    // radio back since the list was read is still offered but not taken: either way the box
+    // keeps the typed digits.
+    if (!couriers_->selectedText().startsWith(typed, Qt::CaseInsensitive)) return;
+    if (!couriers_->goToSelectedRow(rentals, QStringLiteral("Nr_Matricula"))) return;
+    couriers_->showResolved(rentals.text(QStringLiteral("nr_matricula")));
     couriers_->hideList();
 }
 
@@ -345,6 +369,12 @@ void TfrmPrincipal::LoadRadioCourierList() {
     list->addItems(lines);
 }
 
+void TfrmPrincipal::LoadCourierList() {
+    // The couriers on duty follow the rentals: one who rents a radio later can be dispatched.
+    couriers_->refresh(*TDMBUSCA::get().cdsRelRadioLocado, QStringLiteral("Nr_Matricula"),
+                       QStringLiteral("Nr_Matricula"), true);
+}
+
 void TfrmPrincipal::timerTick() {
     if (!TDMBUSCA::exists()) return;
     // A refresh that keeps failing (the database is gone) says so once, not every second.
@@ -361,6 +391,7 @@ void TfrmPrincipal::timerTick() {
 
 void TfrmPrincipal::timerTimer() {
     LoadRadioCourierList();
+    LoadCourierList();
     CommandDataSet& rentals = *TDMBUSCA::get().cdsRelRadioLocado;
     rentals.close();
     ui->lbltotalradio->setText(QString::number(ui->lstMotoqueiroRadio->count()));

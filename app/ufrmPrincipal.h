@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "callerid/CallDesk.h"
 #include "ui/CallAreaLink.h"
 
 class QAction;
@@ -25,7 +26,7 @@ namespace Ui {
 class TfrmPrincipal;
 }
 
-class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink {
+class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public callerid::CallDesk {
     Q_OBJECT
   public:
     static const QString kBaseCaption;  // "Zelvora Moto Táxi 24 hs:"
@@ -57,6 +58,7 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink {
     bool LookupCaller();  // true when the number is a registered customer
     void ClearCallForm();
     void LoadRadioCourierList();
+    void LoadCourierList();  // the couriers on duty of lstMotoqueiro, refilled when they changed
     void LoadDestinationList();
     void InsertOrder();
     void btnRegistraPDClick();
@@ -66,6 +68,12 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink {
     QString telephoneText() const override;
     void handBackTelephone(const QString& telephone) override;
     void focusRequester() override;
+
+    // callerid::CallDesk: what caller ID sees of the call area.
+    bool isIdle() const override;
+    int telephoneCapacity() const override;
+    void typeTelephone(const QString& telephone) override;
+    QString lookupName(const QString& telephone) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,7 @@
 #include "data/Clock.h"
 
+#include "db/ServerClock.h"
+
 namespace appclock {
 namespace {
 std::function<QDateTime()>& source() {
@@ -10,6 +12,9 @@ std::function<QDateTime()>& source() {
 
 QDateTime now() { return source() ? source()() : QDateTime::currentDateTime(); }
 QDate today() { return now().date(); }
-void set(std::function<QDateTime()> s) { source() = std::move(s); }
+void set(std::function<QDateTime()> s) {
+    db::setServerClock(s);
+    source() = std::move(s);
+}
 
 }  // namespace appclock

@@ -3,46 +3,110 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+#include <QFile>
+#include <QHash>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "data/Errors.h"
+
+namespace {
+
+// The keys of one [section] as written: QSettings would read "host,port" as a list, drop a
+// backslash ("host\instance") and end a value at ';' (a password may hold one). A value wholly
+// in double quotes loses them.
+QHash<QString, QString> readSection(const QByteArray& text, const QString& section, bool* found) {
+    QHash<QString, QString> keys;
+    bool inside = false;
+    *found = false;
+    for (QString line : QString::fromUtf8(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            inside = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            *found = *found || inside;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!inside || eq <= 0) continue;
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) value = value.mid(1, value.size() - 2);
+        keys.insert(line.left(eq).trimmed().toLower(), value);
+    }
+    return keys;
+}
+
+}  // namespace
 
 ConnectionSettings ConnectionSettings::fromFile(const QString& iniFile) {
     const QFileInfo info(iniFile);
     if (!info.exists()) throw DatabaseError("Settings file not found: " + info.absoluteFilePath());
-    if (!info.isReadable()) throw DatabaseError("Settings file cannot be read: " + info.absoluteFilePath());
-    QSettings ini(iniFile, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        throw DatabaseError("Settings file is not a valid INI file: " + info.absoluteFilePath());
-    ini.beginGroup("MSSQLConnection");
+    QFile file(iniFile);
+    if (!info.isReadable() || !file.open(QIODevice::ReadOnly))
+        throw DatabaseError("Settings file cannot be read: " + info.absoluteFilePath());
+    bool found = false;
+    const QHash<QString, QString> ini = readSection(file.readAll(), "MSSQLConnection", &found);
+    if (!found) throw DatabaseError("Settings file has no [MSSQLConnection] entry: " + info.absoluteFilePath());
+    const auto value = [&ini](const char* key, const QString& fallback = {}) {
+        return ini.value(QString::fromLatin1(key).toLower(), fallback);
+    };
     ConnectionSettings s;
-    s.driverName = ini.value("DriverName").toString().trimmed();
-    s.hostName = ini.value("HostName").toString().trimmed();
-    s.dataBase = ini.value("DataBase").toString().trimmed();
-    s.userName = ini.value("User_Name").toString();
-    s.password = ini.value("Password").toString();
-    s.osAuthentication = ini.value("OS Authentication", s.osAuthentication).toString();
-    s.schemaOverride = ini.value("SchemaOverride", s.schemaOverride).toString();
-    s.transIsolation = ini.value("MSSQL TransIsolation", s.transIsolation).toString();
-    s.prepareSql = ini.value("Prepare SQL", s.prepareSql).toString();
-    s.blobSize = ini.value("BlobSize", s.blobSize).toString();
-    s.localeCode = ini.value("LocaleCode", s.localeCode).toString();
-    s.odbcDriver = ini.value("OdbcDriver").toString().trimmed();
-    ini.endGroup();
+    s.driverName = value("DriverName").trimmed();
+    s.hostName = value("HostName").trimmed();
+    s.dataBase = value("DataBase").trimmed();
+    s.userName = value("User_Name");
+    s.password = value("Password");
+    s.osAuthentication = value("OS Authentication", s.osAuthentication);
+    s.schemaOverride = value("SchemaOverride", s.schemaOverride);
+    s.transIsolation = value("MSSQL TransIsolation", s.transIsolation);
+    s.prepareSql = value("Prepare SQL", s.prepareSql);
+    s.blobSize = value("BlobSize", s.blobSize);
+    s.localeCode = value("LocaleCode", s.localeCode);
+    s.odbcDriver = value("OdbcDriver").trimmed();
 
     const QString where = " in [MSSQLConnection] of " + info.absoluteFilePath();
     if (s.driverName.isEmpty()) throw DatabaseError("DriverName is missing" + where);
     if (s.dataBase.isEmpty()) throw DatabaseError("DataBase is missing" + where);
-    if (s.driverName.compare("SQLite", Qt::CaseInsensitive) == 0) {
+    if (s.isEmbedded()) {
         if (QFileInfo(s.dataBase).isRelative()) s.dataBase = info.absoluteDir().absoluteFilePath(s.dataBase);
     } else if (s.driverName.compare("MSSQL", Qt::CaseInsensitive) == 0) {
         if (s.hostName.isEmpty()) throw DatabaseError("HostName is missing" + where);
         if (s.userName.isEmpty()) throw DatabaseError("User_Name is missing" + where);
+        QString error;
+        ServerAddress::parse(s.hostName, &error);
+        if (!error.isEmpty()) throw DatabaseError(error + where);
     } else {
         throw DatabaseError("Unknown DriverName '" + s.driverName + "'" + where);
     }
     return s;
+}
+
+bool ConnectionSettings::isEmbedded() const { return driverName.compare("SQLite", Qt::CaseInsensitive) == 0; }
+
+ServerAddress ServerAddress::parse(const QString& hostName, QString* error) {
+    ServerAddress a;
+    error->clear();
+    const QString text = hostName.trimmed();
+    const qsizetype slash = text.indexOf(u'\\');
+    const qsizetype colon = text.lastIndexOf(u':');
+    const qsizetype comma = text.lastIndexOf(u',');
+    const qsizetype portAt = std::max(colon, comma);
+    if (slash >= 0) {
+        a.host = text.left(slash).trimmed();
+        a.instance = text.mid(slash + 1).trimmed();
+        if (a.instance.isEmpty() || portAt > slash)
+            *error = "HostName '" + hostName + "' must be host, host:port or host\\instance";
+    } else if (portAt >= 0) {
+        a.host = text.left(portAt).trimmed();
+        bool ok = false;
+        a.port = text.mid(portAt + 1).trimmed().toInt(&ok);
+        if (!ok || a.port < 1 || a.port > 65535)
+            *error = "HostName '" + hostName + "' has no valid port (1 to 65535) after the host";
+    } else {
+        a.host = text;
+    }
+    if (error->isEmpty() && a.host.isEmpty()) *error = "HostName '" + hostName + "' names no host";
+    return a;
 }
 
 QString ConnectionSettings::defaultFile() {

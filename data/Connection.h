@@ -6,6 +6,15 @@
 
 #include "db/ResultSet.h"
 
+// Where a server is: HostName as "host", "host:port" (also "host,port") or "host\instance".
+struct ServerAddress {
+    QString host;
+    int port = 0;  // 0: the driver's default
+    QString instance;
+    // error is set (and the address incomplete) when the text is none of those forms.
+    static ServerAddress parse(const QString& hostName, QString* error);
+};
+
 // The [MSSQLConnection] entry of the settings file.
 struct ConnectionSettings {
     QString driverName;  // "SQLite" (embedded file) or "MSSQL" (SQL Server through ODBC)
@@ -21,8 +30,10 @@ struct ConnectionSettings {
     QString localeCode = "0000";
     QString odbcDriver;  // ODBC driver name or path for MSSQL; FreeTDS by default
 
-    // Reads the entry from an INI file; throws DatabaseError naming what is missing.
+    // Reads the entry from an INI file, values as written; throws DatabaseError naming what is
+    // missing or malformed.
     static ConnectionSettings fromFile(const QString& iniFile);
+    bool isEmbedded() const;  // DriverName=SQLite
     // Where the program looks for its settings file (see README).
     static QString defaultFile();
 };
@@ -40,6 +51,8 @@ public:
     virtual void beginTransaction() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // A script as it stands (no markers), for installing server objects.
+    virtual void runScript(const QString& text) = 0;
 };
 
 std::unique_ptr<Backend> makeBackend(const ConnectionSettings& settings);

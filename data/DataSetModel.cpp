@@ -40,14 +40,18 @@ int DataSetModel::rowCount(const QModelIndex& parent) const {
 
 int DataSetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
-QColor DataSetModel::rowBackground(int row) const {
-    if (!rowBackground_ || !dataSet_) return {};
+static QColor rowColour(const DataSetModel::RowColour& rule, const DataSet* dataSet, int row) {
+    if (!rule || !dataSet) return {};
     try {
-        return rowBackground_(*dataSet_, row);
+        return rule(*dataSet, row);
     } catch (const std::exception&) {
         return {};  // a value the rule cannot read keeps the default look
     }
 }
+
+QColor DataSetModel::rowBackground(int row) const { return rowColour(rowBackground_, dataSet_, row); }
+
+QColor DataSetModel::rowForeground(int row) const { return rowColour(rowForeground_, dataSet_, row); }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !dataSet_) return {};
@@ -70,6 +74,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole: return int(col.alignment);
         case Qt::BackgroundRole: {
             const QColor c = rowBackground(index.row());
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        case Qt::ForegroundRole: {
+            const QColor c = rowForeground(index.row());
             return c.isValid() ? QVariant(c) : QVariant();
         }
         default: return {};

@@ -28,6 +28,9 @@ public:
     using RowColour = std::function<QColor(const DataSet&, int visibleRow)>;
     void setRowBackground(RowColour rule) { rowBackground_ = std::move(rule); }
     QColor rowBackground(int row) const;
+    // Text colour of a row, or an invalid colour for the default one.
+    void setRowForeground(RowColour rule) { rowForeground_ = std::move(rule); }
+    QColor rowForeground(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,4 +46,5 @@ private:
     QVector<GridColumn> declared_;
     QVector<GridColumn> columns_;
     RowColour rowBackground_;
+    RowColour rowForeground_;
 };

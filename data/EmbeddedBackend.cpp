@@ -9,14 +9,44 @@
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
 
+DatabaseFailure failureFromSqliteCode(int code) {
+    using F = DatabaseFailure;
+    switch (code) {
+        case 0: return F::Unclassified;
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_ROWID: return F::Duplicate;
+        case SQLITE_CONSTRAINT_FOREIGNKEY: return F::MissingReference;
+        case SQLITE_CONSTRAINT_NOTNULL: return F::MissingValue;
+        case SQLITE_READONLY_DBMOVED: return F::Unreachable;
+        case SQLITE_IOERR_NOMEM: return F::Other;
+        default: break;
+    }
+    switch (code & 0xff) {  // the primary code of an extended one
+        case SQLITE_CONSTRAINT: return F::Rejected;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return F::Busy;
+        case SQLITE_READONLY: return F::ReadOnly;
+        case SQLITE_FULL: return F::DiskFull;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return F::Unreachable;
+        case SQLITE_IOERR: return F::DiskError;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return F::Damaged;
+        default: return F::Other;
+    }
+}
+
 namespace {
 
+// The one place where the embedded server's errors become the operator's.
 template <typename F>
 auto translatingErrors(F&& f) {
     try {
         return f();
     } catch (const db::Error& e) {
-        throw DatabaseError(e.text());
+        throw DatabaseError(failureFromSqliteCode(e.code()), e.text());
     }
 }
 
@@ -52,10 +82,23 @@ public:
     }
     void commit() override {
         // Committed into a file that is no longer there, the unit would be lost without a word.
-        if (fileMoved()) throw DatabaseError("unable to open database file: " + server_->file());
+        if (fileMoved())
+            throw DatabaseError(DatabaseFailure::Unreachable, "unable to open database file: " + server_->file());
         translatingErrors([&] { server_->commit(); return 0; });
     }
     void rollback() override { translatingErrors([&] { server_->rollback(); return 0; }); }
+    void runScript(const QString& text) override {
+        followFile();
+        translatingErrors([&] {
+            char* err = nullptr;
+            if (sqlite3_exec(server_->handle(), text.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+                const QString message = QString::fromUtf8(err ? err : sqlite3_errmsg(server_->handle()));
+                sqlite3_free(err);
+                throw db::Error(message);
+            }
+            return 0;
+        });
+    }
 
 private:
     // The open file descriptor outlives a removed, moved or replaced file, and keeps the write

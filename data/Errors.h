@@ -19,8 +19,45 @@ public:
     using AppError::AppError;
 };
 
+// What went wrong in the database, whatever the engine. Each backend maps its own codes here
+// (SQLite's extended result codes, SQLSTATE); the operator is told the same for the same failure.
+enum class DatabaseFailure {
+    Unclassified,      // a stand-in procedure's or the program's own text: shown as it is
+    Duplicate,         // a key or unique value already there (a telephone already registered)
+    MissingReference,  // a code that refers to no registered row, or a row still referred to
+    MissingValue,      // a required column left empty
+    Rejected,          // another rule of the table (a text too long, a check)
+    Busy,              // another seat or program holds the database
+    ReadOnly,          // the database can be read but not written
+    DiskFull,
+    Unreachable,       // the file or server cannot be opened or reached, the login refused
+    DiskError,         // reading or writing the disk failed
+    Damaged,           // the file is not a sound database
+    Other,             // any other failure of the engine
+};
+
+// The Portuguese sentence put before the database's own text: what happened and what to do.
+// Empty for Unclassified.
+QString failureAdvice(DatabaseFailure failure);
+// The operator's text: the advice, then the database's own text on a line of its own.
+QString operatorText(DatabaseFailure failure, const QString& databaseText);
+
+// SQLite's extended result code (db::Error::code) to the failure; 0 is Unclassified.
+DatabaseFailure failureFromSqliteCode(int extendedCode);
+// An SQLSTATE (ODBC, PostgreSQL) to the failure; empty is Unclassified.
+DatabaseFailure failureFromSqlState(const QString& sqlState);
+
 // An error of the driver or the server, carrying its own text.
 class DatabaseError : public AppError {
 public:
-    using AppError::AppError;
+    // A text of the program's own (a settings file that is missing, ...), shown as it is.
+    explicit DatabaseError(const QString& text) : AppError(text), databaseText_(text) {}
+    DatabaseError(DatabaseFailure failure, const QString& databaseText)
+        : AppError(operatorText(failure, databaseText)), failure_(failure), databaseText_(databaseText) {}
+    DatabaseFailure failure() const { return failure_; }
+    const QString& databaseText() const { return databaseText_; }
+
+private:
+    DatabaseFailure failure_ = DatabaseFailure::Unclassified;
+    QString databaseText_;
 };

@@ -10,6 +10,9 @@ public:
     static constexpr Money fromUnits(qint64 tenThousandths) { return Money(tenThousandths); }
     static constexpr Money fromCents(qint64 cents) { return Money(cents * 100); }
     static Money fromDouble(double value);  // rounded to the nearest ten-thousandth
+    // Exact from decimal digits (no sign, no separators), rounded half away from zero to the
+    // nearest ten-thousandth. Both AppError outside the money range.
+    static Money fromDigits(bool negative, const QString& wholeDigits, const QString& fractionDigits);
     constexpr qint64 units() const { return units_; }
     double toDouble() const { return double(units_) / 10000.0; }
     qint64 wholeCents() const { return units_ / 100; }  // truncated toward zero

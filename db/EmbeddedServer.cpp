@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "db/Error.h"
+#include "db/Files.h"
+#include "db/ServerClock.h"
 #include "db/Functions.h"
 #include "db/Procedures.h"
 #include "db/Schema.h"
@@ -21,7 +23,7 @@ namespace {
 Error sqliteError(sqlite3* db, const QString& context = {}) {
     QString text = QString::fromUtf8(sqlite3_errmsg(db));
     if (!context.isEmpty()) text += ": " + context;
-    return Error(text);
+    return Error(text, sqlite3_extended_errcode(db));
 }
 
 ColumnType typeFromDeclared(const char* decl, int storage) {
@@ -217,13 +219,17 @@ EmbeddedServer::~EmbeddedServer() {
 
 std::unique_ptr<EmbeddedServer> EmbeddedServer::open(const QString& file, bool create) {
     const QString path = QFileInfo(file).absoluteFilePath();
-    if (!create && !QFileInfo::exists(path)) throw Error("unable to open database file: " + path);
+    if (!QFileInfo::exists(path)) {
+        if (!create) throw Error("unable to open database file: " + path, SQLITE_CANTOPEN);
+        createDatabaseFile(path);  // another seat may have created it meanwhile: used as it is
+    }
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, serverClockVfs()) != SQLITE_OK) {
         const QString text = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString("out of memory");
+        const int code = handle ? sqlite3_extended_errcode(handle) : SQLITE_NOMEM;
         sqlite3_close_v2(handle);
-        throw Error(text + ": " + path);
+        throw Error(text + ": " + path, code);
     }
     std::unique_ptr<EmbeddedServer> server(new EmbeddedServer(handle, path));
     sqlite3_extended_result_codes(handle, 1);
@@ -238,7 +244,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::open(const QString& file, bool c
             sqlite3_free(err);
             // A read-only file cannot switch to WAL; everything else is fatal.
             if (QByteArray(pragma).contains("journal_mode") && sqlite3_errcode(handle) == SQLITE_READONLY) continue;
-            throw Error(text + ": " + path);
+            throw Error(text + ": " + path, sqlite3_extended_errcode(handle));
         }
     }
     ensureSchema(*server);

@@ -100,6 +100,22 @@ QVariant convertArgument(const QString& proc, const ProcParam& p, const QVariant
     }
 }
 
+// After a failed call: its writes undone, the error that ended it kept. On a full disk or an I/O
+// error SQLite has already rolled back the whole transaction, savepoint included; the cleanup
+// then has nothing left to undo, and its own failure would only hide the first error.
+void undoCall(EmbeddedServer& server, bool nested) {
+    if (!server.inTransaction()) return;
+    try {
+        if (nested) {
+            server.exec("ROLLBACK TO proc", {});
+            server.exec("RELEASE proc", {});
+        } else {
+            server.exec("ROLLBACK", {});
+        }
+    } catch (const Error&) {
+    }
+}
+
 }  // namespace
 
 ResultSet EmbeddedServer::callProcedure(const QString& name, const QVector<QVariant>& given) {
@@ -119,12 +135,7 @@ ResultSet EmbeddedServer::callProcedure(const QString& name, const QVector<QVari
         rs.rows = def->body(ctx);
         exec(nested ? QString("RELEASE proc") : QString("COMMIT"), {});
     } catch (...) {
-        if (nested) {
-            exec("ROLLBACK TO proc", {});
-            exec("RELEASE proc", {});
-        } else if (inTransaction()) {
-            exec("ROLLBACK", {});
-        }
+        undoCall(*this, nested);
         throw;
     }
     rs.columns = def->columns;

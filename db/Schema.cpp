@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
@@ -21,38 +22,106 @@ void execScript(sqlite3* handle, const QByteArray& sql, const QString& name) {
     }
 }
 
+QByteArray readResource(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw Error("cannot read schema script " + path);
+    return f.readAll();
+}
+
+struct State {
+    int step = 0;
+    QString objects;  // hash of the objects scripts last applied
+};
+
+bool hasColumn(EmbeddedServer& server, const char* table, const char* column) {
+    for (const auto& row : server.exec(QString("PRAGMA table_info(%1)").arg(table), {}).rows)
+        if (row.value(1).toString().compare(column, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// schema_version (step, objects) since the steps were numbered. Files made before kept one row
+// (version) with the hash of every script: they hold step 1, and their objects are re-applied.
+State readState(EmbeddedServer& server) {
+    if (server.exec("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'", {})
+            .rows.isEmpty())
+        return {};
+    if (!hasColumn(server, "schema_version", "step")) return {1, QString()};
+    const ResultSet rs = server.exec("SELECT step, objects FROM schema_version", {});
+    if (rs.rows.isEmpty()) return {};
+    return {rs.rows[0][0].toInt(), rs.rows[0][1].toString()};
+}
+
+void writeState(EmbeddedServer& server, const State& s) {
+    server.exec("DROP TABLE IF EXISTS schema_version", {});
+    server.exec("CREATE TABLE schema_version (step INTEGER NOT NULL, objects TEXT NOT NULL)", {});
+    server.exec("INSERT INTO schema_version (step, objects) VALUES (?, ?)", {s.step, s.objects});
+}
+
 }  // namespace
 
-void ensureSchema(EmbeddedServer& server) {
-    QDir dir(":/db/sql");
-    const QStringList names = dir.entryList({"*.sql"}, QDir::Files, QDir::Name);
-    QVector<QByteArray> scripts;
+const SchemaScripts& SchemaScripts::shipped() {
+    static const SchemaScripts scripts = [] {
+        SchemaScripts s;
+        static const QRegularExpression numbered(R"(^(\d+)_.*\.sql$)");
+        QDir steps(":/db/sql/steps");
+        for (const QString& n : steps.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+            const auto m = numbered.match(n);
+            if (!m.hasMatch()) throw Error("schema step without a number: " + n);
+            s.steps.push_back({m.captured(1).toInt(), n, readResource(steps.filePath(n))});
+        }
+        QDir objects(":/db/sql");
+        for (const QString& n : objects.entryList({"*.sql"}, QDir::Files, QDir::Name))
+            s.objects.push_back({n, readResource(objects.filePath(n))});
+        return s;
+    }();
+    return scripts;
+}
+
+QString SchemaScripts::objectsHash() const {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString& n : names) {
-        QFile f(dir.filePath(n));
-        if (!f.open(QIODevice::ReadOnly)) throw Error("cannot read schema script " + n);
-        scripts << f.readAll();
-        hash.addData(scripts.back());
-    }
-    const QString version = QString::fromLatin1(hash.result().toHex());
+    for (const auto& [name, sql] : objects) hash.addData(sql);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+int schemaStep(EmbeddedServer& server) {
+    return readState(server).step;
+}
+
+void ensureSchema(EmbeddedServer& server) {
+    ensureSchema(server, SchemaScripts::shipped());
+}
+
+void ensureSchema(EmbeddedServer& server, const SchemaScripts& scripts) {
+    const int latest = scripts.steps.isEmpty() ? 0 : scripts.steps.back().number;
+    const QString objects = scripts.objectsHash();
+    const auto upToDate = [&](const State& s) {
+        if (s.step > latest)
+            throw Error(QString("the database file is at schema step %1; this program knows steps up to %2: "
+                                "use a newer release")
+                            .arg(s.step)
+                            .arg(latest));
+        return s.step == latest && s.objects == objects;
+    };
+    if (upToDate(readState(server))) return;
 
     sqlite3* h = server.handle();
-    execScript(h, "CREATE TABLE IF NOT EXISTS schema_version (version TEXT NOT NULL)", "schema_version");
-    const ResultSet current = server.exec("SELECT version FROM schema_version", {});
-    if (!current.rows.isEmpty() && current.rows[0][0].toString() == version) return;
-
     server.beginTransaction();
     try {
-        // Re-check inside the write lock: another seat may have upgraded meanwhile.
-        const ResultSet again = server.exec("SELECT version FROM schema_version", {});
-        if (again.rows.isEmpty() || again.rows[0][0].toString() != version) {
-            for (int i = 0; i < scripts.size(); ++i) execScript(h, scripts[i], names[i]);
-            server.exec("DELETE FROM schema_version", {});
-            server.exec("INSERT INTO schema_version (version) VALUES (?)", {version});
+        // Re-read inside the write lock: another seat may have upgraded meanwhile.
+        State state = readState(server);
+        if (!upToDate(state)) {
+            for (const SchemaScripts::Step& step : scripts.steps)
+                if (step.number > state.step) execScript(h, step.sql, step.name);
+            for (const auto& [name, sql] : scripts.objects) execScript(h, sql, name);
+            writeState(server, {latest, objects});
         }
         server.commit();
     } catch (...) {
-        server.rollback();
+        try {
+            server.rollback();
+        } catch (const Error&) {
+            // SQLite may have rolled back already (a full disk): the first error is the one to tell.
+        }
         throw;
     }
 }

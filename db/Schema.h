@@ -1,11 +1,34 @@
 #pragma once
+#include <QString>
+#include <QVector>
 
 namespace db {
 
 class EmbeddedServer;
 
-// Brings the database up to the schema shipped with the program: the scripts under
-// :/db/sql run in file-name order (each idempotent) whenever their content changed.
+// What a database file is brought up to: numbered steps, each run once per file in number order
+// (tables and columns: "create if not exists" never adds a column to an old file), and the
+// objects scripts (views, triggers, indexes), idempotent, run again whenever their text changed.
+struct SchemaScripts {
+    struct Step {
+        int number = 0;
+        QString name;
+        QByteArray sql;
+    };
+    QVector<Step> steps;                          // ascending numbers
+    QVector<QPair<QString, QByteArray>> objects;  // in name order
+
+    // The scripts shipped with the program: :/db/sql/steps/NNN_*.sql and :/db/sql/*.sql.
+    static const SchemaScripts& shipped();
+    QString objectsHash() const;
+};
+
+// Brings the database up to the shipped schema. A file whose steps are newer than this program
+// knows is refused (db::Error).
 void ensureSchema(EmbeddedServer& server);
+void ensureSchema(EmbeddedServer& server, const SchemaScripts& scripts);
+
+// The step a file has reached: 0 for a new file.
+int schemaStep(EmbeddedServer& server);
 
 }  // namespace db

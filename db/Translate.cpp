@@ -150,6 +150,13 @@ TranslatedText translate(const QString& tsql, const std::function<bool(const QSt
         limit = m.captured(2);
         text = "select " + m.captured(1) + text.mid(m.capturedEnd());
     }
+    static_cast<MarkedText&>(t) = markText(text);
+    if (!limit.isEmpty()) t.pieces.back() += " limit " + limit;
+    return t;
+}
+
+MarkedText markText(const QString& text) {
+    MarkedText t;
     const QVector<Marker> markers = scanMarkers(text);
     static const QRegularExpression likeBefore(R"(\blike\s*$)", QRegularExpression::CaseInsensitiveOption);
     int from = 0;
@@ -160,21 +167,19 @@ TranslatedText translate(const QString& tsql, const std::function<bool(const QSt
         t.afterLike << afterLike;
         from = mk.position + mk.length;
     }
-    QString tail = text.mid(from);
-    if (!limit.isEmpty()) tail += " limit " + limit;
-    t.pieces << tail;
+    t.pieces << text.mid(from);
     t.markerCount = int(markers.size());
     return t;
 }
 
-quint64 TranslatedText::likeSignature(const QVector<QVariant>& values) const {
+quint64 MarkedText::likeSignature(const QVector<QVariant>& values) const {
     quint64 sig = 0;
     for (int i = 0; i < afterLike.size() && i < 64; ++i)
         if (afterLike[i] && i < values.size() && isIntegerValue(values[i])) sig |= quint64(1) << i;
     return sig;
 }
 
-QString TranslatedText::sqliteText(const QVector<QVariant>& values) const {
+QString MarkedText::positional(const QVector<QVariant>& values) const {
     static const QRegularExpression likeEnd(R"(\blike(\s*)$)", QRegularExpression::CaseInsensitiveOption);
     QString out;
     for (int i = 0; i < markerCount; ++i) {

@@ -16,19 +16,27 @@ struct ProcedureCallText {
     QVector<QVariant> literal;
 };
 
-struct TranslatedText {
-    bool isProcedure = false;
-    ProcedureCallText call;
-    // For statements: the SQLite text split at its markers (size = markers + 1), and for
-    // each marker whether it follows "like" (an integer pattern then compares as "=").
-    QStringList pieces;
-    QVector<bool> afterLike;
+// A statement text split at its markers, for positional binding. An integer bound after "like"
+// has no wildcards: "like" then becomes "=", which an index serves (on every engine).
+struct MarkedText {
+    QStringList pieces;       // the text around the markers (size = markers + 1)
+    QVector<bool> afterLike;  // per marker: it follows "like"
     int markerCount = 0;
 
-    // The SQLite text for these values.
-    QString sqliteText(const QVector<QVariant>& values) const;
-    // A short key telling apart the texts sqliteText gives for different value types.
+    // The text with "?" for each marker, for these values.
+    QString positional(const QVector<QVariant>& values) const;
+    // A short key telling apart the texts positional gives for different value types.
     quint64 likeSignature(const QVector<QVariant>& values) const;
+};
+
+MarkedText markText(const QString& text);
+
+struct TranslatedText : MarkedText {
+    bool isProcedure = false;
+    ProcedureCallText call;
+
+    // The SQLite text for these values.
+    QString sqliteText(const QVector<QVariant>& values) const { return positional(values); }
 };
 
 // isProcedure tells whether a bare first word names a registered procedure.

@@ -1,6 +1,5 @@
 #include "finance/AmountInWords.h"
 
-#include <QRegularExpression>
 #include <array>
 #include <cmath>
 
@@ -48,23 +47,6 @@ constexpr int kCents = 5;
 QString outOfRangeMessage(bool negative) {
     return negative ? QStringLiteral("Valor negativo não tem extenso.")
                     : QStringLiteral("Valor grande demais para o extenso: o maior é 999.999.999.999.999,99.");
-}
-
-// Exact cents of a plain decimal text ("1234,5", "-0.29"); false when the text has another form.
-bool centsOfDecimalText(const QString& typed, qint64& cents, bool& negative) {
-    static const QRegularExpression form(QStringLiteral("^\\s*([+-]?)(\\d*)(?:[,.](\\d*))?\\s*$"));
-    const auto m = form.match(typed);
-    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0)) return false;
-    QString whole = m.captured(2);
-    const QString fraction = m.captured(3);
-    while (whole.size() > 1 && whole.startsWith(u'0')) whole.remove(0, 1);
-    const bool anyDigit = QString(whole + fraction).contains(QRegularExpression(QStringLiteral("[1-9]")));
-    negative = m.captured(1) == u"-" && anyDigit;
-    // 16 digits of reais already make 18 digits of cents.
-    if (whole.size() > 15) throw AmountOutOfRange(outOfRangeMessage(negative));
-    const QString centsDigits = (fraction + QStringLiteral("00")).left(2);
-    cents = whole.toLongLong() * 100 + centsDigits.toLongLong();
-    return true;
 }
 
 }  // namespace
@@ -139,18 +121,25 @@ QString AmountInWords(Money amount) {
     return AmountInWords(amount.wholeCents());
 }
 
-QString AmountInWords(const QString& typed) {
+qint64 typedCents(const QString& typed) {
     // The platform decides what is a number, and says so in its own words when it is not.
-    const double value = regional::toFloat(typed);
-    qint64 cents = 0;
-    bool negative = false;
-    if (!centsOfDecimalText(typed, cents, negative)) {
-        // Other forms the platform accepts (an exponent).
-        if (!std::isfinite(value) || value < 0 || value >= 1e15)
-            throw AmountOutOfRange(outOfRangeMessage(value < 0));
+    const regional::NumberText n = regional::readNumber(typed);
+    if (!n.exponent.isEmpty()) {
+        const double value = regional::toFloat(typed);
+        if (value < 0 || value >= 1e15) throw AmountOutOfRange(outOfRangeMessage(value < 0));
         // Rounded to four decimals first, as money is kept, then the cents cut.
-        return AmountInWords(qint64(std::trunc(std::round(value * 10000.0) / 100.0)));
+        return qint64(std::trunc(std::round(value * 10000.0) / 100.0));
     }
-    if (negative) throw AmountOutOfRange(outOfRangeMessage(true));
-    return AmountInWords(cents);
+    // The cents come from the digits, so nothing is lost to rounding.
+    QString whole = n.whole;
+    while (whole.size() > 1 && whole.startsWith(u'0')) whole.remove(0, 1);
+    const bool zero = QString(whole + n.fraction).count(u'0') == whole.size() + n.fraction.size();
+    if (n.negative && !zero) throw AmountOutOfRange(outOfRangeMessage(true));
+    // 16 digits of reais already make 18 digits of cents.
+    if (whole.size() > 15) throw AmountOutOfRange(outOfRangeMessage(false));
+    return whole.toLongLong() * 100 + (n.fraction + QStringLiteral("00")).left(2).toLongLong();
+}
+
+QString AmountInWords(const QString& typed) {
+    return AmountInWords(typedCents(typed));
 }

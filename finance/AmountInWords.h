@@ -23,6 +23,9 @@ QString GroupInWords(int value);
 QString AmountInWords(qint64 cents);
 // Decimals past the cents are dropped.
 QString AmountInWords(Money amount);
-// The amount as typed (',' or '.' as decimal separator). A text that is not a number raises the
-// platform's ConversionError; the cents are read from the digits, so nothing is lost to rounding.
+// The amount as typed, in whole cents (decimals past the cents dropped): ',' separates the
+// decimals and '.' groups thousands ("1.500,50"; regional::readNumber). A text that is not a
+// number raises the platform's ConversionError, an amount without words AmountOutOfRange.
+qint64 typedCents(const QString& typed);
+// The words of typedCents(typed).
 QString AmountInWords(const QString& typed);

@@ -11,6 +11,7 @@
 
 #include "data/DateTexts.h"
 #include "data/Errors.h"
+#include "ui/InstalledData.h"
 
 namespace {
 
@@ -112,8 +113,14 @@ QString fillTemplate(const QString& rtfTemplate, const ReceiptValues& values) {
 ReceiptPlaces defaultReceiptPlaces() {
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty()) documents = QDir::homePath();
-    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("modelo.doc")),
-            QDir(documents).filePath(QStringLiteral("Recibos")),
+    // Beside the executable first; the installed package's copy when there is none there.
+    QString templateFile =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("modelo.doc"));
+    if (!QFileInfo::exists(templateFile)) {
+        const QString installed = ui::installedDataFile(QStringLiteral("modelo.doc"));
+        if (!installed.isEmpty()) templateFile = installed;
+    }
+    return {templateFile, QDir(documents).filePath(QStringLiteral("Recibos")),
             [](const QUrl& url) { return QDesktopServices::openUrl(url); }};
 }
 

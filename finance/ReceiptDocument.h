@@ -20,7 +20,7 @@ struct ReceiptValues {
     QString cidade;
     QString uf;
     QString cep;
-    QString valor;  // as typed
+    QString valor;  // the amount, printed as 1.500,00
     QString extenso;
     QDate dataVencimento;
     QDate dataPagamento;
@@ -38,7 +38,7 @@ QString fillTemplate(const QString& rtfTemplate, const ReceiptValues& values);
 
 // Where receipts come from and go to, and how they are shown; tests put their own.
 struct ReceiptPlaces {
-    QString templateFile;                   // modelo.doc in the folder of the executable
+    QString templateFile;                   // modelo.doc beside the executable, else the installed one
     QString folder;                         // "Recibos" in the user's documents folder
     std::function<bool(const QUrl&)> open;  // the desktop's default handler
 };

@@ -11,6 +11,7 @@
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMPRINCIPAL.h"
 #include "data/modules/UDmLocacao.h"
+#include "ui/AfterCommit.h"
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Messages.h"
@@ -84,5 +85,6 @@ void TfrmLancamentosAvulso::btnCreditoClick() {
     if (valor > 0 && ui::messages().question(
                          QStringLiteral("Deseja imprimir o comprovante de pagamento para Motoqueiro ?")))
         ui::messages().information(QStringLiteral("Implementação futura"));
-    ui::clearEditBoxes(this);
+    // Emptying the courier box queries the courier list again.
+    ui::afterCommit([this] { ui::clearEditBoxes(this); });
 }

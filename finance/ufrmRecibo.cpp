@@ -4,6 +4,7 @@
 
 #include "data/Clock.h"
 #include "data/DataSet.h"
+#include "data/Regional.h"
 #include "data/modules/UDMPRINCIPAL.h"
 #include "finance/AmountInWords.h"
 #include "ui/ErrorHandler.h"
@@ -74,8 +75,10 @@ ReceiptValues TfrmRecibo::receiptValues() const {
     v.cidade = ui->edtCidade->text();
     v.uf = ui->edtuf->text();
     v.cep = ui->edtCep->text();
-    v.valor = ui->edtValor->text();
-    v.extenso = ui->edtExtenso->text();
+    // Figure and words from one reading of the amount: the receipt states one amount twice.
+    const qint64 cents = typedCents(ui->edtValor->text());
+    v.valor = regional::centsText(cents);
+    v.extenso = AmountInWords(cents);
     v.dataVencimento = ui->dtpDataVencimento->date();
     v.dataPagamento = ui->dtpDatapagamento->date();
     return v;

@@ -20,7 +20,8 @@ class TfrmRecibo : public QDialog {
 
     FreeQuery* QryCliente = nullptr;
 
-    // The receipt as the boxes hold it now.
+    // The receipt as the boxes hold it now, its figure and words read afresh from "Valor": a
+    // text that is no amount raises the platform's conversion error.
     ReceiptValues receiptValues() const;
     // The file of the last receipt issued here, empty before the first.
     const QString& lastReceipt() const { return lastReceipt_; }

@@ -56,11 +56,25 @@ void TfrmextratoMotoqueiro::loadStatement(Purpose purpose) {
     if (purpose == Purpose::Show) ui->grdconsulta->setModel(orders ? dsatendimento : dsExtratodiaria);
     // Closed before the courier's number is read: a text that is no number leaves it empty.
     statement->close();
-    statement->setParam(0, regional::toInt(ui->cbbMotoqueiro->currentText()));
+    const int matricula = regional::toInt(ui->cbbMotoqueiro->currentText());
+    statement->setParam(0, matricula);
     statement->setParam(1, datetexts::dayStart(ui->dtpInicio->date()));
     statement->setParam(2, datetexts::dayEnd(ui->dtpFim->date()));
     statement->open();
     if (purpose == Purpose::Print)
-        reports::runReport(TRVMOTOQUEIRO::get().project, orders ? QStringLiteral("rptExtratoCorridas")
-                                                                : QStringLiteral("rptExtratoDiarias"));
+        reports::runReport(
+            TRVMOTOQUEIRO::get().project,
+            orders ? QStringLiteral("rptExtratoCorridas") : QStringLiteral("rptExtratoDiarias"),
+            {{QStringLiteral("motoqueiro"), courierTitle(matricula)}});
+}
+
+// "1234 - JOÃO DA SILVA", or the number alone for a number no courier has; couriers who left are
+// found too, as the statement may be theirs.
+QString TfrmextratoMotoqueiro::courierTitle(int matricula) {
+    CommandDataSet& couriers = *TDMBUSCA::get().cdsConsultaMotoqueiro;
+    couriers.close();
+    couriers.setParam(QStringLiteral("matricula"), QString::number(matricula));
+    couriers.open();
+    const QString nome = couriers.isEmpty() ? QString() : couriers.text(QStringLiteral("nome")).trimmed();
+    return nome.isEmpty() ? QString::number(matricula) : QStringLiteral("%1 - %2").arg(matricula).arg(nome);
 }

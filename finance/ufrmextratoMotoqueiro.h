@@ -27,6 +27,7 @@ class TfrmextratoMotoqueiro : public QDialog {
     void btnConsultaClick();
     void btnImprimirClick();
     void loadStatement(Purpose purpose);
+    static QString courierTitle(int matricula);
 
     std::unique_ptr<Ui::TfrmextratoMotoqueiro> ui;
 };

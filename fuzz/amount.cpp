@@ -1,11 +1,13 @@
 // Amounts in words: any amount gives well-formed words or the declared refusal.
 // The input is an amount as typed; its first bytes also make whole-cent amounts.
+// Typed amounts are read as the money boxes read them: ',' decimals, '.' thousands.
 #include <QRegularExpression>
 #include <QSet>
 #include <cstring>
 #include <limits>
 
 #include "data/Errors.h"
+#include "data/Regional.h"
 #include "finance/AmountInWords.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -105,14 +107,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString w = AmountInWords(typed);
         FUZZ_CHECK(w.isEmpty() || w.endsWith(u' '), shown(typed) + " -> " + shown(w));
         for (QChar ch : w) FUZZ_CHECK(ch == u' ' || ch == u',' || (ch.isLetter() && ch.isUpper()), shown(w));
-        // A plain decimal text is read digit by digit.
-        static const QRegularExpression plain(R"(^(\d{1,15})(?:[,.](\d{0,2}))?$)");
-        const auto m = plain.match(typed);
+        // A decimal text, plain or with its thousands grouped, is read digit by digit.
+        static const QRegularExpression decimal(
+            R"(^(\d{1,15}|[1-9]\d{0,2}(?:\.\d{3}){1,4})(?:,(\d{0,4}))?$)");
+        const auto m = decimal.match(typed);
         if (m.hasMatch()) {
-            const qint64 cents = m.captured(1).toLongLong() * 100 + (m.captured(2) + "00").left(2).toLongLong();
+            const QString whole = QString(m.captured(1)).remove(u'.');
+            const qint64 cents = whole.toLongLong() * 100 + (m.captured(2) + "00").left(2).toLongLong();
             checkWords(cents, w);
             FUZZ_CHECK(w == AmountInWords(cents), shown(typed));
+            // The money a box holds (up to 14 digits of reais) states the same amount as the words.
+            if (whole.size() <= 14) FUZZ_CHECK(w == AmountInWords(regional::toMoney(typed)), shown(typed));
         }
+        // '.' groups thousands: never a decimal point.
+        static const QRegularExpression badlyGrouped(R"(^\d+\.(\d{0,2}|\d{4,})$)");
+        FUZZ_CHECK(!badlyGrouped.match(typed).hasMatch(), shown(typed) + " -> " + shown(w));
     } catch (const AmountOutOfRange&) {
     } catch (const ConversionError&) {
     }

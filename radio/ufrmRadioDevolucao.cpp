@@ -10,6 +10,7 @@
 #include "data/modules/UDMPRINCIPAL.h"
 #include "data/modules/UDmLocacao.h"
 #include "radio/RadioRental.h"
+#include "ui/AfterCommit.h"
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
 #include "ui/KeyFilters.h"
@@ -125,7 +126,8 @@ void TfrmRadioDevolucao::btnLocarClick() {
     idLocacao_ = chave;
 
     for (const QString& text : said) ui::messages().information(text);
-    ui::clearEditBoxes(this);
+    // Emptying the courier box looks the figures up again.
+    ui::afterCommit([this] { ui::clearEditBoxes(this); });
     if (pagamentoDigitado > 0 && ui::messages().question(QStringLiteral(
                                      "Deseja imprimir um comprovante de pagamento para o Motoqueiro ?")))
         ui::messages().information(QStringLiteral("Implemtação futura"));

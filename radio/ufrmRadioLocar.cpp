@@ -11,6 +11,7 @@
 #include "data/modules/UDMRADIO.h"
 #include "data/modules/UDmLocacao.h"
 #include "radio/RadioRental.h"
+#include "ui/AfterCommit.h"
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
 #include "ui/KeyFilters.h"
@@ -190,9 +191,11 @@ void TfrmRadioLocar::btnLocarClick() {
 
     ui::messages().information(said.takeFirst());
     // The main window reads this list on every tick of its timer.
-    CommandDataSet& locados = *TDMBUSCA::get().cdsRelRadioLocado;
-    locados.close();
-    locados.open();
+    ui::afterCommit([] {
+        CommandDataSet& locados = *TDMBUSCA::get().cdsRelRadioLocado;
+        locados.close();
+        locados.open();
+    });
     for (const QString& text : said) ui::messages().information(text);
     ui::clearEditBoxes(this);
 }

@@ -90,23 +90,20 @@ TfrmCadCliente::~TfrmCadCliente() {
 void TfrmCadCliente::FormCreate() {
     ui::CallAreaLink* callArea = ui::callArea();
     ui->edtTelefone->setText(callArea ? callArea->telephoneText() : QString());
-    fillList(*neighbourhoods_, *QryBairro, "Select * from bairro order by bairro ;", "bairro");
+    fillList(*neighbourhoods_, *QryBairro, "Select * from bairro order by bairro ;", "bairro", "id_bairro");
     fillList(*categories_, *QryCategoriaTel, "select * from categoria_telefone order by categoria_telefone ;",
-             "categoria_telefone");
-    fillList(*cities_, *QryCidade, "Select * from cidade order by cidade ;", "cidade");
-    fillList(*streets_, *Qrylogradouro, "select *from logradouro order by nome_logradouro",
-             "nome_logradouro");
+             "categoria_telefone", "id_categoria");
+    fillList(*cities_, *QryCidade, "Select * from cidade order by cidade ;", "cidade", "id_cidade");
+    fillList(*streets_, *Qrylogradouro, "select *from logradouro order by nome_logradouro", "nome_logradouro",
+             "id_logradouro");
 }
 
-void TfrmCadCliente::fillList(ui::TypeAhead& list, FreeQuery& query, const char* sql, const char* column) {
+void TfrmCadCliente::fillList(ui::TypeAhead& list, FreeQuery& query, const char* sql, const char* column,
+                              const char* key) {
     query.close();
     query.setSql(QString::fromLatin1(sql));
     query.open();
-    const QString name = QString::fromLatin1(column);
-    QStringList entries;
-    entries.reserve(query.recordCount());
-    for (query.first(); !query.eof(); query.next()) entries << query.text(name);
-    list.setEntries(entries, true);
+    list.setEntries(query, QString::fromLatin1(column), QString::fromLatin1(key), true);
 }
 
 void TfrmCadCliente::edtTelefoneChange() {
@@ -136,13 +133,23 @@ void TfrmCadCliente::edtTelefoneChange() {
         const QString name = QString::fromLatin1(column);
         if (!customer.isNull(name)) box->setText(customer.text(name));
     }
+    // The texts just set moved the lists by prefix; the customer's own entries are the ones
+    // the key holders name.
+    const std::pair<const char*, ui::TypeAhead*> keys[] = {
+        {"id_logradouro", streets_},
+        {"id_bairro", neighbourhoods_},
+        {"id_cidade", cities_},
+        {"id_categoria", categories_},
+    };
+    for (const auto& [column, list] : keys) {
+        const QString name = QString::fromLatin1(column);
+        if (!customer.isNull(name)) list->selectKey(customer.text(name));
+    }
     hideLists({streets_, neighbourhoods_, cities_, categories_});
 }
 
-bool TfrmCadCliente::locateSelected(const ui::TypeAhead& list, FreeQuery& query, const char* column) {
-    const QString entry = list.selectedText();
-    if (list.selectedIndex() < 0) return false;
-    return query.locate(QString::fromLatin1(column), entry);
+bool TfrmCadCliente::locateSelected(const ui::TypeAhead& list, FreeQuery& query, const char* key) {
+    return list.goToSelectedRow(query, QString::fromLatin1(key));
 }
 
 void TfrmCadCliente::hideLists(std::initializer_list<ui::TypeAhead*> lists) {
@@ -152,18 +159,18 @@ void TfrmCadCliente::hideLists(std::initializer_list<ui::TypeAhead*> lists) {
 void TfrmCadCliente::edtNome_logradouroExit() {
     bool found = false;
     try {
-        found = locateSelected(*streets_, *Qrylogradouro, "nome_logradouro");
+        found = locateSelected(*streets_, *Qrylogradouro, "id_logradouro");
     } catch (...) {
         found = false;
     }
     if (!found) {
-        ui::messages().warning(QStringLiteral("Nome do logradouro invalido"));
+        ui::messages().warningYes(QStringLiteral("Nome do logradouro invalido"));
         // Back to the street once the focus change in progress is over.
         QTimer::singleShot(0, ui->edtNome_logradouro, [box = ui->edtNome_logradouro] { box->setFocus(); });
         return;
     }
     const FreeQuery& street = *Qrylogradouro;
-    ui->edtNome_logradouro->setText(street.text(QStringLiteral("nome_logradouro")));
+    streets_->showResolved(street.text(QStringLiteral("nome_logradouro")));
     ui->edt_id_logradouro->setText(street.text(QStringLiteral("id_logradouro")));
     ui->edtBairro->setText(street.text(QStringLiteral("BAIRRO_INICIO")));
     ui->edt_id_bairro->setText(street.text(QStringLiteral("id_bairro")));
@@ -171,20 +178,24 @@ void TfrmCadCliente::edtNome_logradouroExit() {
     ui->edtCidade->setText(street.text(QStringLiteral("cidade")));
     ui->edt_idCidade->setText(street.text(QStringLiteral("id_cidade")));
     ui->edtUF->setText(street.text(QStringLiteral("uf")));
+    // The neighbourhood and city lists select the street's own, not another whose name
+    // begins the same way.
+    neighbourhoods_->selectKey(ui->edt_id_bairro->text());
+    cities_->selectKey(ui->edt_idCidade->text());
     hideLists({neighbourhoods_, cities_, streets_});
 }
 
 void TfrmCadCliente::edtBairroExit() {
     if (neighbourhoods_->selectedIndex() < 0) throw AppError(QString::fromLatin1(kNoEntrySelected));
-    if (!locateSelected(*neighbourhoods_, *QryBairro, "bairro")) return;
-    ui->edtBairro->setText(QryBairro->text(QStringLiteral("bairro")));
+    if (!locateSelected(*neighbourhoods_, *QryBairro, "id_bairro")) return;
+    neighbourhoods_->showResolved(QryBairro->text(QStringLiteral("bairro")));
     ui->edt_id_bairro->setText(QryBairro->text(QStringLiteral("id_bairro")));
     hideLists({neighbourhoods_});
 }
 
 void TfrmCadCliente::edtCidadeExit() {
     if (cities_->selectedIndex() < 0) throw AppError(QString::fromLatin1(kNoEntrySelected));
-    if (!locateSelected(*cities_, *QryCidade, "cidade")) return;
+    if (!locateSelected(*cities_, *QryCidade, "id_cidade")) return;
     // The city box keeps the text as typed.
     ui->edt_idCidade->setText(QryCidade->text(QStringLiteral("id_cidade")));
     ui->edtUF->setText(QryCidade->text(QStringLiteral("Uf")));
@@ -193,8 +204,8 @@ void TfrmCadCliente::edtCidadeExit() {
 
 void TfrmCadCliente::edt_ct_telefoneExit() {
     if (categories_->selectedIndex() < 0) throw AppError(QString::fromLatin1(kNoEntrySelected));
-    if (!locateSelected(*categories_, *QryCategoriaTel, "Categoria_telefone")) return;
-    ui->edt_ct_telefone->setText(QryCategoriaTel->text(QStringLiteral("Categoria_telefone")));
+    if (!locateSelected(*categories_, *QryCategoriaTel, "id_categoria")) return;
+    categories_->showResolved(QryCategoriaTel->text(QStringLiteral("Categoria_telefone")));
     ui->edt_id_ct_telefone->setText(QryCategoriaTel->text(QStringLiteral("id_categoria")));
     hideLists({categories_});
 }

@@ -47,9 +47,11 @@ class TfrmCadCliente : public QDialog {
     void btnLimparClick();
     bool FormKeyPress(QWidget* receiver, class QKeyEvent* key);
 
-    void fillList(ui::TypeAhead& list, FreeQuery& query, const char* sql, const char* column);
-    // Locates the list's selected entry in the query; false when nothing is selected or found.
-    bool locateSelected(const ui::TypeAhead& list, FreeQuery& query, const char* column);
+    void fillList(ui::TypeAhead& list, FreeQuery& query, const char* sql, const char* column,
+                  const char* key);
+    // Moves the query to the row of the list's selected entry, by its key; false when nothing
+    // is selected or no row has that key.
+    bool locateSelected(const ui::TypeAhead& list, FreeQuery& query, const char* key);
     void hideLists(std::initializer_list<ui::TypeAhead*> lists);
     void handBackTelephone();
 

@@ -8,10 +8,9 @@
 #include "ui/CallAreaLink.h"
 #include "ui/ErrorHandler.h"
 #include "ui/LabelClick.h"
+#include "ui/PaletteShades.h"
 #include "ui/ReadOnlyGrid.h"
 #include "ui_ufrmCliente.h"
-
-const QColor TfrmCliente::kShadeResidencial = QColor(216, 228, 248);
 
 const QStringList& TfrmCliente::filterColumns() {
     static const QStringList names{"NOME",       "LOGRADOURO", "Endereco", "COMPLEMENTO",        "ANTIGA",
@@ -34,6 +33,10 @@ TfrmCliente::TfrmCliente(QWidget* parent) : QDialog(parent), ui(std::make_unique
     }
     model_ = new DataSetModel(TDMBUSCA::get().cdsConsultaDadosCliente, columns, this);
     model_->setRowBackground([this](const DataSet&, int row) { return DBGrid1DrawColumnCell(row); });
+    model_->setRowForeground([this](const DataSet&, int row) {
+        const QColor shade = DBGrid1DrawColumnCell(row);
+        return shade.isValid() ? ui::readableTextOn(shade, ui->DBGrid1->palette()) : QColor();
+    });
     ui::setUpGrid(ui->DBGrid1, model_);
 
     ui::onSignal(ui->ac_Cadastro, &QAction::triggered, this, [this](bool) { ac_CadastroExecute(); });
@@ -77,7 +80,8 @@ QColor TfrmCliente::DBGrid1DrawColumnCell(int row) const {
     if (selection && selection->isRowSelected(row, QModelIndex())) return {};
     // char(30) on the server: the category may come padded.
     const QString categoria = customers.textAt(row, column);
-    return QStringView(categoria).trimmed() == u"RESIDENCIAL" ? kShadeResidencial : QColor();
+    if (QStringView(categoria).trimmed() != u"RESIDENCIAL") return {};
+    return ui::inactiveCaptionText(ui->DBGrid1->palette());
 }
 
 void TfrmCliente::DBGrid1DblClick(const QModelIndex& index) {

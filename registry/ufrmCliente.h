@@ -20,14 +20,12 @@ class TfrmCliente : public QDialog {
 
     // The columns offered by the criterion box: the customer list's text columns, in its order.
     static const QStringList& filterColumns();
-    // The shade of residential telephones (the Windows colour of inactive caption text).
-    static const QColor kShadeResidencial;
 
   private:
     void FormCreate();
     void btnFiltraClick();
     void lbldesativafiltro1Click();
-    QColor DBGrid1DrawColumnCell(int row) const;
+    QColor DBGrid1DrawColumnCell(int row) const;  // the row's shade, invalid for the default look
     void DBGrid1DblClick(const QModelIndex& index);
     void ac_CadastroExecute();
     void ac_cNomeExecute();

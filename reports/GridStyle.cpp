@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "data/DataSetModel.h"
+#include "ui/PaletteShades.h"
 
 namespace reports {
 
@@ -17,9 +18,15 @@ void boldItalicTitles(QTableView* grid) {
 
 void shadeRows(DataSetModel& model, QTableView* grid, ShadeRule rule) {
     QPointer<QTableView> view(grid);
-    model.setRowBackground([view, rule = std::move(rule)](const DataSet& ds, int row) -> QColor {
+    model.setRowBackground([view, rule](const DataSet& ds, int row) -> QColor {
         if (!view) return {};
         return shadeColor(rule(ds, row), view->palette());
+    });
+    // The text of a shaded row in a colour that reads on the shade, whatever the theme.
+    model.setRowForeground([view, rule](const DataSet& ds, int row) -> QColor {
+        if (!view) return {};
+        const QColor shade = shadeColor(rule(ds, row), view->palette());
+        return shade.isValid() ? ui::readableTextOn(shade, view->palette()) : QColor();
     });
 }
 

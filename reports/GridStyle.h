@@ -14,7 +14,8 @@ namespace reports {
 // Column titles in bold italic.
 void boldItalicTitles(QTableView* grid);
 
-// Paints each row the rule gives with the grid's palette; selected cells keep the grid's look.
+// Paints each row the rule gives with the grid's palette, its text in a colour readable on the
+// shade; selected cells keep the grid's look.
 using ShadeRule = std::function<RowShade(const DataSet&, int visibleRow)>;
 void shadeRows(DataSetModel& model, QTableView* grid, ShadeRule rule);
 

@@ -2,6 +2,8 @@
 
 #include <QPalette>
 
+#include "ui/PaletteShades.h"
+
 namespace reports {
 
 QDate presetStart(StartPreset item, const QDate& today, const QDate& currentStart) {
@@ -38,10 +40,8 @@ RowShade receiptsShade(Money received) {
 
 QColor shadeColor(RowShade shade, const QPalette& palette) {
     switch (shade) {
-        // Qt has no caption colours; the disabled text colour is the desktop's grey for
-        // text that is not in focus.
         case RowShade::InactiveCaptionText:
-            return palette.color(QPalette::Disabled, QPalette::WindowText);
+            return ui::inactiveCaptionText(palette);
         case RowShade::InfoBackground:
             return palette.color(QPalette::Active, QPalette::ToolTipBase);
         case RowShade::Red:

@@ -3,7 +3,9 @@
 #include <QPushButton>
 
 #include "data/Clock.h"
+#include "data/DataSet.h"
 #include "data/DataSetModel.h"
+#include "data/DateTexts.h"
 #include "data/modules/UDMRELATORIO.h"
 #include "data/modules/URMAdm.h"
 #include "reports/StatisticsRules.h"
@@ -45,7 +47,23 @@ void TfrmRelBairroTurno::btnOkClick() {
     cdsRelBairroTurno->open();
 }
 
+namespace {
+
+// "Dia" or "Noite": the shift the dataset's rows were asked for, told by the start of their
+// period (the rows may come from an earlier opening of the window); empty for any other period.
+QString shiftOfRows(CommandDataSet& rows) {
+    const QString start = rows.params().get(QStringLiteral("dataI")).toString();
+    const QDate day = QDate::fromString(start.left(10), QStringLiteral("yyyy/dd/MM"));
+    if (!day.isValid()) return {};
+    if (start == datetexts::dayShiftStart(day)) return QStringLiteral("Dia");
+    if (start == datetexts::nightShiftStart(day.addDays(1))) return QStringLiteral("Noite");
+    return {};
+}
+
+}  // namespace
+
 // Prints the rows the grid shows, without asking the server again.
 void TfrmRelBairroTurno::btnImprimirClick() {
-    reports::runReport(TRMAdm::get().project, QStringLiteral("rptRelbairroTurno"));
+    reports::runReport(TRMAdm::get().project, QStringLiteral("rptRelbairroTurno"),
+                       {{QStringLiteral("turno"), shiftOfRows(*cdsRelBairroTurno)}});
 }

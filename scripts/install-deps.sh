@@ -4,10 +4,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-translations-l10n
-  libqt6sql6-sqlite libqt6sql6-odbc tdsodbc unixodbc-dev
+  libqt6sql6-sqlite libqt6sql6-odbc tdsodbc unixodbc-dev odbcinst
   libsqlite3-dev libsodium-dev sqlite3
   xvfb xauth imagemagick poppler-utils xdg-utils
   clang libclang-rt-14-dev
+  faketime lintian xdotool
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -19,3 +20,16 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The program finds the SQL Server driver by its name, FreeTDS, in odbcinst.ini.
+if ! odbcinst -q -d -n FreeTDS >/dev/null 2>&1; then
+  odbcinst -i -d -f /usr/share/tdsodbc/odbcinst.ini >/dev/null
+fi
+
+# The T-SQL grammar that checks the SQL Server scripts' syntax (a test), from the npm registry.
+if ! command -v npm >/dev/null 2>&1; then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends nodejs npm
+fi
+cd "$(dirname "$0")/../server/mssql/check"
+[ -d node_modules/antlr4ts-sql ] || npm ci --no-audit --no-fund --loglevel=error

@@ -21,6 +21,9 @@ class WidgetMessageBoxes : public MessageBoxes {
     void warning(const QString& text, const QString& title) override {
         QMessageBox::warning(QApplication::activeWindow(), titleOr(title), text);
     }
+    void warningYes(const QString& text, const QString& title) override {
+        QMessageBox::warning(QApplication::activeWindow(), titleOr(title), text, QMessageBox::Yes);
+    }
     void error(const QString& text, const QString& title) override {
         QMessageBox::critical(QApplication::activeWindow(), titleOr(title), text);
     }
@@ -59,19 +62,23 @@ ScriptedMessages::~ScriptedMessages() {
 }
 
 void ScriptedMessages::information(const QString& text, const QString& title) {
-    said.push_back({BoxKind::Information, text, title});
+    said.push_back({BoxKind::Information, text, title, BoxButtons::Ok});
 }
 
 void ScriptedMessages::warning(const QString& text, const QString& title) {
-    said.push_back({BoxKind::Warning, text, title});
+    said.push_back({BoxKind::Warning, text, title, BoxButtons::Ok});
+}
+
+void ScriptedMessages::warningYes(const QString& text, const QString& title) {
+    said.push_back({BoxKind::Warning, text, title, BoxButtons::Yes});
 }
 
 void ScriptedMessages::error(const QString& text, const QString& title) {
-    said.push_back({BoxKind::Error, text, title});
+    said.push_back({BoxKind::Error, text, title, BoxButtons::Ok});
 }
 
 bool ScriptedMessages::question(const QString& text, const QString& title, QuestionIcon) {
-    said.push_back({BoxKind::Question, text, title});
+    said.push_back({BoxKind::Question, text, title, BoxButtons::YesNo});
     if (answers_.isEmpty()) return false;
     return answers_.takeFirst();
 }

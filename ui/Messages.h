@@ -11,12 +11,15 @@ namespace ui {
 
 enum class BoxKind { Information, Warning, Error, Question };
 enum class QuestionIcon { Question, Confirmation, Warning };
+enum class BoxButtons { Ok, Yes, YesNo };
 
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     virtual void information(const QString& text, const QString& title = {}) = 0;
     virtual void warning(const QString& text, const QString& title = {}) = 0;
+    // A warning whose single button is Yes.
+    virtual void warningYes(const QString& text, const QString& title = {}) { warning(text, title); }
     virtual void error(const QString& text, const QString& title = {}) = 0;
     // Yes/No question; true for Yes.
     virtual bool question(const QString& text, const QString& title = {},
@@ -33,11 +36,13 @@ public:
         BoxKind kind;
         QString text;
         QString title;
+        BoxButtons buttons;
     };
     ScriptedMessages();   // installs itself
     ~ScriptedMessages() override;  // restores the previous boxes
     void information(const QString& text, const QString& title) override;
     void warning(const QString& text, const QString& title) override;
+    void warningYes(const QString& text, const QString& title) override;
     void error(const QString& text, const QString& title) override;
     bool question(const QString& text, const QString& title, QuestionIcon icon) override;
 

@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <algorithm>
 
+#include "data/DataSet.h"
+
 namespace ui {
 
 int typeAheadIndex(const QStringList& entries, const QString& text, int current) {
@@ -62,29 +64,113 @@ TypeAhead::TypeAhead(QLineEdit* box, QListWidget* list, bool followBox, QObject*
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
     list_->hide();
-    if (followBox) connect(box_, &QLineEdit::textChanged, this, &TypeAhead::follow);
+    if (followBox)
+        connect(box_, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (following_) follow(text);
+        });
 }
 
 void TypeAhead::setEntries(const QStringList& entries, bool sortedAsText) {
-    entries_ = entries;
-    if (sortedAsText)
-        std::stable_sort(entries_.begin(), entries_.end(), [](const QString& a, const QString& b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        });
+    setEntries(entries, entries, sortedAsText);
+}
+
+void TypeAhead::setEntries(const QStringList& entries, const QStringList& keys, bool sortedAsText) {
+    Q_ASSERT(entries.size() == keys.size());
+    fill(arranged({entries, keys, QVector<int>(entries.size(), -1)}, sortedAsText));
+    clearSelection();
+}
+
+void TypeAhead::setEntries(DataSet& rows, const QString& textColumn, const QString& keyColumn,
+                           bool sortedAsText) {
+    fill(arranged(readRows(rows, textColumn, keyColumn), sortedAsText));
+    clearSelection();
+}
+
+bool TypeAhead::refresh(DataSet& rows, const QString& textColumn, const QString& keyColumn,
+                        bool sortedAsText) {
+    Entries read = arranged(readRows(rows, textColumn, keyColumn), sortedAsText);
+    if (read.texts == entries_ && read.keys == keys_) {
+        rows_ = std::move(read.rows);  // the same entries; only their rows may have moved
+        return false;
+    }
+    const QString selected = selectedKey();
+    const QString selectedEntry = selectedText();
+    fill(std::move(read));
+    const QString text = box_->text();
+    const int kept = selected.isEmpty() ? -1 : byKey_.value(selected, -1);
+    if (kept >= 0 && entries_.at(kept) == selectedEntry &&
+        selectedEntry.startsWith(text, Qt::CaseInsensitive))
+        select(kept);
+    else
+        select(index_.find(text, -1));
+    return true;
+}
+
+TypeAhead::Entries TypeAhead::readRows(DataSet& rows, const QString& textColumn, const QString& keyColumn) {
+    const int textAt = rows.columnIndex(textColumn);
+    const int keyAt = rows.columnIndex(keyColumn);
+    if (textAt < 0 || keyAt < 0) {
+        rows.first();
+        (void)rows.text(textAt < 0 ? textColumn : keyColumn);  // the dataset's "field not found"
+    }
+    Entries read;
+    const int n = rows.recordCount();
+    read.texts.reserve(n);
+    read.keys.reserve(n);
+    read.rows.reserve(n);
+    for (int row = 0; row < n; ++row) {
+        read.texts << rows.textAt(row, textAt);
+        read.keys << rows.textAt(row, keyAt);
+        read.rows << row;
+    }
+    return read;
+}
+
+TypeAhead::Entries TypeAhead::arranged(Entries entries, bool sortedAsText) {
+    if (!sortedAsText) return entries;
+    const int n = int(entries.texts.size());
+    QVector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&entries](int a, int b) {
+        return entries.texts[a].compare(entries.texts[b], Qt::CaseInsensitive) < 0;
+    });
+    Entries sorted;
+    sorted.texts.reserve(n);
+    sorted.keys.reserve(n);
+    sorted.rows.reserve(n);
+    for (int i : order) {
+        sorted.texts << entries.texts[i];
+        sorted.keys << entries.keys[i];
+        sorted.rows << entries.rows[i];
+    }
+    return sorted;
+}
+
+void TypeAhead::fill(Entries entries) {
+    entries_ = std::move(entries.texts);
+    keys_ = std::move(entries.keys);
+    rows_ = std::move(entries.rows);
+    byKey_.clear();
+    for (int i = int(keys_.size()) - 1; i >= 0; --i) byKey_.insert(keys_[i], i);  // the first one wins
     index_ = TypeAheadIndex(entries_);
     list_->clear();
     list_->addItems(entries_);
-    list_->setCurrentRow(-1);
+}
+
+void TypeAhead::select(int index) {
+    if (index < 0) {
+        clearSelection();
+        return;
+    }
+    list_->setCurrentRow(index);
+    list_->scrollToItem(list_->item(index));
 }
 
 void TypeAhead::follow(const QString& text) {
     list_->setVisible(!text.isEmpty());
     const int current = selectedIndex();
     const int chosen = index_.find(text, current);
-    if (chosen != current && chosen >= 0) {
-        list_->setCurrentRow(chosen);
-        list_->scrollToItem(list_->item(chosen));
-    }
+    if (chosen != current && chosen >= 0) select(chosen);
 }
 
 int TypeAhead::selectedIndex() const {
@@ -94,7 +180,56 @@ int TypeAhead::selectedIndex() const {
 
 QString TypeAhead::selectedText() const {
     const int row = selectedIndex();
-    return row < 0 ? QString() : list_->item(row)->text();
+    return row < 0 ? QString() : entries_.value(row);
+}
+
+QString TypeAhead::selectedKey() const {
+    const int row = selectedIndex();
+    return row < 0 ? QString() : keys_.value(row);
+}
+
+bool TypeAhead::goToSelectedRow(DataSet& rows, const QString& keyColumn) const {
+    const int entry = selectedIndex();
+    if (entry < 0) return false;
+    const int keyAt = rows.columnIndex(keyColumn);
+    if (keyAt < 0) (void)rows.text(keyColumn);  // the dataset's "field not found"
+    const QString& key = keys_.at(entry);
+    // Where the entry's row stood when the list was filled; the dataset may have been read
+    // again since, so the key decides.
+    const int remembered = rows_.at(entry);
+    if (remembered >= 0 && remembered < rows.recordCount() && rows.textAt(remembered, keyAt) == key) {
+        rows.setCurrentRow(remembered);
+        return true;
+    }
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        if (rows.textAt(row, keyAt) != key) continue;
+        rows.setCurrentRow(row);
+        return true;
+    }
+    return false;
+}
+
+bool TypeAhead::selectKey(const QString& key) {
+    if (key.isEmpty()) return false;  // an empty key holder names no entry
+    const int entry = byKey_.value(key, -1);
+    if (entry < 0) return false;
+    select(entry);
+    return true;
+}
+
+bool TypeAhead::selectText(const QString& text) {
+    for (int i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].compare(text, Qt::CaseInsensitive) != 0) continue;
+        select(i);
+        return true;
+    }
+    return false;
+}
+
+void TypeAhead::showResolved(const QString& text) {
+    following_ = false;
+    box_->setText(text);
+    following_ = true;
 }
 
 void TypeAhead::clearSelection() {

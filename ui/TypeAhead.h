@@ -3,10 +3,15 @@
 // selects the first entry beginning with the text, ignoring case. The search runs from the second
 // entry to the last and then the first, so the list's first entry is taken only when no later
 // entry matches. With no match the selection stays where it was.
+//
+// Each entry remembers the key of the row it names (and where that row stood), so leaving the
+// box resolves exactly the selected entry, never another row whose name begins the same way.
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
 
+class DataSet;
 class QLineEdit;
 class QListWidget;
 
@@ -36,15 +41,39 @@ class TypeAhead : public QObject {
     // followBox: the list follows every change of the box by itself.
     TypeAhead(QLineEdit* box, QListWidget* list, bool followBox = true, QObject* parent = nullptr);
 
-    // Entries kept in the order given, or sorted as text when sortedAsText.
+    // Entries kept in the order given, or sorted as text when sortedAsText. Without keys each
+    // entry is its own key.
     void setEntries(const QStringList& entries, bool sortedAsText = false);
+    void setEntries(const QStringList& entries, const QStringList& keys, bool sortedAsText = false);
+    // textColumn of every row of rows, each entry keyed by the row's keyColumn.
+    void setEntries(DataSet& rows, const QString& textColumn, const QString& keyColumn,
+                    bool sortedAsText = false);
+    // The same, for a list kept up to date: nothing happens when the entries are the ones shown.
+    // Otherwise the selected entry stays selected while it is still listed and begins with the
+    // box text; if not, the list selects for the box text anew. The list stays shown or hidden.
+    // True when the entries changed.
+    bool refresh(DataSet& rows, const QString& textColumn, const QString& keyColumn,
+                 bool sortedAsText = false);
     const QStringList& entries() const { return entries_; }
+    const QStringList& keys() const { return keys_; }
 
     // Shows or hides the list for text and moves the selection.
     void follow(const QString& text);
 
     int selectedIndex() const;
     QString selectedText() const;  // empty when nothing is selected
+    QString selectedKey() const;   // empty when nothing is selected
+    // Moves rows to the row of the selected entry, found by its key in keyColumn; false when
+    // nothing is selected or no row holds that key any more.
+    bool goToSelectedRow(DataSet& rows, const QString& keyColumn) const;
+    // Selects the entry of this key, leaving the box alone; false (selection unchanged) when no
+    // entry has it.
+    bool selectKey(const QString& key);
+    // Selects the first entry that is text, ignoring case, leaving the box alone; false
+    // (selection unchanged) when no entry is.
+    bool selectText(const QString& text);
+    // Puts a resolved entry's text in the box without moving the selection.
+    void showResolved(const QString& text);
     void clearSelection();
     void hideList();
 
@@ -52,10 +81,24 @@ class TypeAhead : public QObject {
     QListWidget* list() const { return list_; }
 
   private:
+    struct Entries {
+        QStringList texts;
+        QStringList keys;
+        QVector<int> rows;  // the dataset row each entry came from; -1 when not from a dataset
+    };
+    static Entries readRows(DataSet& rows, const QString& textColumn, const QString& keyColumn);
+    static Entries arranged(Entries entries, bool sortedAsText);
+    void fill(Entries entries);
+    void select(int index);
+
     QLineEdit* box_;
     QListWidget* list_;
     QStringList entries_;
+    QStringList keys_;
+    QVector<int> rows_;
+    QHash<QString, int> byKey_;  // key -> first entry with it
     TypeAheadIndex index_;
+    bool following_ = true;
 };
 
 }  // namespace ui

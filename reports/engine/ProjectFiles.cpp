@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include "data/Errors.h"
+#include "ui/InstalledData.h"
 
 namespace reports {
 
@@ -27,16 +28,9 @@ QHash<QString, std::shared_ptr<const ReportProject>>& cache() {
                        .arg(expandedProjectPath(projectFile)));
 }
 
-}  // namespace
-
-QString expandedProjectPath(const QString& projectFile) {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(slashed(projectFile)));
-}
-
-QString findProjectFile(const QString& projectFile) {
-    const QString wanted = slashed(projectFile);
-    if (wanted.trimmed().isEmpty()) return {};
-    QDir dir = QDir::isAbsolutePath(wanted) ? QDir::root() : QDir::current();
+// The file under dir whose folder and file names match wanted's ignoring case (an exact
+// match preferred); empty when there is none.
+QString findUnder(QDir dir, const QString& wanted) {
     const QStringList parts = wanted.split(u'/', Qt::SkipEmptyParts);
     for (int i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
@@ -64,6 +58,20 @@ QString findProjectFile(const QString& projectFile) {
         dir.setPath(dir.filePath(match));
     }
     return {};
+}
+
+}  // namespace
+
+QString expandedProjectPath(const QString& projectFile) {
+    return QDir::cleanPath(QDir::current().absoluteFilePath(slashed(projectFile)));
+}
+
+QString findProjectFile(const QString& projectFile) {
+    const QString wanted = slashed(projectFile);
+    if (wanted.trimmed().isEmpty()) return {};
+    if (QDir::isAbsolutePath(wanted)) return findUnder(QDir::root(), wanted);
+    const QString here = findUnder(QDir::current(), wanted);
+    return here.isEmpty() ? findUnder(QDir(ui::installedDataFolder()), wanted) : here;
 }
 
 ReportProject ReportProject::fromFile(const QString& projectFile) {

@@ -129,6 +129,7 @@ class Parser {
             {"count", TemplateSegment::Kind::Count}, {"group", TemplateSegment::Kind::Group}};
         static const QHash<QString, TemplateSegment::Kind> withArgument{
             {"param", TemplateSegment::Kind::Param},
+            {"value", TemplateSegment::Kind::Value},
             {"first", TemplateSegment::Kind::First},
             {"last", TemplateSegment::Kind::Last},
             {"sum", TemplateSegment::Kind::Sum}};

@@ -14,8 +14,9 @@ enum class TextAlign { Left, Center, Right };
 enum class Aggregate { Sum, Count, First, Last };
 
 // A piece of a text template: literal text, or a placeholder such as {today} or {sum:VL_RECEITA}.
+// Param reads a parameter of the report's dataset, Value a value the running window hands it.
 struct TemplateSegment {
-    enum class Kind { Literal, Today, Now, Page, Pages, Count, Param, First, Last, Sum, Group };
+    enum class Kind { Literal, Today, Now, Page, Pages, Count, Param, Value, First, Last, Sum, Group };
     Kind kind = Kind::Literal;
     QString text;  // the literal, or the placeholder's argument (a column or parameter name)
     FieldFormat format = FieldFormat::Auto;

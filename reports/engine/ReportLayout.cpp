@@ -1,7 +1,12 @@
 #include "reports/engine/ReportLayout.h"
 
 #include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMetaType>
+#include <array>
+#include <memory>
 
 #include "data/Clock.h"
 #include "data/DataSet.h"
@@ -16,6 +21,10 @@ constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kLineSpacing = 1.5;  // line height as a multiple of the font size
 constexpr double kCellPadding = 1.5;  // points inside each column's edges
 constexpr double kBandGap = 4;        // points between the title and the table, and above the footer
+// Texts are measured at printer resolution without hinting, so that widths scale with the
+// device; the slack absorbs what rounding is left.
+constexpr double kMeasureDpi = 1200;
+constexpr double kWrapSlack = 0.5;  // points
 
 double mm(double millimetres) {
     return millimetres * kPointsPerMm;
@@ -98,6 +107,80 @@ bool needsPageNumbers(const TextTemplate& t) {
     return false;
 }
 
+// Measures texts in points.
+class TextWidth {
+  public:
+    explicit TextWidth(QFont font) : metrics_(measuringFont(std::move(font)), &device()) { latin1_.fill(-1); }
+    double operator()(const QString& text) const { return points(metrics_.horizontalAdvance(text)); }
+    // Most cells fit by far: the sum of their characters' widths, well under the width, says so
+    // without shaping the whole text.
+    bool fits(const QString& text, double width) const {
+        double sum = 0;
+        for (QChar c : text) {
+            sum += charWidth(c);
+            if (sum > width - 1) return (*this)(text) <= width;
+        }
+        return true;
+    }
+    static QFont measuringFont(QFont font) {
+        font.setHintingPreference(QFont::PreferNoHinting);
+        return font;
+    }
+
+  private:
+    double points(qreal advance) const { return advance * 72.0 / kMeasureDpi; }
+    double charWidth(QChar c) const {
+        if (c.unicode() >= latin1_.size()) return points(metrics_.horizontalAdvance(c));
+        double& w = latin1_[c.unicode()];
+        if (w < 0) w = points(metrics_.horizontalAdvance(c));
+        return w;
+    }
+    static QImage& device() {
+        static QImage image = [] {
+            QImage i(1, 1, QImage::Format_Mono);
+            i.setDotsPerMeterX(qRound(kMeasureDpi / 0.0254));
+            i.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
+            return i;
+        }();
+        return image;
+    }
+    QFontMetricsF metrics_;
+    mutable std::array<double, 256> latin1_;
+};
+
+// Splits a word wider than the width: as many characters as fit on each line, one at least.
+void breakWord(QString word, double width, const TextWidth& wide, QStringList& lines, QString& rest) {
+    while (word.size() > 1 && wide(word) > width) {
+        qsizetype fit = 1, tooMany = word.size();
+        while (tooMany - fit > 1) {
+            const qsizetype mid = (fit + tooMany) / 2;
+            (wide(word.left(mid)) <= width ? fit : tooMany) = mid;
+        }
+        lines << word.left(fit);
+        word.remove(0, fit);
+    }
+    rest = word;
+}
+
+QStringList wrapLines(const QString& text, double width, const TextWidth& wide) {
+    if (width <= 0 || (!text.contains(u'\n') && wide.fits(text, width))) return {text};
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (wide(longer) <= width) {
+                line = longer;
+                continue;
+            }
+            if (!line.isEmpty()) lines << line;
+            breakWord(word, width, wide, lines, line);
+        }
+        lines << line;
+    }
+    return lines;
+}
+
 struct RowRange {
     int from = 0;
     int to = 0;   // one past the last row
@@ -106,8 +189,9 @@ struct RowRange {
 
 class Layouter {
   public:
-    Layouter(const ReportDefinition& def, const RowSource& rows, const PageProgress& progress)
-        : def_(def), rows_(rows), progress_(progress) {}
+    Layouter(const ReportDefinition& def, const RowSource& rows, const PageProgress& progress,
+             const ReportValues& values)
+        : def_(def), rows_(rows), progress_(progress), values_(values) {}
 
     LaidOutReport run() {
         out_.reportName = def_.name;
@@ -119,15 +203,23 @@ class Layouter {
 
         const RowRange all{0, out_.rowCount, {}};
         newPage();
+        const double summary = totalsHeight(def_.summary);
         if (def_.group.active()) {
-            for (const RowRange& g : groups()) {
-                ensureSpace(bandHeight(def_.group.header) + rowHeight_);
+            const QVector<RowRange> gs = groups();
+            for (const RowRange& g : gs) {
+                // The totals that follow this group's rows without a break.
+                const double after = totalsHeight(def_.group.footer) + (&g == &gs.back() ? summary : 0);
+                // A header is kept with its first row, or with the whole group when that is the
+                // closing block of rows and totals.
+                ensureSpace(bandHeight(def_.group.header) + (g.to - g.from <= kRowsWithTotals
+                                                                 ? rowsHeight(g.from, g.to) + after
+                                                                 : rowsHeight(g.from, g.from + 1)));
                 emitBand(def_.group.header, ItemRole::GroupHeader, g);
-                for (int r = g.from; r < g.to; ++r) detail(r);
+                details(g, after);
                 totals(def_.group.footer, ItemRole::GroupFooter, g);
             }
         } else {
-            for (int r = 0; r < out_.rowCount; ++r) detail(r);
+            details(all, summary);
         }
         totals(def_.summary, ItemRole::Summary, all);
 
@@ -143,6 +235,19 @@ class Layouter {
         const TextTemplate* text;
         RowRange range;
     };
+
+    // Totals never stand on a page with fewer of their rows than this.
+    static constexpr int kRowsWithTotals = 2;
+
+    // The rows of a range; the last ones go to a new page together with the totals that follow
+    // them when those would not fit below.
+    void details(const RowRange& range, double totalsAfter) {
+        const int keepFrom = qMax(range.from, range.to - kRowsWithTotals);
+        for (int r = range.from; r < range.to; ++r) {
+            if (r == keepFrom && totalsAfter > 0) ensureSpace(rowsHeight(r, range.to) + totalsAfter);
+            detail(r);
+        }
+    }
 
     void measure() {
         QSizeF size = QPageSize(def_.page.size).size(QPageSize::Point);
@@ -171,6 +276,9 @@ class Layouter {
             colFormat_ << (c.format != FieldFormat::Auto ? c.format : formatForType(colType_.back()));
             x += colW_.back();
         }
+        QFont font(def_.page.fontFamily);
+        font.setPointSizeF(def_.page.fontSize);
+        width_ = std::make_unique<TextWidth>(font);
     }
 
     double fontSizeOf(const BandLine& l) const { return l.fontSize > 0 ? l.fontSize : def_.page.fontSize; }
@@ -249,31 +357,62 @@ class Layouter {
         y_ += 1;
     }
 
-    void detail(int r) {
-        ensureSpace(rowHeight_);
-        fresh_ = false;
+    // A row's cells, each text broken into the lines its column holds.
+    QVector<LaidOutText> cells(int r) const {
+        QVector<LaidOutText> out;
         for (int c = 0; c < def_.columns.size(); ++c) {
             LaidOutText t;
             t.rect = cell(c);
             if (colIndex_[c] >= 0)
                 t.text = formatValue(rows_.value(r, colIndex_[c]), colFormat_[c], colType_[c]);
+            t.lines = wrapLines(t.text, t.rect.width() - kWrapSlack, *width_);
+            if (t.lines.size() == 1) t.lines.clear();
+            t.rect.setHeight(rowHeight_ * qMax(qsizetype(1), t.lines.size()));
             t.align = def_.columns[c].align;
             t.fontSize = def_.page.fontSize;
             t.role = ItemRole::Detail;
             t.row = r;
             t.field = def_.columns[c].field;
+            out.push_back(std::move(t));
+        }
+        return out;
+    }
+
+    static double height(const QVector<LaidOutText>& cells) {
+        double h = 0;
+        for (const LaidOutText& t : cells) h = qMax(h, t.rect.height());
+        return h;
+    }
+
+    double rowsHeight(int from, int to) const {
+        double h = 0;
+        for (int r = from; r < to; ++r) h += height(cells(r));
+        return h;
+    }
+
+    void detail(int r) {
+        QVector<LaidOutText> row = cells(r);
+        const double h = height(row);
+        ensureSpace(h);
+        fresh_ = false;
+        for (LaidOutText& t : row) {
+            t.rect.moveTop(y_);
             page().texts.push_back(std::move(t));
         }
-        y_ += rowHeight_;
+        y_ += h;
     }
 
     double totalHeight(const TotalRow& row) const { return rowHeight_ + (row.ruleAbove ? 2 : 0); }
 
-    // Total lines stay together on one page when they fit on one.
-    void totals(const QVector<TotalRow>& rows, ItemRole role, const RowRange& range) {
+    double totalsHeight(const QVector<TotalRow>& rows) const {
         double h = 0;
         for (const TotalRow& t : rows) h += totalHeight(t);
-        ensureSpace(h);
+        return h;
+    }
+
+    // Total lines stay together on one page when they fit on one.
+    void totals(const QVector<TotalRow>& rows, ItemRole role, const RowRange& range) {
+        ensureSpace(totalsHeight(rows));
         for (const TotalRow& t : rows) total(t, role, range);
     }
 
@@ -433,6 +572,14 @@ class Layouter {
                     out += formatValue(rows_.param(s.text),
                                        s.format == FieldFormat::Auto ? FieldFormat::Text : s.format);
                     break;
+                case K::Value:
+                    for (const auto& [name, value] : values_)
+                        if (name.compare(s.text, Qt::CaseInsensitive) == 0) {
+                            out += formatValue(value,
+                                               s.format == FieldFormat::Auto ? FieldFormat::Text : s.format);
+                            break;
+                        }
+                    break;
                 case K::Sum:
                     out += sum(field(s.text, s.format), range);
                     break;
@@ -450,6 +597,8 @@ class Layouter {
     const ReportDefinition& def_;
     const RowSource& rows_;
     const PageProgress& progress_;
+    const ReportValues& values_;
+    std::unique_ptr<TextWidth> width_;
     LaidOutReport out_;
     double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0, bodyBottom_ = 0, rowHeight_ = 0;
     double y_ = 0;
@@ -549,16 +698,20 @@ QVariant DataSetRows::param(const QString& name) const {
 }
 
 LaidOutReport layoutReport(const ReportDefinition& report, const RowSource& rows,
-                           const PageProgress& progress) {
-    return Layouter(report, rows, progress).run();
+                           const PageProgress& progress, const ReportValues& values) {
+    return Layouter(report, rows, progress, values).run();
 }
 
 LaidOutReport layoutReport(const ReportDefinition& report, const ReportProjectInfo& project,
-                           const PageProgress& progress) {
+                           const PageProgress& progress, const ReportValues& values) {
     DataSet* dataSet = nullptr;
     for (const ReportDataConnection& c : project.connections)
         if (c.name.compare(report.connection, Qt::CaseInsensitive) == 0) dataSet = c.dataSet;
-    return layoutReport(report, DataSetRows(dataSet), progress);
+    return layoutReport(report, DataSetRows(dataSet), progress, values);
+}
+
+QStringList wrapText(const QString& text, double width, const QFont& font) {
+    return wrapLines(text, width, TextWidth(font));
 }
 
 }  // namespace reports

@@ -3,6 +3,7 @@
 // Pure: no painting, no widgets; the renderer draws the result and tests read it directly.
 #include <QLineF>
 #include <QPageLayout>
+#include <QPair>
 #include <QRectF>
 #include <QStringList>
 #include <QVariant>
@@ -14,6 +15,7 @@
 
 struct ReportProjectInfo;
 class DataSet;
+class QFont;
 
 namespace reports {
 
@@ -22,6 +24,9 @@ enum class ItemRole { PageHeader, Title, Heading, Detail, GroupHeader, GroupFoot
 struct LaidOutText {
     QRectF rect;  // points from the page's top-left corner
     QString text;
+    // A detail cell's text as printed: broken at blanks (inside a word only when the word alone
+    // is wider) into lines that fit its column, one row height each. Empty: the text on one line.
+    QStringList lines;
     TextAlign align = TextAlign::Left;
     double fontSize = 9;
     bool bold = false;
@@ -81,12 +86,20 @@ class DataSetRows : public RowSource {
 
 using PageProgress = std::function<void(int page)>;  // called as each page is started, from 1
 
+// Values the window running a report hands it by name ({value:NAME}), such as the shift the
+// operator chose or the courier's name; names are matched ignoring case.
+using ReportValues = QVector<QPair<QString, QString>>;
+
 LaidOutReport layoutReport(const ReportDefinition& report, const RowSource& rows,
-                           const PageProgress& progress = {});
+                           const PageProgress& progress = {}, const ReportValues& values = {});
 // Reads the rows of the data connection the report names; an unknown connection or one without
 // a dataset gives no rows.
 LaidOutReport layoutReport(const ReportDefinition& report, const ReportProjectInfo& project,
-                           const PageProgress& progress = {});
+                           const PageProgress& progress = {}, const ReportValues& values = {});
+
+// The text broken into lines no wider than width (points) in the given font: at blanks where it
+// can, inside a word only when the word alone is wider; line breaks in the text are kept.
+QStringList wrapText(const QString& text, double width, const QFont& font);
 
 // A value as the report prints it in the given format (Auto: by the column's type).
 QString formatValue(const QVariant& value, FieldFormat format, db::ColumnType type = db::ColumnType::Text);

@@ -33,6 +33,8 @@ class FontCache {
         if (it == entries_.end()) {
             QFont font(family_);
             font.setPointSizeF(size);
+            // As the layout measured it: widths that scale with the device.
+            font.setHintingPreference(QFont::PreferNoHinting);
             font.setBold(bold);
             font.setItalic(italic);
             it = entries_.emplace(key, Entry{font, QFontMetricsF(font, &device_)}).first;
@@ -75,20 +77,24 @@ void renderPages(const LaidOutReport& report, QPainter& painter, QPagedPaintDevi
                 current = &f.font;
             }
             const double width = t.rect.width() * sx;
-            QString text = t.text;
-            double advance = f.metrics.horizontalAdvance(text);
-            if (advance > width) {
-                text = f.metrics.elidedText(text, Qt::ElideRight, width);
-                advance = f.metrics.horizontalAdvance(text);
+            const QStringList lines = t.lines.isEmpty() ? QStringList{t.text} : t.lines;
+            const double lineHeight = t.rect.height() * sy / lines.size();
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                QString text = lines[i];
+                double advance = f.metrics.horizontalAdvance(text);
+                if (advance > width) {  // a band text wider than the page
+                    text = f.metrics.elidedText(text, Qt::ElideRight, width);
+                    advance = f.metrics.horizontalAdvance(text);
+                }
+                double x = t.rect.left() * sx;
+                if (t.align == TextAlign::Right)
+                    x += width - advance;
+                else if (t.align == TextAlign::Center)
+                    x += (width - advance) / 2;
+                const double top = t.rect.top() * sy + i * lineHeight;
+                const double baseline = top + (lineHeight - f.metrics.height()) / 2 + f.metrics.ascent();
+                painter.drawText(QPointF(x, baseline), text);
             }
-            double x = t.rect.left() * sx;
-            if (t.align == TextAlign::Right)
-                x += width - advance;
-            else if (t.align == TextAlign::Center)
-                x += (width - advance) / 2;
-            const double baseline =
-                t.rect.top() * sy + (t.rect.height() * sy - f.metrics.height()) / 2 + f.metrics.ascent();
-            painter.drawText(QPointF(x, baseline), text);
         }
     }
 }

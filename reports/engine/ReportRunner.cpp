@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 #include <memory>
 
 #include "data/modules/ReportProjectInfo.h"
@@ -17,6 +18,8 @@
 #include "reports/engine/ReportRenderer.h"
 #include "reports/engine/ReportStatusWindow.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridExport.h"
+#include "ui/SaveFileDialog.h"
 
 namespace reports {
 
@@ -31,24 +34,60 @@ bool hasWidgets() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-void addSaveAction(QPrintPreviewDialog& dialog, const LaidOutReport& report,
-                   const ReportProjectInfo& project) {
+}  // namespace
+
+void addPreviewActions(QPrintPreviewDialog& dialog, const LaidOutReport& report,
+                       const ReportProjectInfo& project) {
     auto* toolbar = dialog.findChild<QToolBar*>();
     if (!toolbar) return;
     toolbar->addSeparator();
-    QAction* save = toolbar->addAction(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                       QObject::tr("Save as PDF"));
-    QObject::connect(save, &QAction::triggered, &dialog, [&dialog, &report, &project] {
-        QString file =
-            QFileDialog::getSaveFileName(&dialog, QObject::tr("Save as PDF"), report.reportName + ".pdf",
-                                         QObject::tr("PDF files (*.pdf)"));
-        if (file.isEmpty()) return;
-        if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
-        ui::guarded([&] { writePdf(report, file, project.printJobTitle); });
+    QAction* pdf = toolbar->addAction(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                      QObject::tr("Save as PDF"));
+    QObject::connect(pdf, &QAction::triggered, &dialog, [&report, &project] {
+        ui::guarded([&] {
+            QString file = ui::saveFileDialog().fileToSave(
+                QObject::tr("Save as PDF"), report.reportName + ".pdf", QObject::tr("PDF files (*.pdf)"));
+            if (file.isEmpty()) return;
+            if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
+            writePdf(report, file, project.printJobTitle);
+        });
+    });
+    QAction* csv = toolbar->addAction(ui::kExportCsvText);
+    QObject::connect(csv, &QAction::triggered, &dialog, [&report] {
+        ui::guarded([&] { ui::exportCsv(reportTable(report), ui::csvFileName(report.reportName)); });
     });
 }
 
-}  // namespace
+csv::Table reportTable(const LaidOutReport& report) {
+    csv::Table table;
+    if (report.pages.isEmpty()) return table;
+    table.headings = report.pages.front().textsOf(ItemRole::Heading);
+    const bool grouped = std::any_of(report.pages.begin(), report.pages.end(), [](const LaidOutPage& p) {
+        return !p.textsOf(ItemRole::GroupHeader).isEmpty();
+    });
+    QString group;          // the header of the rows that follow
+    bool inHeader = false;  // a header's lines join into one text
+    QHash<int, qsizetype> lineOfRow;
+    for (const LaidOutPage& page : report.pages) {
+        for (const LaidOutText& t : page.texts) {
+            if (t.role == ItemRole::GroupHeader) {
+                group = inHeader ? group + u' ' + t.text : t.text;
+                inHeader = true;
+                continue;
+            }
+            inHeader = false;
+            if (t.role != ItemRole::Detail || t.row < 0) continue;
+            auto line = lineOfRow.constFind(t.row);
+            if (line == lineOfRow.constEnd()) {
+                line = lineOfRow.insert(t.row, table.rows.size());
+                table.rows.push_back(grouped ? QStringList{group} : QStringList{});
+            }
+            table.rows[*line] << t.text;
+        }
+    }
+    if (grouped) table.headings.prepend(QStringLiteral("Grupo"));
+    return table;
+}
 
 PreviewHandler setPreviewHandler(PreviewHandler h) {
     PreviewHandler previous = std::move(handler());
@@ -81,14 +120,14 @@ void showPrintPreview(const LaidOutReport& report, const ReportProjectInfo& proj
         const int actualSize = zoom->findText(QStringLiteral("100%"));
         if (actualSize >= 0) zoom->setCurrentIndex(actualSize);
     }
-    addSaveAction(dialog, report, project);
+    addPreviewActions(dialog, report, project);
     // Sized to the screen too, for desktops whose window manager ignores the maximised state.
     if (QScreen* screen = dialog.screen()) dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
 }
 
-void runReport(ReportProjectInfo& project, const QString& reportName) {
+void runReport(ReportProjectInfo& project, const QString& reportName, const ReportValues& values) {
     const auto loaded = loadedProject(project.projectFile);
     const ReportDefinition* report = loaded->find(reportName);
     if (!report) return;
@@ -97,9 +136,12 @@ void runReport(ReportProjectInfo& project, const QString& reportName) {
     if (hasWidgets())
         status = std::make_unique<ReportStatusWindow>(project.statusTitle, kGeneratingPage,
                                                       QApplication::activeWindow());
-    const LaidOutReport laidOut = layoutReport(*report, project, [&](int page) {
-        if (status) status->showPage(page);
-    });
+    const LaidOutReport laidOut = layoutReport(
+        *report, project,
+        [&](int page) {
+            if (status) status->showPage(page);
+        },
+        values);
     status.reset();
 
     if (handler())

@@ -58,10 +58,11 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("shortcut");
         QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("hint");
         auto row = [](const char* name, const char* caption, const char* category, const char* shortcut,
-                      bool enabled) {
+                      bool enabled, const char* hint = "") {
             QTest::newRow(name) << name << QString::fromUtf8(caption) << QString::fromUtf8(category)
-                                << shortcut << enabled;
+                                << shortcut << enabled << QString::fromUtf8(hint);
         };
         row("Ac_cadCliente", "&Cliente", "Cadastro", "", true);
         row("ac_cadFun", "&Funcionário", "Cadastro", "", true);
@@ -80,7 +81,7 @@ class MainWindowTest : public QObject {
         row("ac_consultaFuncionario", "&Funcionário", "Consulta", "", false);
         row("ac_consultaPedido", "&Pedido", "Consulta", "", true);
         row("Ac_consultaLocacao", "&Locações", "Consulta", "", false);
-        row("ac_consultaTrajeto", "&Trajeto", "Consulta", "F11", true);
+        row("ac_consultaTrajeto", "&Trajeto", "Consulta", "F11", true, "Consulta Tabela de Trajetos");
         row("ac_consultaMotoqueiro", "&Motoqueiro", "Consulta", "", true);
         row("ac_consultaCliente", "&Cliente", "Consulta", "", true);
         row("ac_consultaLogradouro", "L&ogradouro", "Consulta", "", true);
@@ -112,6 +113,7 @@ class MainWindowTest : public QObject {
         QFETCH(QString, category);
         QFETCH(QString, shortcut);
         QFETCH(bool, enabled);
+        QFETCH(QString, hint);
         TfrmPrincipal window;
         QAction* entry = window.action(name);
         QVERIFY(entry);
@@ -119,6 +121,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(entry->property("category").toString(), category);
         QCOMPARE(entry->shortcut(), QKeySequence(shortcut));
         QCOMPARE(entry->isEnabled(), enabled);
+        // The hint shows as the entry's tooltip (Qt gives every action its caption as one).
+        if (!hint.isEmpty()) QCOMPARE(entry->toolTip(), hint);
+        QCOMPARE(entry->statusTip(), hint);
     }
 
     void menusInOrder() {

@@ -176,6 +176,8 @@ private slots:
             gone.open();
             QFAIL("opened a missing file");
         } catch (const DatabaseError& e) {
+            QCOMPARE(e.failure(), DatabaseFailure::Unreachable);
+            QVERIFY2(e.message().startsWith(failureAdvice(DatabaseFailure::Unreachable)), qPrintable(e.message()));
             QVERIFY2(e.message().contains("unable to open database file"), qPrintable(e.message()));
         }
         QVERIFY(!QFile::exists(tdb->dir() + "/sumiu.db"));  // nothing created behind the operator's back

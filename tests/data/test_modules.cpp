@@ -254,7 +254,7 @@ class TestDataModules : public QObject {
         } catch (const DatabaseError& e) {
             message = e.message();
         }
-        QCOMPARE(message, engineText);
+        QCOMPARE(message, operatorText(DatabaseFailure::Unreachable, engineText));
         QVERIFY(!TDMPRINCIPAL::exists());
         modules_ = std::make_unique<DataModules>(settings_);
     }

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "db/Error.h"
+#include "db/ServerClock.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
 
@@ -103,7 +104,7 @@ class SchemaTest : public QObject {
                  5);
     }
 
-    // The program never writes the registration time: the database stamps it in local time.
+    // The program never writes the registration time: the database stamps it from its clock, in local time.
     void registrationTimeIsStampedInLocalTime_data() {
         QTest::addColumn<QString>("insert");
         QTest::addColumn<QString>("read");
@@ -118,17 +119,18 @@ class SchemaTest : public QObject {
         QFETCH(QString, insert);
         QFETCH(QString, read);
         const TimeZoneGuard bahia("<-03>3");  // three hours behind UTC, no daylight saving
+        // Late in the evening: already the next day in UTC.
+        const QDateTime now(QDate(2026, 12, 20), QTime(23, 30, 15));
+        db::setServerClock([now] { return now; });
+        struct Reset {
+            ~Reset() { db::setServerClock({}); }
+        } reset;
         TempDatabase t;
         t.sql("PRAGMA foreign_keys = OFF");
-        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         t.sql(insert);
-        const QDateTime after = QDateTime::currentDateTime().addSecs(1);
         const db::ResultSet rs = t.sql(read);
         QCOMPARE(rs.columns.value(0).type, db::ColumnType::DateTime);
-        const QDateTime stamped = rs.rows.value(0).value(0).toDateTime();
-        QVERIFY2(
-            stamped >= before && stamped <= after,
-            qPrintable(stamped.toString(Qt::ISODate) + " not local now " + before.toString(Qt::ISODate)));
+        QCOMPARE(rs.rows.value(0).value(0).toDateTime(), now);
     }
 
     // The data modules open these at start-up with null parameters.

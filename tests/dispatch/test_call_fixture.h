@@ -100,6 +100,28 @@ inline void seed(TempDatabase& db) {
     }
 }
 
+// Names that begin other names, for every pick list: courier 123 on radio 50 beside 12 on radio
+// 112 (the rentals come by radio, so 123 is read first), the street "RUA DAS FLORES DO CAMPO"
+// (5, the newest) beside "RUA DAS FLORES", the neighbourhood "BARRA AVENIDA" (4) after "BARRA",
+// the route "PITUBA/BARRA AVENIDA" (4), the city "SALVADOR DA BAHIA" (3) and the telephone
+// category "RESIDENCIAL RURAL" (3).
+inline constexpr int kFloresDoCampo = 5, kBarraAvenida = 4, kRoutePitubaBarraAvenida = 4;
+inline void prefixNames(TempDatabase& db) {
+    addCourier(db, 123, "CENTO E VINTE E TRES");
+    rentRadio(db, 50, 123);
+    db.sql("insert into bairro (ID_BAIRRO, BAIRRO, PONTO) values (4, 'BARRA AVENIDA', 'PONTO 04')");
+    db.sql("insert into cidade (id_cidade, cidade, Uf) values (3, 'SALVADOR DA BAHIA', 'BA')");
+    db.sql(
+        "insert into logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, BAIRRO_INICIO, "
+        "CIDADE, UF, CEP, id_cidade) values (5, 'RUA', 'RUA DAS FLORES DO CAMPO', 2, 'BARRA', 'SALVADOR', "
+        "'BA', '40140-030', 1)");
+    db.sql(
+        "insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor, id_bairro_origem, "
+        "id_bairro_destino) values (4, 'PITUBA/BARRA AVENIDA', 2, 1, 4)");
+    db.sql(
+        "insert into categoria_telefone (id_categoria, categoria_telefone) values (3, 'RESIDENCIAL RURAL')");
+}
+
 // Leaves the box the way the operator does, with Enter.
 inline void leave(QWidget* box) {
     box->setFocus();

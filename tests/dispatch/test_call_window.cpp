@@ -299,6 +299,8 @@ class CallTakingTest : public QObject {
                                                      << "12" << true;
         QTest::newRow("unknown courier") << "9" << false << ""
                                          << "9" << true;
+        QTest::newRow("selection left from the first digit") << "19" << false << "12"
+                                                             << "19" << true;
     }
     void courierChoice() {
         QFETCH(QString, typed);
@@ -390,12 +392,19 @@ class CallTakingTest : public QObject {
         QCOMPARE(s.box("edtValornoite")->text(), QString("0"));
     }
 
-    // Each tick shows what the previous one fetched: a new rental shows at the second tick.
+    // Each tick shows what the previous one fetched: a new rental shows at the second tick, in
+    // the radio list and among the couriers on duty. Lists that did not change are not refilled.
     void radioCountFollowsANewRental() {
         Switchboard s;
         auto* count = s.window->findChild<QLabel*>("lbltotalradio");
         s.window->timerTimer();
         QCOMPARE(count->text(), QString("3"));
+        const QListWidgetItem* firstCourier = s.list("lstMotoqueiro")->item(0);
+        const QListWidgetItem* firstRadio = s.list("lstMotoqueiroRadio")->item(0);
+        s.window->timerTimer();
+        QCOMPARE(s.list("lstMotoqueiro")->item(0), firstCourier);
+        QCOMPARE(s.list("lstMotoqueiroRadio")->item(0), firstRadio);
+
         addCourier(s.app.database(), 20, "RAIMUNDO");
         rentRadio(s.app.database(), 120, 20);
         s.window->timerTimer();
@@ -405,7 +414,170 @@ class CallTakingTest : public QObject {
         QCOMPARE(listEntries(s.list("lstMotoqueiroRadio")),
                  QStringList({"Rádio 107 - 7 JOSE", "Rádio 110 - 10 PEDRO", "Rádio 112 - 12 PAULO",
                               "Rádio 120 - 20 RAIMUNDO"}));
-        QCOMPARE(listEntries(s.list("lstMotoqueiro")), QStringList({"10", "12", "7"}));  // read once only
+        QCOMPARE(listEntries(s.list("lstMotoqueiro")), QStringList({"10", "12", "20", "7"}));
+    }
+
+    // A courier who rents after the window opened is offered at the second tick and dispatched.
+    // Digits typed before he was listed left the earlier selection in place; it never books.
+    void courierWhoRentsLaterIsDispatched() {
+        Switchboard s;
+        s.fillPanel();
+        QLineEdit* courier = s.box("EdtMotoPD");
+        courier->clear();
+        courier->setFocus();
+        testsupport::typeText(courier, "19");
+        QCOMPARE(selectedEntry(s.list("lstMotoqueiro")), QString("12"));  // from the "1"
+
+        addCourier(s.app.database(), 1925, "RAIMUNDO");
+        rentRadio(s.app.database(), 125, 1925);
+        s.window->timerTimer();
+        s.window->timerTimer();
+        QCOMPARE(listEntries(s.list("lstMotoqueiro")), QStringList({"10", "12", "1925", "7"}));
+        QCOMPARE(selectedEntry(s.list("lstMotoqueiro")), QString("1925"));
+        QVERIFY(s.list("lstMotoqueiro")->isVisible());  // the refresh leaves the list as it was
+        testsupport::typeText(courier, "25");
+        QTest::keyClick(courier, Qt::Key_Return);
+        QCOMPARE(courier->text(), QString("1925"));
+
+        s.app.messages().answer(false);
+        s.button("btnRegistraPD")->click();
+        QCOMPARE(s.lastOrder()[10].toInt(), 1925);
+    }
+
+    // A refresh keeps the entry the operator sees selected while it still fits the digits.
+    void refreshKeepsTheSelection() {
+        Switchboard s;
+        s.call();
+        QLineEdit* courier = s.box("EdtMotoPD");
+        courier->setFocus();
+        testsupport::typeText(courier, "1");
+        QCOMPARE(selectedEntry(s.list("lstMotoqueiro")), QString("12"));
+        addCourier(s.app.database(), 11, "RAIMUNDO");
+        rentRadio(s.app.database(), 111, 11);
+        s.window->timerTimer();
+        s.window->timerTimer();
+        QCOMPARE(listEntries(s.list("lstMotoqueiro")), QStringList({"10", "11", "12", "7"}));
+        QCOMPARE(selectedEntry(s.list("lstMotoqueiro")), QString("12"));
+        QTest::keyClick(courier, Qt::Key_Return);
+        QCOMPARE(courier->text(), QString("12"));
+    }
+
+    // Boxes the program fills name an entry of their own: the caller's street (the newest, so
+    // typed it would select the longer name below it) and the route named after the ride.
+    void filledBoxesTakeTheEntryTheyName() {
+        Switchboard s([](TempDatabase& db) {
+            db.sql(
+                "insert into logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, "
+                "BAIRRO_INICIO, "
+                "CIDADE, UF, CEP, id_cidade) values (6, 'RUA', 'RUA CHILE DE BAIXO', 2, 'BARRA', 'SALVADOR', "
+                "'BA', '40140-040', 1), (7, 'RUA', 'RUA CHILE', 2, 'BARRA', 'SALVADOR', 'BA', '40140-050', "
+                "1)");
+            db.sql(
+                "insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor, id_bairro_origem, "
+                "id_bairro_destino) values (5, 'BARRA/PITUBA NOVA', 2, 2, 1)");
+            addCustomer(db, 33330002, "JOSE", 7, kBarra);
+        });
+        s.typeTelephone("33330002");
+        leave(s.box("Edtnome_logradouroPD"));
+        QCOMPARE(s.box("Edtnome_logradouroPD")->text(), QString("RUA CHILE"));
+        QCOMPARE(s.box("edt_id_logradouroPd")->text(), QString("7"));
+        QLineEdit* destination = s.box("edtDestino");
+        destination->setFocus();
+        testsupport::typeText(destination, "pit");
+        QTest::keyClick(destination, Qt::Key_Return);
+        QCOMPARE(s.box("edtTrajeto")->text(), QString("BARRA/PITUBA"));
+        leave(s.box("edtTrajeto"));
+        QCOMPARE(s.box("edtTrajeto")->text(), QString("BARRA/PITUBA"));
+        QCOMPARE(s.box("edt_idTrajeto")->text(), QString("1"));
+        QCOMPARE(s.box("edtValorDia")->text(), QString("8"));
+        QCOMPARE(s.box("edtValornoite")->text(), QString("10"));
+    }
+
+    // Names that begin other names: leaving each box takes exactly the entry its list selected,
+    // and that entry's key is what the order stores.
+    void prefixNamesResolveTheSelectedEntry_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("keyBox");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("stored");  // column of the order
+        QTest::newRow("street, the shorter name") << "Edtnome_logradouroPD"
+                                                  << "lstlogradouropd"
+                                                  << "RUA DAS FLORES"
+                                                  << "RUA DAS FLORES"
+                                                  << "edt_id_logradouroPd" << kFlores << 2;
+        QTest::newRow("street, the longer name") << "Edtnome_logradouroPD"
+                                                 << "lstlogradouropd"
+                                                 << "rua das flores d"
+                                                 << "RUA DAS FLORES DO CAMPO"
+                                                 << "edt_id_logradouroPd" << kFloresDoCampo << 2;
+        QTest::newRow("destination, the longer name") << "edtDestino"
+                                                      << "lstdestino"
+                                                      << "BARRA A"
+                                                      << "BARRA AVENIDA"
+                                                      << "edt_id_destinoPd" << kBarraAvenida << 7;
+        QTest::newRow("destination, the first entry compared last")
+            << "edtDestino"
+            << "lstdestino"
+            << "BARRA"
+            << "BARRA AVENIDA"
+            << "edt_id_destinoPd" << kBarraAvenida << 7;
+        QTest::newRow("destination") << "edtDestino"
+                                     << "lstdestino"
+                                     << "ondina"
+                                     << "ONDINA"
+                                     << "edt_id_destinoPd" << kOndina << 7;
+        QTest::newRow("route, the shorter name") << "edtTrajeto"
+                                                 << "lsttrajeto"
+                                                 << "PITUBA/BARRA"
+                                                 << "PITUBA/BARRA"
+                                                 << "edt_idTrajeto" << kRoutePitubaBarra << 8;
+        QTest::newRow("route, the longer name") << "edtTrajeto"
+                                                << "lsttrajeto"
+                                                << "PITUBA/BARRA A"
+                                                << "PITUBA/BARRA AVENIDA"
+                                                << "edt_idTrajeto" << kRoutePitubaBarraAvenida << 8;
+        QTest::newRow("courier 12 beside 123") << "EdtMotoPD"
+                                               << "lstMotoqueiro"
+                                               << "12"
+                                               << "12"
+                                               << "EdtMotoPD" << 12 << 10;
+        QTest::newRow("courier 123") << "EdtMotoPD"
+                                     << "lstMotoqueiro"
+                                     << "123"
+                                     << "123"
+                                     << "EdtMotoPD" << 123 << 10;
+    }
+    void prefixNamesResolveTheSelectedEntry() {
+        QFETCH(QString, box);
+        QFETCH(QString, list);
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        QFETCH(QString, keyBox);
+        QFETCH(int, key);
+        QFETCH(int, stored);
+        Switchboard s(prefixNames);
+        s.fillPanel();
+        QLineEdit* edit = s.box(qPrintable(box));
+        edit->clear();
+        edit->setFocus();
+        testsupport::typeText(edit, typed);
+        QCOMPARE(selectedEntry(s.list(qPrintable(list))), selected);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->text(), selected);
+        QCOMPARE(s.box(qPrintable(keyBox))->text(), QString::number(key));
+        // Left again without a change, the box stays on the same entry.
+        leave(edit);
+        QCOMPARE(edit->text(), selected);
+        QCOMPARE(selectedEntry(s.list(qPrintable(list))), selected);
+        QCOMPARE(s.box(qPrintable(keyBox))->text(), QString::number(key));
+
+        s.app.messages().answer(false);
+        s.button("btnRegistraPD")->click();
+        QCOMPARE(s.app.messages().texts(), QStringList{"Fechar pedido ?"});
+        QCOMPARE(s.lastOrder()[stored].toInt(), key);
     }
 
     void alterar_data() {

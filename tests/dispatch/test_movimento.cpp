@@ -78,8 +78,10 @@ class MovimentoPedidoTest : public QObject {
         registryfixture::courier(db, 7, "SETE", 1, user);
         registryfixture::courier(db, 12, "DOZE", 1, user);
         registryfixture::courier(db, 30, "TRINTA SEM RADIO", 1, user);
+        registryfixture::courier(db, 123, "CENTO E VINTE E TRES", 1, user);
         registryfixture::rentRadio(db, 1, 12, user);
         registryfixture::rentRadio(db, 2, 7, user);
+        registryfixture::rentRadio(db, 3, 123, user);
         for (int id = 1; id <= kOrders; ++id)
             registryfixture::order(db, kFirstOrder.addSecs(60 * id), bairroOf(id), 7, user,
                                    solicitanteOf(id));
@@ -206,16 +208,18 @@ class MovimentoPedidoTest : public QObject {
 
     void reassignment_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("courier with a radio") << "12" << true;
-        QTest::newRow("completed from its beginning") << "1" << true;
-        QTest::newRow("typed but not listed") << "99" << false;
-        QTest::newRow("at work without a radio") << "30" << false;
-        QTest::newRow("nothing typed") << "" << false;
+        QTest::addColumn<int>("courier");  // 0: refused
+        QTest::newRow("courier with a radio, beside 123") << "12" << 12;
+        QTest::newRow("the longer number") << "123" << 123;
+        QTest::newRow("completed from its beginning") << "1" << 12;
+        QTest::newRow("typed but not listed") << "99" << 0;
+        QTest::newRow("at work without a radio") << "30" << 0;
+        QTest::newRow("nothing typed") << "" << 0;
     }
     void reassignment() {
         QFETCH(QString, typed);
-        QFETCH(bool, accepted);
+        QFETCH(int, courier);
+        const bool accepted = courier != 0;
         QStringList offered;
         QString shownOrder;
         app_->modals().push([&](QDialog& d) {
@@ -232,12 +236,12 @@ class MovimentoPedidoTest : public QObject {
 
         QCOMPARE(app_->modals().opened, QStringList{"TfrmAtualizaPedido"});
         QCOMPARE(shownOrder, QString::number(kOrders));
-        QCOMPARE(offered, (QStringList{"12", "7"}));  // sorted as text
+        QCOMPARE(offered, (QStringList{"12", "123", "7"}));  // sorted as text
         if (accepted) {
             QCOMPARE(app_->messages().texts(), QStringList{"Pedido atualizado !"});
-            QCOMPARE(storedOrder(kOrders, "ID_MOTOQUEIRO").toInt(), 12);
+            QCOMPARE(storedOrder(kOrders, "ID_MOTOQUEIRO").toInt(), courier);
             QCOMPARE(storedOrder(kOrders, "solicitante").toString(), "MARIA");
-            QCOMPARE(cell("grdMovimento", 0, Moto), "12");
+            QCOMPARE(cell("grdMovimento", 0, Moto), QString::number(courier));
             QCOMPARE(cell("grdMovimento", 0, Solicitante), "MARIA");
         } else {
             QCOMPARE(app_->messages().texts(), QStringList{QString::fromUtf8(kNotWorking)});

@@ -108,7 +108,7 @@ class Operator {
         return out;
     }
 
-    TestApp app;
+    TestApp app{seats::companyNow()};
     std::unique_ptr<TfrmPrincipal> window;
     QString customer, street, streetId, destinationId, routeId;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Errors.h"
 #include "data/Passwords.h"
 #include "db/DemoData.h"
 
@@ -32,6 +33,20 @@ qint64 count(Reader& db, const QString& sql, const QVector<QVariant>& values = {
     return db.scalar(sql, values).toLongLong();
 }
 
+// A box's text as the seat wrote it on one line: line breaks as \n, backslashes doubled.
+QString unescaped(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            ++i;
+            out += text[i] == u'n' ? QChar(u'\n') : text[i];
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 QString seatProgram() {
@@ -40,10 +55,19 @@ QString seatProgram() {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../tools/seat/mototaxi-seat");
 }
 
-void seedSmallCompany(db::EmbeddedServer& server) {
+QString adminProgram() {
+    const QString fromEnv = qEnvironmentVariable("MOTOTAXI_ADMIN");
+    if (!fromEnv.isEmpty()) return fromEnv;
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../tools/mototaxi-admin");
+}
+
+QDateTime companyNow() { return QDateTime(QDate(2009, 3, 2), QTime(10, 0)); }
+
+void seedSmallCompany(db::EmbeddedServer& server, int orders) {
     db::DemoOptions o;
+    o.now = companyNow();
     o.customers = 300;
-    o.orders = 800;
+    o.orders = orders;
     o.days = 10;
     o.streets = 100;
     o.couriers = 40;
@@ -70,7 +94,7 @@ SeatLog parseSeatLog(const QByteArray& out) {
         else if (w[0] == "DONE" && w.size() == 3) log.done = true, log.operations = w[1].toInt();
         else if (w[0] == "FATAL") log.fatal = line.mid(6);
         else if (w[0] == "NO") ++log.attempts;
-        else if (w[0] == "BOX" && w.size() >= 2 && (w[1] == "E" || w[1] == "W")) log.errors << line.mid(6);
+        else if (w[0] == "BOX" && w.size() >= 2 && (w[1] == "E" || w[1] == "W")) log.errors << unescaped(line.mid(6));
         else if (w[0] == "OK" && w.size() >= 3) {
             ++log.attempts;
             if (w[1] == "ORDER") log.orders << w[2];
@@ -88,7 +112,8 @@ SeatLog parseSeatLog(const QByteArray& out) {
 std::unique_ptr<QProcess> startSeat(const QString& ini, quint64 seed, double seconds, const QString& outFile) {
     auto p = std::make_unique<QProcess>();
     p->setProgram(seatProgram());
-    p->setArguments({ini, QString::number(seed), QString::number(seconds)});
+    p->setArguments({ini, QString::number(seed), QString::number(seconds), QStringLiteral("--now"),
+                     companyNow().toString(Qt::ISODate)});
     p->setStandardOutputFile(outFile);
     p->setStandardErrorFile(QProcess::nullDevice());
     p->start();
@@ -299,11 +324,11 @@ bool isExpectedRefusal(const QString& text) {
         QString::fromUtf8("Limite do motoqueiro insuficiente para uma nova locação !"),
         QString::fromUtf8("Locação não encontrada ou já devolvida !"),
         QString::fromUtf8("Nenhuma locação em aberto para a matricula "),
-        QStringLiteral("UNIQUE constraint failed: cliente.TELEFONE"),
     };
     for (const QString& r : refusals)
         if (text.startsWith(r)) return true;
-    return false;
+    // Two seats registering the same new number at once: the second is told it is taken.
+    return text == operatorText(DatabaseFailure::Duplicate, QStringLiteral("UNIQUE constraint failed: cliente.TELEFONE"));
 }
 
 }  // namespace seats

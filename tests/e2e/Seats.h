@@ -1,6 +1,7 @@
 #pragma once
 // Seats as separate processes (the mototaxi-seat program) on one database file, what they
 // reported, and the checks that the database agrees with them and with itself.
+#include <QDateTime>
 #include <QHash>
 #include <QProcess>
 #include <QSet>
@@ -11,11 +12,16 @@
 
 namespace seats {
 
-// The seat program beside the tests in the build tree.
+// The seat program and the administration tool beside the tests in the build tree.
 QString seatProgram();
+QString adminProgram();
 
-// A small demonstration company in the temporary database.
-void seedSmallCompany(db::EmbeddedServer& server);
+// The moment the seats and the operators of these tests work at, and the end of the company's
+// history: the same on every run, whatever the day or hour.
+QDateTime companyNow();
+
+// A small demonstration company in the temporary database, its history ending at companyNow().
+void seedSmallCompany(db::EmbeddedServer& server, int orders = 800);
 
 struct Rent {
     int id, radio, courier;
@@ -44,7 +50,7 @@ struct SeatLog {
 SeatLog parseSeatLog(const QByteArray& out);
 
 // Starts one seat writing what it says into outFile (a file, so that no seat ever waits for
-// its reader).
+// its reader); its clock stands at companyNow().
 std::unique_ptr<QProcess> startSeat(const QString& ini, quint64 seed, double seconds, const QString& outFile);
 SeatLog readSeatLog(const QString& outFile);
 

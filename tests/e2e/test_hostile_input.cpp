@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "data/Errors.h"
 #include "dispatch/ufrmMovimentoPedido.h"
 #include "radio/ufrmParceirosRadio.h"
 #include "radio/ufrmRadioDevolucao.h"
@@ -276,7 +277,8 @@ class HostileInputTest : public QObject {
                 ++stored_;
             } else {
                 QVERIFY(!a.added);
-                QVERIFY2(op_->errors().contains(kTruncated), qPrintable(op_->errors().join(" | ")));
+                QVERIFY2(op_->errors().contains(operatorText(DatabaseFailure::Rejected, kTruncated)),
+                         qPrintable(op_->errors().join(" | ")));
                 ++refused_;
             }
         }

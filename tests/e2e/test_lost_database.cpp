@@ -1,6 +1,7 @@
 // The database lost in the middle of a session (moved away, removed, made read-only, locked by
-// another program, the disk full): the operator is told in the database's own words, the program
-// goes on, nothing is left half-written, and work resumes once the database is back.
+// another program, the disk full): the operator is told what happened in Portuguese and in the
+// database's own words, the program goes on, nothing is left half-written, and work resumes once
+// the database is back.
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "data/Errors.h"
 #include "data/modules/UDMPRINCIPAL.h"
 #include "tests/e2e/Operator.h"
 #include "tests/support/TestRegistry.h"
@@ -40,9 +42,10 @@ void onProgramConnection(const QString& pragma) {
     TDMPRINCIPAL::get().sqlconnection.run(pragma, {});
 }
 
-bool anyContains(const QStringList& texts, const QString& part) {
+// Told in Portuguese what happened, then in the database's own words.
+bool anyTells(const QStringList& texts, DatabaseFailure failure, const QString& databaseText) {
     for (const QString& t : texts)
-        if (t.contains(part)) return true;
+        if (t.startsWith(failureAdvice(failure) + u'\n') && t.contains(databaseText)) return true;
     return false;
 }
 
@@ -53,16 +56,22 @@ class LostDatabaseTest : public QObject {
   private slots:
     void databaseLostAndBack_data() {
         QTest::addColumn<int>("loss");
+        QTest::addColumn<int>("failure");
         QTest::addColumn<QString>("said");
-        QTest::newRow("moved away") << int(Loss::Moved) << "unable to open database file";
-        QTest::newRow("removed, restored from a copy") << int(Loss::Removed) << "unable to open database file";
-        QTest::newRow("made read-only") << int(Loss::ReadOnly) << "attempt to write a readonly database";
-        QTest::newRow("locked by another program") << int(Loss::Locked) << "database is locked";
-        QTest::newRow("disk full") << int(Loss::Full) << "database or disk is full";
+        using F = DatabaseFailure;
+        QTest::newRow("moved away") << int(Loss::Moved) << int(F::Unreachable) << "unable to open database file";
+        QTest::newRow("removed, restored from a copy")
+            << int(Loss::Removed) << int(F::Unreachable) << "unable to open database file";
+        QTest::newRow("made read-only")
+            << int(Loss::ReadOnly) << int(F::ReadOnly) << "attempt to write a readonly database";
+        QTest::newRow("locked by another program") << int(Loss::Locked) << int(F::Busy) << "database is locked";
+        QTest::newRow("disk full") << int(Loss::Full) << int(F::DiskFull) << "database or disk is full";
     }
     void databaseLostAndBack() {
         QFETCH(int, loss);
+        QFETCH(int, failure);
         QFETCH(QString, said);
+        const auto tells = [&](const QStringList& texts) { return anyTells(texts, DatabaseFailure(failure), said); };
         Operator op;
         const QString file = op.app.database().file();
         op.registerOrder("ANTES");
@@ -118,13 +127,13 @@ class LostDatabaseTest : public QObject {
         op.registerOrder(during);
         notStored << during;
         const QStringList errors = op.errors();
-        QVERIFY2(anyContains(errors, said), qPrintable(errors.join(" | ")));
+        QVERIFY2(tells(errors), qPrintable(errors.join(" | ")));
         // A rental tried meanwhile: refused as a whole, or, with room left on the full disk, booked
         // as a whole (the bookings check below sees either).
         op.app.messages().clear();
         op.rentRadio(rental);
         if (Loss(loss) != Loss::Full || !op.errors().isEmpty())
-            QVERIFY2(anyContains(op.errors(), said), qPrintable(op.errors().join(" | ")));
+            QVERIFY2(tells(op.errors()), qPrintable(op.errors().join(" | ")));
 
         // The database back.
         switch (Loss(loss)) {

@@ -96,7 +96,50 @@ class TestAmountInWords : public QObject {
         QFETCH(QString, words);
         const QString expected = words + u' ';
         QCOMPARE(AmountInWords(centsOf(amount)), expected);
+        // Typed with the thousands grouped, as printed, and without.
+        QCOMPARE(AmountInWords(amount), expected);
         QCOMPARE(AmountInWords(QString(amount).remove(u'.')), expected);
+    }
+
+    // '.' groups thousands in a typed amount: a receipt for "1.500" is one of fifteen hundred.
+    void typedAmounts_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("1.500") << "1.500"
+                               << "UM MIL E QUINHENTOS REAIS";
+        QTest::newRow("1500") << "1500"
+                              << "UM MIL E QUINHENTOS REAIS";
+        QTest::newRow("1.500,50") << "1.500,50"
+                                  << "UM MIL E QUINHENTOS REAIS E CINQÜENTA CENTAVOS";
+        QTest::newRow("1,5") << "1,5"
+                             << "UM REAL E CINQÜENTA CENTAVOS";
+        QTest::newRow("12.345.678,90") << "12.345.678,90"
+                                       << "DOZE MILHÕES, TREZENTOS E QUARENTA E CINCO MIL, SEISCENTOS E "
+                                          "SETENTA E OITO REAIS E NOVENTA CENTAVOS";
+        QTest::newRow("blanks around") << " 2.000 "
+                                       << "DOIS MIL REAIS";
+    }
+    void typedAmounts() {
+        QFETCH(QString, typed);
+        QFETCH(QString, words);
+        QCOMPARE(AmountInWords(typed), words + u' ');
+    }
+
+    // Badly grouped texts are not decimals: the platform's conversion error, never words.
+    void badlyGroupedIsNotANumber_data() {
+        QTest::addColumn<QString>("typed");
+        for (const char* typed : {"1.5", "1.50", "1..5", "1.5000", "1.500.5", "0.500", "1234.567", ".500",
+                                  "1.500.", "1,500.00", "1.500,5,0"})
+            QTest::newRow(typed) << QString::fromLatin1(typed);
+    }
+    void badlyGroupedIsNotANumber() {
+        QFETCH(QString, typed);
+        try {
+            AmountInWords(typed);
+            QFAIL("words for a badly grouped amount");
+        } catch (const ConversionError& e) {
+            QCOMPARE(e.message(), QString("'%1' is not a valid floating point value").arg(typed));
+        }
     }
 
     void zeroIsEmpty() {
@@ -108,13 +151,16 @@ class TestAmountInWords : public QObject {
     void decimalsPastTheCentsAreDropped() {
         QCOMPARE(AmountInWords(QStringLiteral("0,299")), QStringLiteral("VINTE E NOVE CENTAVOS "));
         QCOMPARE(AmountInWords(Money::fromUnits(12999)), QStringLiteral("UM REAL E VINTE E NOVE CENTAVOS "));
-        QCOMPARE(AmountInWords(QStringLiteral("2.5")), QStringLiteral("DOIS REAIS E CINQÜENTA CENTAVOS "));
+        QCOMPARE(AmountInWords(QStringLiteral("2,5")), QStringLiteral("DOIS REAIS E CINQÜENTA CENTAVOS "));
+        QCOMPARE(AmountInWords(QStringLiteral("1.000,999")),
+                 QStringLiteral("UM MIL REAIS E NOVENTA E NOVE CENTAVOS "));
     }
 
     void amountsWithoutWording_data() {
         QTest::addColumn<QString>("typed");
         QTest::newRow("negative") << "-0,01";
         QTest::newRow("18 digits") << "1000000000000000,00";
+        QTest::newRow("18 digits, grouped") << "1.000.000.000.000.000,00";
         QTest::newRow("far too many digits") << "123456789012345678901234567890";
     }
     void amountsWithoutWording() {

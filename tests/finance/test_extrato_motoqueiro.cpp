@@ -175,10 +175,38 @@ class CourierStatementTest : public QObject {
         QCOMPARE(previews_->previewTitles, QStringList{"Report Preview"});
         const QString text = printedText(previews_->reports[0]);
         QVERIFY2(text.contains("Extrato de Diárias do Motoqueiro"), qPrintable(text));
-        QVERIFY(text.contains("Motoqueiro: 7"));
+        QVERIFY(text.contains("Motoqueiro: 7 - ANTÔNIO"));
         QVERIFY(text.contains("Período: 01/03/2009 a 20/03/2009"));
         QVERIFY(text.contains(QRegularExpression("02/03/2009 08:00:05\\s+-?R\\$ 15,00\\s+40")));
         QVERIFY(text.contains(QRegularExpression("Total\\s+3\\s+-R\\$ 15,00")));
+    }
+
+    // Both statements print the courier's number and name; one who left is named too.
+    void headingNamesTheCourier_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("courier");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("orders") << "rbCorridas"
+                                << "7"
+                                << "Motoqueiro: 7 - ANTÔNIO\n";
+        QTest::newRow("daily fees") << "rbDiaria"
+                                    << "7"
+                                    << "Motoqueiro: 7 - ANTÔNIO\n";
+        QTest::newRow("courier who left") << "rbCorridas"
+                                          << "12"
+                                          << "Motoqueiro: 12 - JOSÉ\n";
+        QTest::newRow("no such courier") << "rbDiaria"
+                                         << "99"
+                                         << "Motoqueiro: 99\n";
+    }
+    void headingNamesTheCourier() {
+        QFETCH(QString, statement);
+        QFETCH(QString, courier);
+        QFETCH(QString, heading);
+        press(statement, "btnImprimir", courier);
+        QCOMPARE(previews_->reports.size(), 1);
+        const QString text = printedText(previews_->reports[0]);
+        QVERIFY2(text.contains(heading), qPrintable(text));
     }
 
     void ordersPrinted() {

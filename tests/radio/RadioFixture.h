@@ -14,8 +14,9 @@
 
 class RadioWorld {
   public:
-    // Server time stamps rentals with the real clock: the window's month follows it too.
-    explicit RadioWorld(const QDateTime& now = QDateTime::currentDateTime()) : app(now) {
+    // The program and the server's stamps read the same fixed clock; mid-month, so that "this
+    // month" holds the fixture's rental whatever day the tests run on.
+    explicit RadioWorld(const QDateTime& now = QDateTime(QDate(2009, 3, 17), QTime(15, 30))) : app(now) {
         user = app.addUser(QStringLiteral("CAIXA2"), QStringLiteral("SENHA"));
         setSessionUser({user, QStringLiteral("CAIXA2"), 1});
         sql("INSERT INTO tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria, "

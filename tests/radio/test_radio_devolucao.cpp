@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 
+#include "data/Clock.h"
 #include "radio/ufrmRadioDevolucao.h"
 #include "tests/radio/RadioFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -54,7 +55,7 @@ class RadioDevolucaoTest : public QObject {
     // Total Mês and Ultima Locação follow every keystroke; the rental boxes fill at the fourth.
     void typingShowsTheOpenRental() {
         const QString thisMonth =
-            QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString("dd/MM/yyyy") +
+            QDate(appclock::today().year(), appclock::today().month(), 1).toString("dd/MM/yyyy") +
             " 07:10:00";
         const struct {
             const char* key;

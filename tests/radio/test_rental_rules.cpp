@@ -2,6 +2,7 @@
 #include <QTest>
 #include <memory>
 
+#include "data/Clock.h"
 #include "data/Errors.h"
 #include "data/Regional.h"
 #include "data/modules/UDMBUSCA.h"
@@ -113,7 +114,7 @@ class RentalRulesTest : public QObject {
         QCOMPARE(d.IdLocacao,
                  w_->scalar("SELECT Id_Locacao FROM tb_locacao_radio WHERE Nr_Matricula = 123").toInt());
         QCOMPARE(BuscaTotalLocacoesMes("123").TotalMes, QStringLiteral("1"));
-        const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+        const QDate first(appclock::today().year(), appclock::today().month(), 1);
         QCOMPARE(BuscaUltimaLocacao("123").UltimaLocacao, first.toString("dd/MM/yyyy") + " 07:10:00");
     }
 

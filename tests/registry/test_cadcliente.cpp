@@ -35,8 +35,9 @@ void fillCustomer(QDialog& d) {
 struct Desk {
     TestApp app;
     std::unique_ptr<TfrmPrincipal> window;
-    explicit Desk() {
+    explicit Desk(const std::function<void(TempDatabase&)>& moreData = {}) {
         seed(app.database());
+        if (moreData) moreData(app.database());
         window = app.loggedIn(1);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -118,6 +119,8 @@ class CadClienteTest : public QObject {
                                       "SALVADOR", "BA", "41810-000", "RESIDENCIAL", "2", "1", "1", "1"}));
         QCOMPARE(selectedAtOpening, QString());
         QCOMPARE(warnings, QStringList{"Nome do logradouro invalido"});
+        QCOMPARE(desk.app.messages().said[0].kind, ui::BoxKind::Warning);
+        QCOMPARE(desk.app.messages().said[0].buttons, ui::BoxButtons::Yes);
         QVERIFY(focusCameBack);
         QCOMPARE(afterEdit,
                  QStringList({"AVENIDA PAULO VI", "3", "PITUBA", "1", "41810-001", "SALVADOR", "1", "BA"}));
@@ -172,6 +175,124 @@ class CadClienteTest : public QObject {
         });
         QCOMPARE(desk.app.messages().texts(), said.isEmpty() ? QStringList() : QStringList{said});
         QCOMPARE(keyText, keyAfter);
+    }
+
+    // Names that begin other names: leaving each lookup field takes exactly the entry its list
+    // selected, with that entry's key.
+    void prefixNamesResolveTheSelectedEntry_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("keyBox");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("street, the shorter name") << "edtNome_logradouro"
+                                                  << "lstlogradouro"
+                                                  << "RUA DAS FLORES"
+                                                  << "RUA DAS FLORES"
+                                                  << "edt_id_logradouro"
+                                                  << "2";
+        QTest::newRow("street, the longer name") << "edtNome_logradouro"
+                                                 << "lstlogradouro"
+                                                 << "rua das flores d"
+                                                 << "RUA DAS FLORES DO CAMPO"
+                                                 << "edt_id_logradouro"
+                                                 << "5";
+        QTest::newRow("neighbourhood, the longer name") << "edtBairro"
+                                                        << "lstBairro"
+                                                        << "BARRA A"
+                                                        << "BARRA AVENIDA"
+                                                        << "edt_id_bairro"
+                                                        << "4";
+        QTest::newRow("neighbourhood") << "edtBairro"
+                                       << "lstBairro"
+                                       << "ondina"
+                                       << "ONDINA"
+                                       << "edt_id_bairro"
+                                       << "3";
+        QTest::newRow("city, the shorter name") << "edtCidade"
+                                                << "lstcidade"
+                                                << "SALVADOR"
+                                                << "SALVADOR"
+                                                << "edt_idCidade"
+                                                << "1";
+        QTest::newRow("city, the longer name") << "edtCidade"
+                                               << "lstcidade"
+                                               << "SALVADOR D"
+                                               << "SALVADOR DA BAHIA"
+                                               << "edt_idCidade"
+                                               << "3";
+        QTest::newRow("category, the shorter name") << "edt_ct_telefone"
+                                                    << "lstCATEGORIATELEFONE"
+                                                    << "RESIDENCIAL"
+                                                    << "RESIDENCIAL"
+                                                    << "edt_id_ct_telefone"
+                                                    << "1";
+        QTest::newRow("category, the longer name") << "edt_ct_telefone"
+                                                   << "lstCATEGORIATELEFONE"
+                                                   << "residencial r"
+                                                   << "RESIDENCIAL RURAL"
+                                                   << "edt_id_ct_telefone"
+                                                   << "3";
+    }
+    void prefixNamesResolveTheSelectedEntry() {
+        QFETCH(QString, field);
+        QFETCH(QString, list);
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        QFETCH(QString, keyBox);
+        QFETCH(QString, key);
+        Desk desk(prefixNames);
+        QString selectedThen, keyThen, keyAgain;
+        QStringList said;
+        desk.openFromMenu("", [&](QDialog& d) {
+            QLineEdit* edit = box(d, qPrintable(field));
+            edit->setFocus();
+            testsupport::typeText(edit, typed);
+            selectedThen = selectedEntry(d.findChild<QListWidget*>(list));
+            leave(edit);
+            said = desk.app.messages().texts();
+            keyThen = box(d, qPrintable(keyBox))->text();
+            leave(edit);  // left again without a change
+            keyAgain = box(d, qPrintable(keyBox))->text();
+        });
+        QCOMPARE(said, QStringList());
+        QCOMPARE(selectedThen, selected);
+        QCOMPARE(keyThen, key);
+        QCOMPARE(keyAgain, key);
+    }
+
+    // Boxes the program fills (from the chosen street, or from the customer found) select their
+    // own entries, not the first one that begins the same way: walking over them keeps the keys.
+    void filledAddressKeepsItsKeys_data() {
+        QTest::addColumn<bool>("byTelephone");
+        QTest::newRow("street chosen") << false;
+        QTest::newRow("customer found") << true;
+    }
+    void filledAddressKeepsItsKeys() {
+        QFETCH(bool, byTelephone);
+        Desk desk([](TempDatabase& db) {
+            prefixNames(db);
+            addCustomer(db, 33330002, "JOSE DO CAMPO", kFloresDoCampo, kBarra);
+        });
+        QStringList keys;
+        QString neighbourhoodSelected;
+        desk.openFromMenu("", [&](QDialog& d) {
+            if (byTelephone) {
+                testsupport::typeText(box(d, "edtTelefone"), "33330002");
+            } else {
+                QLineEdit* street = box(d, "edtNome_logradouro");
+                street->setFocus();
+                testsupport::typeText(street, "RUA DAS FLORES D");
+                leave(street);
+            }
+            neighbourhoodSelected = selectedEntry(d.findChild<QListWidget*>("lstBairro"));
+            for (const char* name : {"edtBairro", "edtCidade", "edt_ct_telefone"}) leave(box(d, name));
+            for (const char* name : {"edt_id_logradouro", "edt_id_bairro", "edt_idCidade"})
+                keys << box(d, name)->text();
+        });
+        QCOMPARE(neighbourhoodSelected, QString("BARRA"));
+        QCOMPARE(keys, QStringList({"5", "2", "1"}));
     }
 
     void requiredFields_data() {

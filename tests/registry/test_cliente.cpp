@@ -16,7 +16,9 @@
 #include "tests/registry/RegistryFixture.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/ui/Themes.h"
 #include "ui/CallAreaLink.h"
+#include "ui/PaletteShades.h"
 
 namespace {
 
@@ -150,15 +152,22 @@ class ClienteListTest : public QObject {
         QCOMPARE(child<QLabel>("lblTotal")->text(), "3");
     }
 
+    // The shade and its text come from the grid's palette, so every theme keeps the rows legible.
+    void residentialRowsAreShadedUntilSelected_data() { themes::addRows(); }
     void residentialRowsAreShadedUntilSelected() {
+        QFETCH(QPalette, palette);
+        grid()->setPalette(palette);
         filter("NOME", "D");  // D ARTAGNAN and D'ÁVILA residential, DAVI commercial
         auto* model = grid()->model();
-        const QColor shade = TfrmCliente::kShadeResidencial;
+        const QColor shade = ui::inactiveCaptionText(grid()->palette());
         QCOMPARE(model->index(0, Nome).data(Qt::BackgroundRole).value<QColor>(), shade);
         QCOMPARE(model->index(1, Telefone).data(Qt::BackgroundRole).value<QColor>(), shade);
+        QCOMPARE(themes::unreadableCells(*model, 0), QString());
         QVERIFY(!model->index(2, Nome).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!model->index(2, Nome).data(Qt::ForegroundRole).isValid());
         grid()->selectRow(0);
         QVERIFY(!model->index(0, Nome).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!model->index(0, Nome).data(Qt::ForegroundRole).isValid());
         QCOMPARE(model->index(1, Nome).data(Qt::BackgroundRole).value<QColor>(), shade);
     }
 

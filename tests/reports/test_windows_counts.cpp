@@ -16,6 +16,7 @@
 #include "tests/reports/test_procedures_fixture.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/ui/Themes.h"
 
 using reports::RowShade;
 Q_DECLARE_METATYPE(reports::RowShade)
@@ -83,8 +84,12 @@ class OrderCountWindowsTest : public QObject {
     }
 
     // Months over the target in one colour, under it in another; 5999 and 6000 keep the look.
+    // The colours are the theme's, with text that reads on them.
+    void monthsColouredByTheirTotal_data() { themes::addRows(); }
     void monthsColouredByTheirTotal() {
+        QFETCH(QPalette, palette);
         TfrmTotalPedidoMes w;
+        w.grdConsulta1()->setPalette(palette);
         w.cbbAno()->setEditText("2009");
         w.findChild<QPushButton*>("btnConsulta")->click();
         QVERIFY(boxes().said.isEmpty());
@@ -95,8 +100,11 @@ class OrderCountWindowsTest : public QObject {
         const QPalette& p = w.grdConsulta1()->palette();
         const RowShade expected[] = {RowShade::InfoBackground, RowShade::Default, RowShade::Default,
                                      RowShade::InactiveCaptionText, RowShade::InfoBackground};
-        for (int row = 0; row < 5; ++row)
+        for (int row = 0; row < 5; ++row) {
             QCOMPARE(rowColour(w.grdConsulta1(), row), reports::shadeColor(expected[row], p));
+            QCOMPARE(themes::unreadableCells(*w.grdConsulta1()->model(), row), QString());
+        }
+        QCOMPARE(rowColour(w.grdConsulta1(), 0), palette.color(QPalette::ToolTipBase));
         // The chart beside the grid shows the same months.
         QCOMPARE(w.chart->labels().size(), 12);
         QCOMPARE(w.chart->labels().first(), QString("JAN"));
@@ -169,9 +177,13 @@ class OrderCountWindowsTest : public QObject {
         QCOMPARE(w.cbbmes()->currentText(), QString("MAIO"));  // typed letters in capitals
     }
 
-    // Days under 150 red, over 250 highlighted; 150 and 250 keep the look.
+    // Days under 150 red, over 250 highlighted; 150 and 250 keep the look. Red stays red in
+    // every theme; the highlight is the theme's; the text reads on both.
+    void daysColouredByTheirTotal_data() { themes::addRows(); }
     void daysColouredByTheirTotal() {
+        QFETCH(QPalette, palette);
         TfrmtotalPedidodiames w;
+        w.grdConsulta1()->setPalette(palette);
         w.cbbmes()->setFocus();
         for (int i = 0; i < 5; ++i) QTest::keyClick(w.cbbmes(), Qt::Key_Down);  // down the list to MAIO
         QCOMPARE(w.cbbmes()->currentText(), QString("MAIO"));
@@ -183,8 +195,12 @@ class OrderCountWindowsTest : public QObject {
         const QPalette& p = w.grdConsulta1()->palette();
         const RowShade expected[] = {RowShade::Red, RowShade::Default, RowShade::Default, RowShade::Highlight,
                                      RowShade::Red};
-        for (int row = 0; row < 5; ++row)
+        for (int row = 0; row < 5; ++row) {
             QCOMPARE(rowColour(w.grdConsulta1(), row), reports::shadeColor(expected[row], p));
+            QCOMPARE(themes::unreadableCells(*w.grdConsulta1()->model(), row), QString());
+        }
+        QCOMPARE(rowColour(w.grdConsulta1(), 0), QColor(Qt::red));
+        QCOMPARE(rowColour(w.grdConsulta1(), 3), palette.color(QPalette::Highlight));
         QCOMPARE(w.chart->labels().mid(0, 3), (QStringList{"1", "2", "3"}));
         QCOMPARE(w.chart->values().mid(0, 4), (QVector<qreal>{149, 150, 250, 251}));
     }

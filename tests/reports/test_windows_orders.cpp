@@ -159,13 +159,49 @@ class OrderWindowsTest : public QObject {
         QCOMPARE(previews_->previewTitles, QStringList{"Zelvora Moto Táxi Ltda."});
         const QString text = printedText(previews_->reports[0]);
         QVERIFY2(text.contains("Relatório de Chamadas por Bairro"), qPrintable(text));
-        QVERIFY(text.contains("Turno de 01/03/2009 19:00:00 a 03/03/2009 06:59:59"));
+        QVERIFY2(text.contains("Turno Noite: de 01/03/2009 19:00:00 a 03/03/2009 06:59:59"),
+                 qPrintable(text));
         // The whole span from the first night's start to the last night's end; the order that
         // came later is not there.
         QVERIFY(text.contains(QRegularExpression("BARRA\\s+2\\n")));
         QVERIFY(text.contains(QRegularExpression("NAZARÉ\\s+2\\n")));
         QVERIFY(text.contains(QRegularExpression("ITAPUÃ\\s+1\\n")));
         QVERIFY(text.contains(QRegularExpression("Total de chamadas\\s+5\\n")));
+    }
+
+    // The heading names the shift of the rows printed, also when they were consulted in an
+    // earlier opening of the window and another shift is checked now.
+    void headingNamesTheShiftOfTheRows_data() {
+        QTest::addColumn<QString>("consulted");
+        QTest::addColumn<QString>("checkedAtPrint");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("day") << "rbDia"
+                             << "rbDia"
+                             << "Turno Dia: de 02/03/2009 07:00:00 a 03/03/2009 18:59:59";
+        QTest::newRow("night") << "rbNoite"
+                               << "rbNoite"
+                               << "Turno Noite: de 01/03/2009 19:00:00 a 03/03/2009 06:59:59";
+        QTest::newRow("night consulted, day checked later")
+            << "rbNoite"
+            << "rbDia"
+            << "Turno Noite: de 01/03/2009 19:00:00 a 03/03/2009 06:59:59";
+    }
+    void headingNamesTheShiftOfTheRows() {
+        QFETCH(QString, consulted);
+        QFETCH(QString, checkedAtPrint);
+        QFETCH(QString, heading);
+        {
+            TfrmRelBairroTurno w;
+            control<QDateEdit>(w, "dtpDataInicio")->setDate(QDate(2009, 3, 2));
+            control<QRadioButton>(w, consulted)->click();
+            control<QPushButton>(w, "btnOk")->click();
+        }
+        TfrmRelBairroTurno w;
+        control<QRadioButton>(w, checkedAtPrint)->click();
+        control<QPushButton>(w, "btnImprimir")->click();
+        QCOMPARE(previews_->reports.size(), 1);
+        const QString text = printedText(previews_->reports[0]);
+        QVERIFY2(text.contains(heading), qPrintable(text));
     }
 
     // Without the report folder every print fails with the engine's error; the rows stay.

@@ -15,6 +15,7 @@
 #include "tests/reports/test_procedures_fixture.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/ui/Themes.h"
 
 class StatisticsWindowTest : public QObject {
     Q_OBJECT
@@ -146,12 +147,16 @@ class StatisticsWindowTest : public QObject {
         QVERIFY(app_->messages().said.isEmpty());
     }
 
-    // Receipts over 324,00 are shaded on every cell of their row; 324,00 itself is not.
+    // Receipts over 324,00 are shaded on every cell of their row; 324,00 itself is not. The
+    // shade is the theme's, with text that reads on it.
+    void receiptsOverTheLimitHighlighted_data() { themes::addRows(); }
     void receiptsOverTheLimitHighlighted() {
+        QFETCH(QPalette, palette);
+        control<QTableView>("grdConsulta1")->setPalette(palette);
         run("rbRecebimentoMoto");
         QCOMPARE(grid()->headerData(2, Qt::Horizontal).toString(), QString("Recebimentos"));
-        const QColor shade = reports::shadeColor(reports::RowShade::InactiveCaptionText,
-                                                 control<QTableView>("grdConsulta1")->palette());
+        const QColor shade = ui::inactiveCaptionText(palette);
+        QCOMPARE(themes::unreadableCells(*grid(), 0), QString());
         QCOMPARE(grid()->data(grid()->index(0, 0)).toString(), QString("7"));
         QCOMPARE(grid()->data(grid()->index(0, 2)).toString(), QString("R$ 324,01"));
         for (int c = 0; c < grid()->columnCount(); ++c) {

@@ -4,6 +4,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include "data/Connection.h"
+#include "data/DataSet.h"
+#include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
 #include "ui/TypeAhead.h"
 
@@ -102,6 +105,74 @@ class TypeAheadTest : public QObject {
         box.clear();
         QVERIFY(list.isHidden());
         QCOMPARE(typeAhead.selectedText(), QStringLiteral("12"));
+    }
+
+    // Sorting carries each entry's key along.
+    void keysFollowTheirEntries() {
+        QLineEdit box;
+        QListWidget list;
+        ui::TypeAhead typeAhead(&box, &list);
+        typeAhead.setEntries({"7", "12", "10"}, {"SETE", "DOZE", "DEZ"}, true);
+        QCOMPARE(typeAhead.keys(), QStringList({"DEZ", "DOZE", "SETE"}));
+        QTest::keyClicks(&box, "1");
+        QCOMPARE(typeAhead.selectedKey(), QStringLiteral("DOZE"));
+        QVERIFY(typeAhead.selectKey("SETE"));
+        QCOMPARE(typeAhead.selectedText(), QStringLiteral("7"));
+        QVERIFY(!typeAhead.selectKey("ONZE"));
+        QCOMPARE(typeAhead.selectedText(), QStringLiteral("7"));
+        QVERIFY(typeAhead.selectText("10"));
+        QCOMPARE(typeAhead.selectedKey(), QStringLiteral("DEZ"));
+        QVERIFY(!typeAhead.selectText("1"));
+        QCOMPARE(typeAhead.selectedKey(), QStringLiteral("DEZ"));
+    }
+
+    // Leaving takes the selected entry's own row, found by its key even after the rows were
+    // read again in another arrangement; a row that is gone resolves nothing.
+    void resolvesTheSelectedRowByItsKey() {
+        TempDatabase tdb;
+        tdb.sql("create table rua (id integer primary key, nome varchar(70))");
+        tdb.sql(
+            "insert into rua values (2, 'RUA DAS FLORES'), (3, 'AVENIDA'), (5, 'RUA DAS FLORES DO CAMPO')");
+        Connection connection(tdb.settingsFile());
+        CommandDataSet rows(connection, "rows", "select * from rua order by id desc");
+        rows.open();
+        QLineEdit box;
+        QListWidget list;
+        ui::TypeAhead typeAhead(&box, &list);
+        typeAhead.setEntries(rows, "nome", "id");
+        QTest::keyClicks(&box, "rua das flores");
+        QCOMPARE(typeAhead.selectedText(), QStringLiteral("RUA DAS FLORES"));
+        QVERIFY(typeAhead.goToSelectedRow(rows, "id"));
+        QCOMPARE(rows.text("id"), QStringLiteral("2"));
+
+        tdb.sql("delete from rua where id = 3");
+        rows.close();
+        rows.open();
+        QVERIFY(typeAhead.goToSelectedRow(rows, "id"));
+        QCOMPARE(rows.currentRow(), 1);
+        QCOMPARE(rows.text("nome"), QStringLiteral("RUA DAS FLORES"));
+
+        tdb.sql("delete from rua where id = 2");
+        rows.close();
+        rows.open();
+        QVERIFY(!typeAhead.goToSelectedRow(rows, "id"));
+        typeAhead.clearSelection();
+        QVERIFY(!typeAhead.goToSelectedRow(rows, "id"));
+    }
+
+    // A resolved name put back in the box leaves the selection alone, even where typing that
+    // name would select another entry (the first entry is compared last).
+    void resolvedTextKeepsTheSelection() {
+        QLineEdit box;
+        QListWidget list;
+        ui::TypeAhead typeAhead(&box, &list);
+        typeAhead.setEntries({"RUA DAS FLORES", "RUA DAS FLORES DO CAMPO"}, {"2", "5"});
+        QVERIFY(typeAhead.selectKey("2"));
+        typeAhead.showResolved("RUA DAS FLORES");
+        QCOMPARE(box.text(), QStringLiteral("RUA DAS FLORES"));
+        QCOMPARE(typeAhead.selectedKey(), QStringLiteral("2"));
+        QTest::keyClick(&box, Qt::Key_Backspace);  // typing: the type-ahead follows as ever
+        QCOMPARE(typeAhead.selectedKey(), QStringLiteral("5"));
     }
 };
 

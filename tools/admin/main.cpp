@@ -16,62 +16,48 @@
 #include "db/DemoData.h"
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
-#include "tools/admin/PasswordPrompt.h"
+#include "db/Files.h"
+#include "tools/admin/Cli.h"
 
 namespace {
 
-// A mistake in the command line: the usage is shown with it.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-void print(const QString& text) {
-    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
-}
+using admin::print;
+using admin::requireArgs;
+using admin::UsageError;
 
 void usage(FILE* to) {
     const db::DemoOptions d;
     std::fprintf(
         to,
-        "Usage:\n"
-        "  mototaxi-admin init FILE\n"
-        "      Creates a new database file with the tables, views and reference data.\n"
+        "Usage (DB is a database file, or a settings file *.ini whose [MSSQLConnection] names one\n"
+        "or a server):\n"
+        "  mototaxi-admin init DB\n"
+        "      Creates a new database with the tables, views and reference data.\n"
         "  mototaxi-admin demo FILE [--customers N] [--orders N] [--days N] [--streets N] [--seed N]\n"
         "                      [--admin-password P] [--operator-password P]\n"
         "      Fills a new database with a demonstration company (defaults: %d customers,\n"
         "      %d orders over %d days ending now, %d streets, seed %llu; users %s, level 3, and\n"
         "      %s, level 1, with the passwords \"%s\" and \"%s\").\n"
-        "  mototaxi-admin user add FILE NAME LEVEL\n"
-        "  mototaxi-admin user passwd FILE NAME\n"
+        "  mototaxi-admin user add DB NAME LEVEL\n"
+        "  mototaxi-admin user passwd DB NAME\n"
         "      Adds an operator or changes an operator's password. The password is read from the\n"
         "      terminal without echo, or from the first line of standard input.\n"
         "  mototaxi-admin backup FILE DEST\n"
-        "      Copies the database, also while the program is using it, into the new file DEST.\n",
+        "      Copies the database, also while the program is using it, into the new file DEST.\n"
+        "      (A server's database is backed up with the server's own backup.)\n"
+        "  mototaxi-admin server install INI\n"
+        "      Creates the server's database if missing, applies the schema steps it lacks and\n"
+        "      (re)creates the views, procedures and the operators' role mototaxi_operador.\n"
+        "  mototaxi-admin server check INI\n"
+        "      Calls every view and procedure the program uses with null parameters, in a\n"
+        "      transaction rolled back, and lists each one missing or answering otherwise.\n",
         d.customers, d.orders, d.days, d.streets, static_cast<unsigned long long>(d.seed),
         qPrintable(d.adminName), qPrintable(d.operatorName), qPrintable(d.adminPassword),
         qPrintable(d.operatorPassword));
 }
 
-void requireArgs(const QStringList& args, int count) {
-    if (args.size() != count) throw UsageError("wrong number of arguments");
-}
-
-std::unique_ptr<db::EmbeddedServer> openExisting(const QString& file) {
-    if (!QFileInfo(file).isFile()) throw std::runtime_error(("no database file " + file).toStdString());
-    return db::EmbeddedServer::open(file, false);
-}
-
 qint64 count(db::EmbeddedServer& server, const char* table) {
     return server.exec(QString("SELECT count(*) FROM ") + table, {}).rows.value(0).value(0).toLongLong();
-}
-
-int cmdInit(const QStringList& args) {
-    requireArgs(args, 1);
-    if (QFileInfo::exists(args[0]))
-        throw std::runtime_error(("the file " + args[0] + " already exists").toStdString());
-    db::EmbeddedServer::open(args[0], true);
-    print("Created " + args[0]);
-    return 0;
 }
 
 int cmdDemo(const QStringList& args) {
@@ -119,47 +105,17 @@ int cmdDemo(const QStringList& args) {
     return 0;
 }
 
-int cmdUser(const QStringList& args) {
-    if (args.isEmpty()) throw UsageError("user needs add or passwd");
-    const QString verb = args[0];
-    if (verb == "add") {
-        requireArgs(args, 4);
-        const QString name = upperAsciiLetters(args[2].trimmed());
-        bool ok = false;
-        args[3].toInt(&ok);
-        if (name.isEmpty() || name.size() > 20)
-            throw UsageError("the user name must have 1 to 20 characters");
-        if (!ok) throw UsageError("the level must be a whole number (3 is the administrative level)");
-        auto server = openExisting(args[1]);
-        if (!server->exec("SELECT 1 FROM usuario WHERE usuario = ?", {name}).rows.isEmpty())
-            throw std::runtime_error(("the user " + name + " already exists").toStdString());
-        const QString hash = hashPassword(upperAsciiLetters(readNewPassword()));
-        server->exec("INSERT INTO usuario (usuario, senha, acesso) VALUES (?, ?, ?)",
-                     {name, hash, args[3].trimmed()});
-        print("User " + name + " added with level " + args[3].trimmed() + ".");
-        return 0;
-    }
-    if (verb == "passwd") {
-        requireArgs(args, 3);
-        const QString name = upperAsciiLetters(args[2].trimmed());
-        auto server = openExisting(args[1]);
-        if (server->exec("SELECT 1 FROM usuario WHERE usuario = ?", {name}).rows.isEmpty())
-            throw std::runtime_error(("no user " + name).toStdString());
-        const QString hash = hashPassword(upperAsciiLetters(readNewPassword()));
-        server->exec("UPDATE usuario SET senha = ? WHERE usuario = ?", {hash, name});
-        print("Password of " + name + " changed.");
-        return 0;
-    }
-    throw UsageError(("unknown user command " + verb).toStdString());
-}
-
-// SQLite's online backup: readers and writers of the source may go on while it copies.
+// SQLite's online backup in one step: every page copied under one read transaction of the source,
+// so the copy is the database as one moment saw it, however many seats write meanwhile (copying a
+// few pages at a time would start again after each of their writes). A seat holding the write lock
+// while the copy begins only delays it by the busy wait.
 int cmdBackup(const QStringList& args) {
     requireArgs(args, 2);
     const QString& source = args[0];
     const QString& dest = args[1];
     if (!QFileInfo(source).isFile()) throw std::runtime_error(("no database file " + source).toStdString());
-    if (QFileInfo::exists(dest))
+    // Created here, never world-readable: the copy holds the same personal data as the database.
+    if (!db::createDatabaseFile(dest))
         throw std::runtime_error(("the file " + dest + " already exists").toStdString());
 
     sqlite3* from = nullptr;
@@ -167,25 +123,23 @@ int cmdBackup(const QStringList& args) {
     const auto fail = [&](sqlite3* where, const QString& what) {
         const std::string text = (what + ": " + QString::fromUtf8(sqlite3_errmsg(where))).toStdString();
         sqlite3_close_v2(from);
-        if (to) {
-            sqlite3_close_v2(to);
-            QFile::remove(dest);  // no half-written copy stays behind
-        }
+        sqlite3_close_v2(to);
+        QFile::remove(dest);  // no half-written copy stays behind
         throw std::runtime_error(text);
     };
     if (sqlite3_open_v2(source.toUtf8().constData(), &from, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fail(from, source);
     sqlite3_busy_timeout(from, 15000);
-    if (sqlite3_open_v2(dest.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK)
-        fail(to, dest);
+    if (sqlite3_open_v2(dest.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail(to, dest);
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup) fail(to, dest);
+    QElapsedTimer waited;
+    waited.start();
     int rc;
     do {
-        rc = sqlite3_backup_step(backup, 256);
+        rc = sqlite3_backup_step(backup, -1);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) QThread::msleep(50);
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < 60000);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) fail(to, "backup into " + dest);
     sqlite3_close_v2(from);
@@ -205,10 +159,13 @@ int main(int argc, char** argv) {
     }
     const QString command = args.takeFirst();
     try {
-        if (command == "init") return cmdInit(args);
-        if (command == "demo") return cmdDemo(args);
-        if (command == "user") return cmdUser(args);
-        if (command == "backup") return cmdBackup(args);
+        if (command == "init") return admin::cmdInit(args);
+        if (command == "demo") return cmdDemo(admin::withEmbeddedFile(args));
+        if (command == "user") return admin::cmdUser(args);
+        if (command == "server") return admin::cmdServer(args);
+        if (command == "backup")
+            return admin::namesServer(args) ? admin::cmdServerBackup(args)
+                                            : cmdBackup(admin::withEmbeddedFile(args));
         throw UsageError(("unknown command " + command).toStdString());
     } catch (const UsageError& e) {
         std::fprintf(stderr, "mototaxi-admin: %s\n\n", e.what());

@@ -1,6 +1,8 @@
-// mototaxi-seat FILE.ini SEED SECONDS [OPERATOR]: one operator seat working at random on the
-// database of FILE.ini for SECONDS, through the program's own windows. Used to try several seats
-// at once and seats killed in the middle of their work; see Seat.h for what it prints.
+// mototaxi-seat FILE.ini SEED SECONDS [OPERATOR] [--now yyyy-MM-ddTHH:mm:ss]: one operator seat
+// working at random on the database of FILE.ini for SECONDS, through the program's own windows.
+// Used to try several seats at once and seats killed in the middle of their work; see Seat.h for
+// what it prints. --now stops the clock at that local time, for the program and for the rows it
+// stamps, so that a run does not depend on the day or the hour it happens at.
 // mototaxi-seat lock FILE.ini SECONDS: another program holding the database's write lock.
 #include <QElapsedTimer>
 #include <QLocale>
@@ -8,6 +10,7 @@
 #include <cstdio>
 
 #include "app/Startup.h"
+#include "data/Clock.h"
 #include "data/Connection.h"
 #include "data/modules/DataModules.h"
 #include "db/EmbeddedServer.h"
@@ -35,13 +38,20 @@ int holdLock(const QString& ini, double seconds) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     MotoTaxiApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == "lock") return holdLock(args[2], args[3].toDouble());
-    if (args.size() < 4 || args.size() > 5) {
-        std::fprintf(stderr, "usage: mototaxi-seat FILE.ini SEED SECONDS [OPERATOR]\n"
+    const qsizetype nowAt = args.indexOf(QStringLiteral("--now"));
+    QDateTime now;
+    if (nowAt > 0 && nowAt + 1 < args.size()) {
+        now = QDateTime::fromString(args[nowAt + 1], Qt::ISODate);
+        args.remove(nowAt, 2);
+    }
+    if (args.size() < 4 || args.size() > 5 || nowAt + 1 == app.arguments().size() || (nowAt > 0 && !now.isValid())) {
+        std::fprintf(stderr, "usage: mototaxi-seat FILE.ini SEED SECONDS [OPERATOR] [--now yyyy-MM-ddTHH:mm:ss]\n"
                              "       mototaxi-seat lock FILE.ini SECONDS\n");
         return 1;
     }
+    if (now.isValid()) appclock::set([now] { return now; });
     bool seedOk = false, secondsOk = false;
     const quint64 seed = args[2].toULongLong(&seedOk);
     const double seconds = args[3].toDouble(&secondsOk);

@@ -1,5 +1,6 @@
--- Tables of the MotoTaxi database. Applied at every open whose scripts changed, so every
--- statement here must be safe to run again on a populated database.
+-- Step 1 of the MotoTaxi database: its tables, as the first release made them (a file made
+-- before the steps were numbered holds them already). A later change is a new numbered step
+-- beside this one; a step runs once per file, in number order (db/Schema.cpp).
 -- Types are declared the SQL Server way: the client reads a column's kind from its declared type.
 -- Date-times are stored as local-time text "yyyy-MM-dd HH:mm:ss"; money as REAL of at most
 -- four decimals, always added up with money_sum.

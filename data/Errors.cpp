@@ -1,0 +1,66 @@
+#include "data/Errors.h"
+
+QString failureAdvice(DatabaseFailure failure) {
+    switch (failure) {
+        case DatabaseFailure::Unclassified: return {};
+        case DatabaseFailure::Duplicate:
+            return QString::fromUtf8("Registro já cadastrado: este telefone ou código já existe; confira o número digitado.");
+        case DatabaseFailure::MissingReference:
+            return QString::fromUtf8("Código não cadastrado: um item escolhido não existe ou ainda é usado por outro "
+                                     "registro; confira os dados.");
+        case DatabaseFailure::MissingValue:
+            return QString::fromUtf8("Falta um dado obrigatório: preencha os campos requeridos e tente de novo.");
+        case DatabaseFailure::Rejected:
+            return QString::fromUtf8("Dado recusado pelo banco de dados: confira o tamanho e o formato do que foi "
+                                     "digitado.");
+        case DatabaseFailure::Busy:
+            return QString::fromUtf8("Banco de dados ocupado por outro posto ou programa: aguarde um instante e tente "
+                                     "de novo.");
+        case DatabaseFailure::ReadOnly:
+            return QString::fromUtf8("Banco de dados somente leitura: a gravação não foi feita; peça ao administrador "
+                                     "a permissão de escrita.");
+        case DatabaseFailure::DiskFull:
+            return QString::fromUtf8("Disco cheio: a gravação não foi feita; libere espaço no disco do banco de dados "
+                                     "e tente de novo.");
+        case DatabaseFailure::Unreachable:
+            return QString::fromUtf8("Banco de dados inacessível: verifique se o arquivo ou o servidor está "
+                                     "disponível e tente de novo.");
+        case DatabaseFailure::DiskError:
+            return QString::fromUtf8("Falha de leitura ou gravação no disco do banco de dados: avise o administrador.");
+        case DatabaseFailure::Damaged:
+            return QString::fromUtf8("Banco de dados danificado: avise o administrador para restaurar a cópia de "
+                                     "segurança.");
+        case DatabaseFailure::Other:
+            return QString::fromUtf8("Erro no banco de dados: a operação não foi concluída; avise o suporte com o "
+                                     "texto abaixo.");
+    }
+    return {};
+}
+
+QString operatorText(DatabaseFailure failure, const QString& databaseText) {
+    const QString advice = failureAdvice(failure);
+    return advice.isEmpty() ? databaseText : advice + u'\n' + databaseText;
+}
+
+DatabaseFailure failureFromSqlState(const QString& sqlState) {
+    using F = DatabaseFailure;
+    const QString s = sqlState.trimmed().toUpper();
+    if (s.isEmpty()) return F::Unclassified;
+    static const struct {
+        const char* state;
+        DatabaseFailure failure;
+    } exact[] = {
+        {"23505", F::Duplicate},   {"23503", F::MissingReference}, {"23502", F::MissingValue},
+        {"40001", F::Busy},        {"40P01", F::Busy},             {"55P03", F::Busy},
+        {"HYT00", F::Busy},        {"HYT01", F::Busy},             {"25006", F::ReadOnly},
+        {"53100", F::DiskFull},    {"57P01", F::Unreachable},      {"57P02", F::Unreachable},
+        {"57P03", F::Unreachable}, {"58030", F::DiskError},        {"XX001", F::Damaged},
+        {"XX002", F::Damaged},
+    };
+    for (const auto& e : exact)
+        if (s == QLatin1String(e.state)) return e.failure;
+    // Whole classes: integrity constraints and data that does not fit, connections, logins.
+    if (s.startsWith(u"23") || s.startsWith(u"22")) return F::Rejected;
+    if (s.startsWith(u"08") || s.startsWith(u"28")) return F::Unreachable;
+    return F::Other;
+}

@@ -1,0 +1,269 @@
+// The server contract, held against every engine: each catalogue object, called with null and
+// with typical parameters, answers with the catalogue's columns; writes are all or nothing; two
+// connections cannot rent one radio.
+//
+// One row per engine. The embedded one always runs; a server runs when its variable names a
+// settings file of a scratch database with the objects installed (`mototaxi-admin server
+// install`), whose rows the suite deletes: MOTOTAXI_TEST_MSSQL for SQL Server. Another engine
+// adds its row in contractEngines().
+#include <QTest>
+#include <functional>
+
+#include "data/Connection.h"
+#include "data/Errors.h"
+#include "db/Catalogue.h"
+#include "tests/support/TempDatabase.h"
+#include "tests/support/TestRegistry.h"
+
+namespace {
+
+struct Engine {
+    QString name;
+    QString settingsFile;  // empty: a fresh embedded file per test
+};
+
+const QVector<Engine>& contractEngines() {
+    static const QVector<Engine> engines = [] {
+        QVector<Engine> out{{"embedded", {}}};
+        for (const auto& [name, variable] : {std::pair{"mssql", "MOTOTAXI_TEST_MSSQL"}}) {
+            const QString ini = qEnvironmentVariable(variable);
+            if (ini.isEmpty())
+                std::printf("contract: %s skipped (%s names no settings file)\n", name, variable);
+            else
+                out.push_back({name, ini});
+        }
+        return out;
+    }();
+    return engines;
+}
+
+// Every table the fixture writes, children first.
+const char* const kTables[] = {"tb_caixa_movimento",
+                               "tb_motoqueiro_movimento",
+                               "tb_locacao_radio",
+                               "tb_Radio_Parceiro",
+                               "tb_radio",
+                               "pedido",
+                               "cliente",
+                               "tb_motoqueiro",
+                               "trajeto2009",
+                               "categoria_valor",
+                               "logradouro",
+                               "bairro",
+                               "categoria_telefone",
+                               "cidade",
+                               "usuario",
+                               "tb_categoria_motoqueiro"};
+
+// A database on one engine with a small company: user, two couriers at work (1234 and 5678),
+// radios 157 and 158, a street, a customer and two orders in March 2009.
+class ContractDb {
+  public:
+    explicit ContractDb(const Engine& e) {
+        QString ini = e.settingsFile;
+        if (ini.isEmpty()) {
+            temp_ = std::make_unique<TempDatabase>();
+            ini = temp_->settingsFile();
+        }
+        settings_ = ConnectionSettings::fromFile(ini);
+        db_ = connect();
+        if (!temp_)
+            for (const char* t : kTables) db_->run(QString("delete from ") + t, {});
+        seed();
+    }
+    std::unique_ptr<Backend> connect() const {
+        auto b = makeBackend(settings_);
+        b->open();
+        return b;
+    }
+    Backend& db() { return *db_; }
+    qint64 count(const QString& table) {
+        return db_->run("select count(*) from " + table, {}).rows[0][0].toLongLong();
+    }
+    int user = 0;
+    int openRental = 0;
+
+  private:
+    void run(const QString& text, const QVector<QVariant>& values = {}) { db_->run(text, values); }
+    void seed() {
+        const QDateTime birth(QDate(1980, 1, 1), QTime(0, 0)), hired(QDate(2008, 1, 1), QTime(9, 0));
+        run("insert into usuario (usuario, senha, acesso) values ('ADMIN', 'x', '3')");
+        user = db_->run("select id_usuario from usuario where usuario = 'ADMIN'", {}).rows[0][0].toInt();
+        run("insert into tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria, "
+            "Vl_Atualiza_Limite_Debito) "
+            "values (2, 'DIÁRIA DIA', 15, 10)");
+        for (int m : {1234, 5678})
+            run("insert into tb_motoqueiro (Nr_Matricula, Nm_Motoqueiro, Cd_Turno, Nr_CEP, Nr_Telefone, "
+                "Nr_CPF, "
+                "Ds_Identidade, Dt_Nascimento, Nm_Pai, Nm_Mae, Cd_Categoria_CNH, Cd_Usuario, Dt_Cadastro, "
+                "Vl_Limite_Debito, Nr_CNH, Dt_Validade_CNH, Qt_Colete, Cd_Estado_Civil, Id_Categoria) values "
+                "(:m, 'JOSÉ DA SILVA', 1, 40000000, '3333-0000', '1', '1', :n, 'P', 'M', 'A', :u, :c, 50, "
+                "'1', :v, "
+                "'1', 1, 2)",
+                {m, birth, user, hired, hired.addYears(30)});
+        run("insert into tb_radio (Cd_Radio, NR_SERIAL) values (157, '426TKM0157')");
+        run("insert into tb_radio (Cd_Radio, NR_SERIAL) values (158, '426TKM0158')");
+        run("insert into tb_Radio_Parceiro (radio, ParceiroDia, Parceironoite) values ('157', '1234', "
+            "'5678')");
+        run("insert into cidade (id_cidade, cidade, Uf) values (1, 'SALVADOR', 'BA')");
+        run("insert into bairro (BAIRRO, PONTO) values ('BARRA', 'PONTO 01')");
+        const int bairro = db_->run("select ID_BAIRRO from bairro", {}).rows[0][0].toInt();
+        run("insert into categoria_telefone (id_categoria, categoria_telefone) values (1, 'RESIDENCIAL')");
+        run("insert into logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, id_cidade) "
+            "values (1, 'RUA', 'DAS FLORES', :b, 1)",
+            {bairro});
+        run("insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) values (1, 8, "
+            "10, 'A')");
+        run("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (1, 'BARRA/BARRA', 1)");
+        run("insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, ID_CATEGORIA, "
+            "ID_USUARIO) values (32001234, 'ANA', 1, '10', :b, 1, 1, :u)",
+            {bairro, user});
+        for (int i = 0; i < 2; ++i)
+            run("insert into pedido (telefone, solicitante, id_logradouro, numero, id_bairro, id_trajeto, "
+                "VALOR, "
+                "ID_MOTOQUEIRO, ID_CATEGORIA, ID_USUARIO) values (32001234, 'ANA', 1, '10', :b, 1, 8, 1234, "
+                "1, :u)",
+                {bairro, user});
+        // The registration time is the server's; the period listings look at March 2009.
+        run("update pedido set datacad = :d", {QDateTime(QDate(2009, 3, 2), QTime(10, 0))});
+        // Courier 5678 holds radio 157; 1234 and radio 158 are free.
+        openRental =
+            db_->run("exec pri_locacao :r,:m,:u,:c,:p,:v,:s", {157, 5678, user, 1, 0.0, 0.0, QVariant()})
+                .rows[0][0]
+                .toInt();
+    }
+    std::unique_ptr<TempDatabase> temp_;
+    ConnectionSettings settings_;
+    std::unique_ptr<Backend> db_;
+};
+
+// A typical value for a parameter of the fixture's company, by its name and type.
+QVariant typical(const db::CatalogueParam& p, int user, int openRental) {
+    const QString n = p.name.toLower();
+    if (p.type == db::ColumnType::DateTime)
+        return n.contains("f") && !n.contains("inicio") && n != "@datai" ? QString("2009/31/12 23:59:59")
+                                                                         : QString("2009/01/01 00:00:00");
+    if (n.contains("usuario")) return user;
+    if (n.contains("radio") && !n.contains("status"))
+        return p.type == db::ColumnType::Integer ? QVariant(158) : "158";
+    if (n.contains("matricula") || n.contains("moto") || n.contains("saldo"))
+        return p.type == db::ColumnType::Integer ? QVariant(1234) : QVariant("1234");
+    if (n == "@ano") return 2009;
+    if (n == "@mes") return 3;
+    if (n == "@turno") return 5;
+    if (n.contains("idlocacao")) return openRental;
+    if (n.contains("caixa")) return 15;
+    if (n.contains("tipo") || n.contains("categoria")) return 1;
+    if (n.contains("credito")) return true;
+    if (p.type == db::ColumnType::Money) return 10.0;
+    if (p.type == db::ColumnType::Integer || p.type == db::ColumnType::Bool) return QVariant();
+    if (n == "@endereco") return "%FLORES%";
+    if (n == "@bairro" || n == "@nome") return "NOVO BAIRRO";
+    return QString();
+}
+
+QString callText(const db::ServerObject& o) {
+    QStringList marks;
+    for (int i = 0; i < o.params.size(); ++i) marks << QString(":p%1").arg(i);
+    return "exec " + o.name + " " + marks.join(",");
+}
+
+void compareColumns(const db::ServerObject& o, const db::ResultSet& rs) {
+    QStringList got, want;
+    for (const auto& c : rs.columns) got << c.name.toUpper() + ":" + QString::number(int(c.type));
+    for (const auto& c : o.columns) want << c.name.toUpper() + ":" + QString::number(int(c.type));
+    QCOMPARE(got, want);
+}
+
+}  // namespace
+
+class ContractTest : public QObject {
+    Q_OBJECT
+
+    void engines() {
+        QTest::addColumn<int>("engine");
+        const auto all = contractEngines();
+        for (int i = 0; i < all.size(); ++i) QTest::newRow(qPrintable(all[i].name)) << i;
+    }
+
+  private slots:
+    void everyObjectAnswersWithItsColumns_data() { engines(); }
+    void everyObjectAnswersWithItsColumns() {
+        QFETCH(int, engine);
+        ContractDb c(contractEngines()[engine]);
+        for (const db::ServerObject& o : db::catalogue()) {
+            if (o.isView()) {
+                compareColumns(o, c.db().run("select * from " + o.name, {}));
+                continue;
+            }
+            for (const bool nulls : {true, false}) {
+                QVector<QVariant> args;
+                for (const auto& p : o.params)
+                    args << (nulls ? QVariant() : typical(p, c.user, c.openRental));
+                const bool refuses = nulls && !o.acceptsNulls();
+                c.db().beginTransaction();
+                try {
+                    const db::ResultSet rs = c.db().run(callText(o), args);
+                    QVERIFY2(!refuses, qPrintable(o.name + " accepted nulls it is declared to refuse"));
+                    if (!o.columns.isEmpty() || !rs.columns.isEmpty()) compareColumns(o, rs);
+                } catch (const DatabaseError& e) {
+                    QVERIFY2(refuses, qPrintable(o.name + (nulls ? " with nulls: " : ": ") + e.message()));
+                }
+                c.db().rollback();
+                if (QTest::currentTestFailed()) {
+                    qWarning("object %s", qPrintable(o.name));
+                    return;
+                }
+            }
+        }
+    }
+
+    // A refused write leaves nothing behind.
+    void refusedWritesLeaveNothing_data() { engines(); }
+    void refusedWritesLeaveNothing() {
+        QFETCH(int, engine);
+        ContractDb c(contractEngines()[engine]);
+        c.db().run("exec pri_locacao :r,:m,:u,:c,:p,:v,:s", {158, 1234, c.user, 1, 15.0, 15.0, QVariant()});
+        const qint64 rentals = c.count("tb_locacao_radio"), moves = c.count("tb_motoqueiro_movimento");
+        // Both couriers hold a radio now, and both radios are rented.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, c.db().run("exec pri_locacao :r,:m,:u,:c,:p,:v,:s",
+                                                           {157, 1234, c.user, 1, 15.0, 15.0, QVariant()}));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, c.db().run("exec pri_locacao :r,:m,:u,:c,:p,:v,:s",
+                                                           {157, 5678, c.user, 1, 15.0, 15.0, QVariant()}));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, c.db().run("exec pri_movimento_Caixa :a,:b,:c,:d,:e",
+                                                           {99, 1, 10.0, 1234, c.user}));
+        QCOMPARE(c.count("tb_locacao_radio"), rentals);
+        QCOMPARE(c.count("tb_motoqueiro_movimento"), moves);
+        QCOMPARE(c.count("tb_caixa_movimento"), qint64(0));
+    }
+
+    void twoConnectionsCannotRentOneRadio_data() { engines(); }
+    void twoConnectionsCannotRentOneRadio() {
+        QFETCH(int, engine);
+        ContractDb c(contractEngines()[engine]);
+        auto first = c.connect(), second = c.connect();
+        first->run("exec pri_devolucao :l,:u,:p,:s", {c.openRental, c.user, 0.0, QVariant()});
+        first->run("exec pri_locacao :r,:m,:u,:c,:p,:v,:s", {157, 1234, c.user, 1, 0.0, 0.0, QVariant()});
+        try {
+            second->run("exec pri_locacao :r,:m,:u,:c,:p,:v,:s",
+                        {157, 5678, c.user, 1, 0.0, 0.0, QVariant()});
+            QFAIL("the second seat rented a radio already rented");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains("não esta disponivel"), qPrintable(e.message()));
+        }
+        // Not even a statement past the procedure can open a second rental of it.
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError,
+            second->run("insert into tb_locacao_radio (Cd_Radio, Nr_Matricula, Cd_Usuario, "
+                        "Id_Categoria, Vl_Locacao, Id_Status_Radio) values (157, 5678, :u, 1, 0, 2)",
+                        {c.user}));
+        QCOMPARE(c.db()
+                     .run("select count(*) from tb_locacao_radio where Id_Status_Radio = 2", {})
+                     .rows[0][0]
+                     .toInt(),
+                 1);
+    }
+};
+
+MOTOTAXI_TEST(ContractTest)
+#include "test_contract.moc"

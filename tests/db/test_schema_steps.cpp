@@ -1,0 +1,100 @@
+// Schema steps: an old file gains what a later step adds, a file of an earlier release
+// upgrades, and a file newer than the program is refused.
+#include <sqlite3.h>
+
+#include <QTest>
+
+#include "db/Error.h"
+#include "db/Schema.h"
+#include "tests/support/TempDatabase.h"
+#include "tests/support/TestRegistry.h"
+
+namespace {
+
+bool hasColumn(db::EmbeddedServer& s, const QString& table, const QString& column) {
+    for (const auto& row : s.exec("PRAGMA table_info(" + table + ")", {}).rows)
+        if (row.value(1).toString() == column) return true;
+    return false;
+}
+
+db::SchemaScripts withStep(int number, const char* sql) {
+    db::SchemaScripts scripts = db::SchemaScripts::shipped();
+    scripts.steps.push_back({number, QString("%1_test.sql").arg(number, 3, 10, QChar('0')), sql});
+    return scripts;
+}
+
+// A file as the releases before numbered steps left it: every script applied and one row
+// holding their hash.
+void writeEarlierReleaseFile(const QString& file) {
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
+    const auto run = [h](const QByteArray& sql) {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) qWarning("%s", err);
+        sqlite3_free(err);
+        return rc;
+    };
+    const db::SchemaScripts& shipped = db::SchemaScripts::shipped();
+    QCOMPARE(run(shipped.steps.value(0).sql), SQLITE_OK);
+    for (const auto& [name, sql] : shipped.objects) QCOMPARE(run(sql), SQLITE_OK);
+    QCOMPARE(run("CREATE TABLE schema_version (version TEXT NOT NULL);"
+                 "INSERT INTO schema_version VALUES ('5e0c1d93a7');"
+                 "INSERT INTO bairro (BAIRRO, PONTO) VALUES ('BARRA', 'PONTO 01');"),
+             SQLITE_OK);
+    sqlite3_close(h);
+}
+
+}  // namespace
+
+class SchemaStepsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void laterStepAddsAColumnToAnOldFile() {
+        TempDatabase t;
+        t.sql("INSERT INTO bairro (BAIRRO) VALUES ('BARRA')");
+        const int shippedStep = db::schemaStep(t.server());
+        db::ensureSchema(t.server(),
+                         withStep(shippedStep + 1, "ALTER TABLE pedido ADD COLUMN Nr_Teste INT;"));
+        QVERIFY(hasColumn(t.server(), "pedido", "Nr_Teste"));
+        QCOMPARE(db::schemaStep(t.server()), shippedStep + 1);
+        QCOMPARE(t.scalar("SELECT count(*) FROM bairro").toInt(), 1);
+        // Run once: applying the same scripts again adds nothing (the ALTER would fail).
+        db::ensureSchema(t.server(),
+                         withStep(shippedStep + 1, "ALTER TABLE pedido ADD COLUMN Nr_Teste INT;"));
+        // The program that knows only the shipped steps refuses the newer file.
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::ensureSchema(t.server()));
+    }
+
+    void failingStepLeavesTheFileAsItWas() {
+        TempDatabase t;
+        const int shippedStep = db::schemaStep(t.server());
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error,
+            db::ensureSchema(t.server(), withStep(shippedStep + 1,
+                                                  "ALTER TABLE pedido ADD COLUMN Nr_Teste INT;"
+                                                  "ALTER TABLE tabela_que_nao_existe ADD COLUMN x INT;")));
+        QVERIFY(!hasColumn(t.server(), "pedido", "Nr_Teste"));
+        QCOMPARE(db::schemaStep(t.server()), shippedStep);
+    }
+
+    void fileOfAnEarlierReleaseUpgrades() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("antigo.db");
+        writeEarlierReleaseFile(file);
+        auto server = db::EmbeddedServer::open(file);
+        QCOMPARE(db::schemaStep(*server), db::SchemaScripts::shipped().steps.back().number);
+        QCOMPARE(server->exec("SELECT rtrim(BAIRRO) FROM bairro", {}).rows.value(0).value(0).toString(),
+                 QString("BARRA"));
+        QCOMPARE(server->exec("SELECT objects FROM schema_version", {}).rows.value(0).value(0).toString(),
+                 db::SchemaScripts::shipped().objectsHash());
+        // And it opens again without redoing anything.
+        server.reset();
+        server = db::EmbeddedServer::open(file);
+        QVERIFY(!server->exec("SELECT * FROM VW_CAD_MOTOQUEIRO", {}).columns.isEmpty());
+    }
+};
+
+MOTOTAXI_TEST(SchemaStepsTest)
+#include "test_schema_steps.moc"

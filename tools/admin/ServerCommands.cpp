@@ -1,0 +1,32 @@
+// mototaxi-admin server install INI / server check INI.
+#include "data/Errors.h"
+#include "db/Catalogue.h"
+#include "tools/admin/Cli.h"
+#include "tools/admin/ServerCheck.h"
+#include "tools/admin/ServerInstall.h"
+
+namespace admin {
+
+int cmdServer(const QStringList& args) {
+    if (args.size() != 2 || (args[0] != "install" && args[0] != "check"))
+        throw UsageError("server needs install INI or check INI");
+    const ConnectionSettings s = ConnectionSettings::fromFile(args[1]);
+    if (args[0] == "install") {
+        if (s.isEmbedded())
+            throw std::runtime_error("the settings name an embedded file: `init` creates one");
+        installServer(s, InstallMode::CreateOrUpgrade);
+        print("Installed the MotoTaxi objects in " + s.dataBase + " on " + s.hostName + ".");
+        return 0;
+    }
+    auto db = makeBackend(s);
+    db->open();
+    const QVector<CheckFinding> findings = checkServer(*db);
+    print(QString("%1 %2").arg("Object", -34).arg("Finding"));
+    for (const CheckFinding& f : findings) print(QString("%1 %2").arg(f.object, -34).arg(f.problem));
+    print(QString("%1 of %2 catalogue objects answer as declared.")
+              .arg(db::catalogue().size() - findings.size())
+              .arg(db::catalogue().size()));
+    return findings.isEmpty() ? 0 : 1;
+}
+
+}  // namespace admin
