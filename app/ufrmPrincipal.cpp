@@ -21,6 +21,7 @@
 #include "ui/ErrorHandler.h"
 #include "ui/KeyFilters.h"
 #include "ui/Messages.h"
+#include "ui/PlainCellDelegate.h"
 #include "ui/RequiredFields.h"
 #include "ui/ShowModalForm.h"
 #include "ui/TypeAhead.h"
@@ -98,6 +99,14 @@ void TfrmPrincipal::setUpCallArea() {
     ui->grdPedido->setModel(orders);
     const QVector<GridColumn> columns = dispatch::LastOrdersModel::gridColumns();
     for (int c = 0; c < columns.size(); ++c) ui->grdPedido->setColumnWidth(c, columns[c].width);
+    ui->grdPedido->setItemDelegate(new ui::PlainCellDelegate(ui->grdPedido));  // repainted per keystroke
+    // The grid and the order panel keep their place while hidden: showing them for a caller paints
+    // them alone instead of laying out and painting the whole window again.
+    for (QWidget* shownForACaller : {static_cast<QWidget*>(ui->grdPedido), static_cast<QWidget*>(ui->pnPedido)}) {
+        QSizePolicy policy = shownForACaller->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shownForACaller->setSizePolicy(policy);
+    }
     ui->grdPedido->verticalHeader()->hide();
     ui->grdPedido->verticalHeader()->setDefaultSectionSize(22);
     ui->grdPedido->setWordWrap(false);
@@ -175,21 +184,23 @@ bool TfrmPrincipal::LookupCaller() {
         {"id_bairro", ui->edt_id_bairro},
         {"id_categoria", ui->edt_id_ct_telefone},
     };
+    // Runs on every keystroke: each column is looked up once, and only what changed is touched
+    // (a box set to its own text, a grid read again to the same rows, a shown panel shown again
+    // would each be laid out and painted anew).
     for (const auto& [column, box] : boxes) {
-        // Runs on every keystroke: each column is looked up once.
         const int c = customer.columnIndex(QString::fromLatin1(column));
         if (c < 0) customer.text(QString::fromLatin1(column));  // the dataset's "field not found"
-        if (!customer.valueAt(0, c).isNull()) box->setText(customer.textAt(0, c));
+        if (customer.valueAt(0, c).isNull()) continue;
+        const QString text = customer.textAt(0, c);
+        if (box->text() != text) box->setText(text);
     }
 
-    ui->grdPedido->show();
+    if (ui->grdPedido->isHidden()) ui->grdPedido->show();
     CommandDataSet& orders = *TDMBUSCA::get().cdspedidoTop5ped;
-    orders.close();
-    orders.setParam(0, telephone);
-    orders.open();
+    orders.reopen([&] { orders.setParam(0, telephone); });
 
-    ui->pnPedido->show();
-    ui->edtSolicitante->setFocus();
+    if (ui->pnPedido->isHidden()) ui->pnPedido->show();
+    if (!ui->edtSolicitante->hasFocus()) ui->edtSolicitante->setFocus();
     couriers_->hideList();
     return true;
 }

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    bench::Samples keys, leaves;
+    bench::Samples keys, firstKeys, leaves;
     int resolved = 0;
     const QStringList names = typedNames(streets, count);
     for (int pass = 0; pass < 2; ++pass) {  // the first pass warms the caches and is not counted
@@ -85,10 +85,10 @@ int main(int argc, char** argv) {
             street->setFocus();
             street->clear();
             MainWindowSession::settle();
-            for (const QChar c : name) {
+            for (int i = 0; i < name.size(); ++i) {
                 bench::Stopwatch t;
-                MainWindowSession::type(street, c);
-                if (pass == 1) keys.add(t.nsecsElapsed());
+                MainWindowSession::type(street, name[i]);
+                if (pass == 1) (i == 0 ? firstKeys : keys).add(t.nsecsElapsed());
             }
             bench::Stopwatch t;
             QTest::keyClick(street, Qt::Key_Tab);
@@ -103,7 +103,10 @@ int main(int argc, char** argv) {
     }
     std::printf("Street type-ahead of the order panel over %lld streets (%d names, %d resolved)\n",
                 static_cast<long long>(list->count()), int(names.size()), resolved / 2);
-    bench::printRow("key to repainted list", keys);
+    bench::printRow("first letter, the list shown", firstKeys);
+    bench::printRow("later letters, the selection moved", keys);
+    for (qsizetype i = 0; i < firstKeys.size(); ++i) keys.add(firstKeys.at(i));
+    bench::printRow("every letter", keys);
     bench::printRow("leaving the street box (Tab) to repaint", leaves);
     bench::figure("typeahead_window_p99_ms", keys.percentileMs(0.99), "ms");
     bench::figure("street_leave_p99_ms", leaves.percentileMs(0.99), "ms");

@@ -24,8 +24,12 @@ class Stopwatch {
 // Durations in nanoseconds; percentiles and the like in milliseconds.
 class Samples {
   public:
-    void add(qint64 ns) { ns_.push_back(ns); }
+    void add(qint64 ns) {
+        ns_.push_back(ns);
+        sorted_ = false;
+    }
     qsizetype size() const { return ns_.size(); }
+    qint64 at(qsizetype i) const { return ns_.at(i); }
     double percentileMs(double p) const;  // p in [0, 1]
     double medianMs() const { return percentileMs(0.5); }
     double maxMs() const { return percentileMs(1.0); }
