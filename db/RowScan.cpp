@@ -7,6 +7,7 @@
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
 #include "db/Procedures.h"
+#include "db/SharedTexts.h"
 
 namespace db {
 
@@ -90,15 +91,8 @@ QVariant RowScan::value(int column, bool asMoment) const {
     }
 }
 
-QVariant SharedTexts::value(const RowScan& scan, int column) {
-    constexpr qsizetype kLimit = 4096;
-    if (!scan.isText(column)) return scan.value(column);
-    const QByteArrayView bytes = scan.bytes(column);
-    const auto known = known_.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
-    if (known != known_.cend()) return *known;
-    QVariant text = QString::fromUtf8(bytes);
-    if (known_.size() < kLimit) known_.insert(bytes.toByteArray(), text);
-    return text;
+QVariant RowScan::value(int column, SharedTexts& texts) const {
+    return isText(column) ? texts.text(bytes(column)) : value(column);
 }
 
 }  // namespace db

@@ -4,7 +4,6 @@
 // ResultSet of every row first would cost more than the procedure's own work.
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -14,6 +13,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class ProcContext;
+class SharedTexts;
 
 class RowScan {
   public:
@@ -37,20 +37,12 @@ class RowScan {
     // As a statement's ResultSet has it: null, integer, number, bytes or text; a text of a
     // date-time column (asMoment) read as QDateTime when it is one.
     QVariant value(int column, bool asMoment = false) const;
+    // The same, a text shared with the rows before it that hold the same (SharedTexts).
+    QVariant value(int column, SharedTexts& texts) const;
 
   private:
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
-};
-
-// The values of one column of many rows, each distinct text made into a QString once and shared
-// by the rows that repeat it (an address's complement, a city), up to a limit of distinct texts.
-class SharedTexts {
-  public:
-    QVariant value(const RowScan& scan, int column);
-
-  private:
-    QHash<QByteArray, QVariant> known_;
 };
 
 }  // namespace db

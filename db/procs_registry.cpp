@@ -1,12 +1,11 @@
 // Stand-in procedures of the order follow-up and the registry windows.
 #include <QHash>
-#include <algorithm>
-#include <numeric>
 
 #include "db/Error.h"
 #include "db/ProcHelpers.h"
 #include "db/Procedures.h"
 #include "db/RowScan.h"
+#include "db/SharedTexts.h"
 
 namespace db {
 namespace {
@@ -63,36 +62,6 @@ QString trimBlanks(const QString& s) {
     return rtrimBlanks(from ? s.mid(from) : s);
 }
 
-// Text in the order of its UTF-8 bytes, as SQLite's ORDER BY has it: UTF-16 code units compare
-// alike except that surrogates (characters past U+FFFF) come after every other unit.
-int compareAsUtf8(QStringView a, QStringView b, qsizetype from = 0) {
-    const auto rank = [](char16_t u) { return u >= 0xD800 ? (u >= 0xE000 ? u - 0x800 : u + 0x2000) : u; };
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = from; i < n; ++i)
-        if (a[i] != b[i]) return rank(a[i].unicode()) < rank(b[i].unicode()) ? -1 : 1;
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// The first units of a text (from `from`, four of them) as one number in the same order, for
-// sorting many texts.
-quint64 sortPrefix(QStringView s, qsizetype from) {
-    quint64 key = 0;
-    for (qsizetype i = from; i < from + 4; ++i) {
-        const char16_t u = i < s.size() ? s[i].unicode() : 0;
-        key = key << 16 | (u >= 0xD800 ? (u >= 0xE000 ? u - 0x800 : u + 0x2000) : u);
-    }
-    return key;
-}
-
-// The customer list. It reads the registry once and looks its names up here: streets,
-// neighbourhoods, cities, categories and operators are few next to the customers, and each of
-// their names is one value shared by every row that shows it. Rows as the statement
-//   SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, trim(coalesce(rtrim(l.NOME_LOGRADOURO), '')
-//          || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), '')), c.COMPLEMENTO, c.ANTIGA, b.BAIRRO,
-//          cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, c.REFERENCIA, <telephone of the
-//          customer's orders>, <their count, 0 without>, b.PONTO, c.UF
-//   FROM cliente c LEFT JOIN each of them ORDER BY c.NOME, c.TELEFONE
-// would give them.
 // Names of a small table by key: the first column the key, the others the values.
 class NamesByKey {
   public:
@@ -130,25 +99,17 @@ class NamesByKey {
     QHash<qint64, QVector<QVariant>> sparse_;
 };
 
-// The customer list. It reads the registry once and looks its names up here: streets,
-// neighbourhoods, cities, categories and operators are few next to the customers, and each of
-// their names is one value shared by every row that shows it. Rows as the statement
+// The customer list. It reads the customers in name order (ix_cliente_nome) and looks the names
+// of what they refer to up here: streets, neighbourhoods, cities, categories and operators are
+// few next to the customers, and each of their names is one value shared by every row that shows
+// it. The count of calls is the telephone's row of tb_chamadas_telefone. Rows as the statement
 //   SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, trim(coalesce(rtrim(l.NOME_LOGRADOURO), '')
 //          || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), '')), c.COMPLEMENTO, c.ANTIGA, b.BAIRRO,
-//          cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, c.REFERENCIA, <telephone of the
-//          customer's orders>, <their count, 0 without>, b.PONTO, c.UF
+//          cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, c.REFERENCIA, <the telephone when it
+//          has orders>, <their count, 0 without>, b.PONTO, c.UF
 //   FROM cliente c LEFT JOIN each of them ORDER BY c.NOME, c.TELEFONE
 // would give them.
 Rows customerList(ProcContext& c) {
-    // Orders per telephone, in the order of telephones: customers are read in that order too.
-    struct Calls {
-        qint64 telephone, count;
-    };
-    QVector<Calls> calls;
-    RowScan counted(c, "SELECT telefone, count(*) FROM pedido GROUP BY telefone ORDER BY telefone");
-    while (counted.next())
-        if (counted.isInteger(0)) calls.push_back({counted.integer(0), counted.integer(1)});
-
     const NamesByKey streets(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO FROM logradouro");
     const NamesByKey neighbourhoods(c, "SELECT ID_BAIRRO, BAIRRO, PONTO FROM bairro");
     const NamesByKey cities(c, "SELECT id_cidade, cidade FROM cidade");
@@ -156,26 +117,18 @@ Rows customerList(ProcContext& c) {
     const NamesByKey operators(c, "SELECT id_usuario, usuario FROM usuario");
     SharedTexts complements, oldNumbers, postcodes, references, states;
 
-    struct Customer {
-        QVector<QVariant> row;
-        QString name;
-        quint64 prefix[2];  // its first eight units
-        qint64 telephone;
-    };
-    QVector<Customer> customers;
-    RowScan s(
-        c,
-        "SELECT TELEFONE, NOME, ID_LOGRADOURO, NUMERO, COMPLEMENTO, ANTIGA, ID_BAIRRO, ID_CIDADE, UF, CEP, "
-        "ID_CATEGORIA, ID_USUARIO, DATACAD, REFERENCIA FROM cliente ORDER BY TELEFONE");
-    qsizetype call = 0;
+    Rows rows;
+    RowScan s(c,
+              "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
+              "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA, ch.chamadas "
+              "FROM cliente c INDEXED BY ix_cliente_nome "
+              "LEFT JOIN tb_chamadas_telefone ch ON ch.telefone = c.TELEFONE ORDER BY c.NOME, c.TELEFONE");
     while (s.next()) {
-        const qint64 telephone = s.integer(0);
-        while (call < calls.size() && calls[call].telephone < telephone) ++call;
-        const bool called = call < calls.size() && calls[call].telephone == telephone;
         const QVariant streetName = streets.at(s, 2, 1);
         QString address = streetName.isNull() ? QString() : rtrimBlanks(streetName.toString());
         const QString number = s.isNull(3) ? QString() : rtrimBlanks(s.text(3));
         if (!number.isEmpty()) address += QStringLiteral(", ") + number;
+        const qint64 calls = s.isNull(14) ? 0 : s.integer(14);
         QVector<QVariant> row;
         row.reserve(17);
         row.emplace_back(s.value(12, true));
@@ -183,36 +136,20 @@ Rows customerList(ProcContext& c) {
         row.emplace_back(s.value(1));
         row.emplace_back(streets.at(s, 2, 0));
         row.emplace_back(trimBlanks(address));
-        row.emplace_back(complements.value(s, 4));
-        row.emplace_back(oldNumbers.value(s, 5));
+        row.emplace_back(s.value(4, complements));
+        row.emplace_back(s.value(5, oldNumbers));
         row.emplace_back(neighbourhoods.at(s, 6, 0));
         row.emplace_back(cities.at(s, 7, 0));
-        row.emplace_back(postcodes.value(s, 9));
+        row.emplace_back(s.value(9, postcodes));
         row.emplace_back(categories.at(s, 10, 0));
         row.emplace_back(operators.at(s, 11, 0));
-        row.emplace_back(references.value(s, 13));
-        row.emplace_back(called ? QVariant(qlonglong(telephone)) : QVariant());
-        row.emplace_back(qlonglong(called ? calls[call].count : 0));
+        row.emplace_back(s.value(13, references));
+        row.emplace_back(calls > 0 ? s.value(0) : QVariant());
+        row.emplace_back(qlonglong(calls));
         row.emplace_back(neighbourhoods.at(s, 6, 1));
-        row.emplace_back(states.value(s, 8));
-        QString name = row[2].toString();
-        const quint64 head = sortPrefix(name, 0), next = sortPrefix(name, 4);
-        customers.push_back({std::move(row), std::move(name), {head, next}, telephone});
+        row.emplace_back(s.value(8, states));
+        rows.push_back(std::move(row));
     }
-
-    QVector<int> order(customers.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&customers](int x, int y) {
-        const Customer& a = customers[x];
-        const Customer& b = customers[y];
-        if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
-        if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
-        const int byName = compareAsUtf8(a.name, b.name, 8);
-        return byName != 0 ? byName < 0 : a.telephone < b.telephone;
-    });
-    Rows rows;
-    rows.reserve(customers.size());
-    for (int i : order) rows.push_back(std::move(customers[i].row));
     return rows;
 }
 
