@@ -7,6 +7,7 @@
 #include <QHash>
 #include <strings.h>
 #include <cstring>
+#include <vector>
 
 #include "db/Error.h"
 #include "db/Files.h"
@@ -14,6 +15,7 @@
 #include "db/Functions.h"
 #include "db/Procedures.h"
 #include "db/Schema.h"
+#include "db/SharedTexts.h"
 #include "db/Translate.h"
 
 namespace db {
@@ -262,6 +264,10 @@ ResultSet EmbeddedServer::exec(const QString& sqliteText, const QVector<QVariant
     ResultSet rs;
     const int ncols = sqlite3_column_count(st);
     bool typed = false;
+    // A long result (a whole table read at start-up, a registry) shares each text its rows repeat;
+    // a short one, such as a keystroke's lookup, is read as it comes.
+    constexpr qsizetype kShareFromRow = 64;
+    std::vector<SharedTexts> shared;
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) break;
@@ -273,8 +279,18 @@ ResultSet EmbeddedServer::exec(const QString& sqliteText, const QVector<QVariant
                                  typeFromDeclared(sqlite3_column_decltype(st, i), sqlite3_column_type(st, i))};
             typed = true;
         }
-        QVector<QVariant> row(ncols);
-        for (int i = 0; i < ncols; ++i) row[i] = readValue(st, i, rs.columns[i].type);
+        if (rs.rows.size() == kShareFromRow) shared.resize(size_t(ncols));
+        QVector<QVariant> row;
+        row.reserve(ncols);
+        for (int i = 0; i < ncols; ++i) {
+            if (!shared.empty() && sqlite3_column_type(st, i) == SQLITE_TEXT &&
+                rs.columns[i].type != ColumnType::DateTime) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                row.emplace_back(shared[size_t(i)].text(QByteArrayView(text, sqlite3_column_bytes(st, i))));
+            } else {
+                row.emplace_back(readValue(st, i, rs.columns[i].type));
+            }
+        }
         rs.rows.push_back(std::move(row));
     }
     if (!typed && ncols > 0) {
