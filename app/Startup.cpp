@@ -7,6 +7,7 @@
 #include "app/ufrmPrincipal.h"
 #include "data/Connection.h"
 #include "data/modules/DataModules.h"
+#include "ui/Accelerators.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GridExport.h"
 
@@ -16,6 +17,7 @@ void setUpProcess() {
 
 MotoTaxiApplication::MotoTaxiApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setUpProcess();
+    ui::installAcceleratorRule();
 }
 
 bool MotoTaxiApplication::notify(QObject* receiver, QEvent* event) {

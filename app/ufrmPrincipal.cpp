@@ -1,11 +1,15 @@
 #include "app/ufrmPrincipal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "app/ufrmlog.h"
@@ -19,7 +23,9 @@
 #include "registry/ufrmCadCliente.h"
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui/KeyFilters.h"
+#include "ui/ListPlacement.h"
 #include "ui/Messages.h"
 #include "ui/PlainCellDelegate.h"
 #include "ui/RequiredFields.h"
@@ -30,6 +36,9 @@
 namespace {
 
 const char* const kCustomerByTelephone = "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone";
+
+// The radio list is never narrower than this; it widens to its longest entry where there is room.
+constexpr int kRadioListWidth = 200;
 
 bool isExit(QEvent* event) {
     if (event->type() != QEvent::FocusOut) return false;
@@ -56,6 +65,9 @@ TfrmPrincipal::TfrmPrincipal(std::function<void()> beforeLogin, QWidget* parent)
     wireMenu();
     installOpeners();
     setUpCallArea();
+    addWindowKey("ac_teclas", Qt::Key_F1, &TfrmPrincipal::ShowKeys);
+    addWindowKey("ac_repetePedido", Qt::Key_F5, &TfrmPrincipal::RepeatOrder);
+    addWindowKey("ac_menu", Qt::Key_F10, &TfrmPrincipal::openMenuBar);
     new ui::KeyPreview(this,
                        [this](QWidget* receiver, QKeyEvent* key) { return FormKeyPress(receiver, key); });
 
@@ -83,13 +95,14 @@ void TfrmPrincipal::setUpCallArea() {
     for (QLineEdit* box :
          {ui->edtTelefone, ui->edtNumero, ui->edtnumeropd, ui->edtValorDia, ui->edtValornoite, ui->EdtMotoPD})
         ui::makeDigitOnly(box);
+    ui::keepReadOnlyBoxesOutOfChain(this);
 
     streets_ = new ui::TypeAhead(ui->Edtnome_logradouroPD, ui->lstlogradouropd, true, this);
     destinations_ = new ui::TypeAhead(ui->edtDestino, ui->lstdestino, true, this);
     routes_ = new ui::TypeAhead(ui->edtTrajeto, ui->lsttrajeto, true, this);
     couriers_ = new ui::TypeAhead(ui->EdtMotoPD, ui->lstMotoqueiro, true, this);
-    for (QWidget* list : {ui->lstlogradouropd, ui->lstdestino, ui->lsttrajeto, ui->lstMotoqueiro})
-        list->installEventFilter(this);
+    for (ui::TypeAhead* pick : {streets_, destinations_, routes_, couriers_})
+        ui::keepUnderBox(pick->list(), pick->box(), 250, 150);
     for (QWidget* box :
          {ui->edtSolicitante, ui->Edtnome_logradouroPD, ui->edtDestino, ui->edtTrajeto, ui->EdtMotoPD})
         box->installEventFilter(this);
@@ -97,11 +110,12 @@ void TfrmPrincipal::setUpCallArea() {
     auto* orders =
         new dispatch::LastOrdersModel(TDMBUSCA::exists() ? TDMBUSCA::get().cdspedidoTop5ped : nullptr, this);
     ui->grdPedido->setModel(orders);
-    const QVector<GridColumn> columns = dispatch::LastOrdersModel::gridColumns();
-    for (int c = 0; c < columns.size(); ++c) ui->grdPedido->setColumnWidth(c, columns[c].width);
     ui->grdPedido->setItemDelegate(new ui::PlainCellDelegate(ui->grdPedido));  // repainted per keystroke
-    // The grid and the order panel keep their place while hidden: showing them for a caller paints
-    // them alone instead of laying out and painting the whole window again.
+    ui::keepGridColumnsFitted(ui->grdPedido);
+    // The newest order is the one a repeat takes unless the operator chooses another.
+    connect(orders, &QAbstractItemModel::modelReset, this, [this] { chooseOrder(0); });
+    // The grid and the order panel keep their place while hidden: showing them for a caller
+    // paints them alone instead of laying out and painting the whole window again.
     for (QWidget* shownForACaller : {static_cast<QWidget*>(ui->grdPedido), static_cast<QWidget*>(ui->pnPedido)}) {
         QSizePolicy policy = shownForACaller->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
@@ -128,7 +142,7 @@ bool TfrmPrincipal::FormCreate() {
     login.reset();
     ui::guarded([this] { loadWorkingLists(); });
     ui->edtTelefone->setFocus();
-    callerid::startCallerId(*this, *this, ui->layoutPrincipal);  // only with a [CallerID] section
+    callerid::startCallerId(*this, *this, ui->layoutLateral);  // only with a [CallerID] section
     return true;
 }
 
@@ -198,6 +212,7 @@ bool TfrmPrincipal::LookupCaller() {
     if (ui->grdPedido->isHidden()) ui->grdPedido->show();
     CommandDataSet& orders = *TDMBUSCA::get().cdspedidoTop5ped;
     orders.reopen([&] { orders.setParam(0, telephone); });
+    chooseOrder(0);  // the same orders as before: the newest is chosen again all the same
 
     if (ui->pnPedido->isHidden()) ui->pnPedido->show();
     if (!ui->edtSolicitante->hasFocus()) ui->edtSolicitante->setFocus();
@@ -206,6 +221,8 @@ bool TfrmPrincipal::LookupCaller() {
 }
 
 void TfrmPrincipal::edtTelefoneChange() {
+    // The last order's confirmation stays until the next call begins.
+    if (!ui->edtTelefone->text().isEmpty()) statusBar()->clearMessage();
     const bool found = LookupCaller();
     if (!dispatch::isUnregisteredCall(ui->edtTelefone->text(), found)) return;
     ui::messages().information(QStringLiteral("Cliente Não cadastrado !"));
@@ -334,13 +351,33 @@ void TfrmPrincipal::EdtMotoPDExit() {
 
 void TfrmPrincipal::btnRegistraPDClick() {
     ui::checkRequiredBoxes(this);
-    if (ui::messages().question(QStringLiteral("Fechar pedido ?"), QStringLiteral("Pedido"))) {
-        InsertOrder();
+    const bool closing = ui::messages().question(QStringLiteral("Fechar pedido ?"), QStringLiteral("Pedido"));
+    const QString courier = ui->EdtMotoPD->text();
+    const QString fare = ui->edtValorDia->text();
+    const QVariant number = InsertOrder();
+    statusBar()->showMessage(dispatch::registeredOrderText(number, courier, fare));
+    if (closing) {
         ClearCallForm();
     } else {
-        // The boxes stay filled for another order of the same caller.
-        InsertOrder();
+        // The boxes stay filled for another order of the same caller; the grid and the count
+        // show the one just written, so it is not taken twice by mistake.
+        RefreshCallHistory();
     }
+}
+
+void TfrmPrincipal::RefreshCallHistory() {
+    const QString telephone = ui->edtTelefone->text();
+    CommandDataSet& orders = *TDMBUSCA::get().cdspedidoTop5ped;
+    orders.close();
+    orders.setParam(0, telephone);
+    orders.open();
+    FreeQuery& customer = *TDMBUSCA::get().QryConsultaCliente;
+    customer.close();
+    customer.setSql(QString::fromLatin1(kCustomerByTelephone));
+    customer.setParam(QStringLiteral("pfone"), telephone);
+    customer.open();
+    if (!customer.isEmpty() && !customer.isNull(QStringLiteral("CHAMADAS")))
+        ui->edtTotalChamadas->setText(customer.text(QStringLiteral("CHAMADAS")));
 }
 
 dispatch::OrderBoxes TfrmPrincipal::orderBoxes() const {
@@ -361,8 +398,8 @@ dispatch::OrderBoxes TfrmPrincipal::orderBoxes() const {
     return b;
 }
 
-void TfrmPrincipal::InsertOrder() {
-    dispatch::insertOrder(*TDMCADASTRO::get().QryCadPedido, orderBoxes(), SessionUser().id);
+QVariant TfrmPrincipal::InsertOrder() {
+    return dispatch::insertOrder(*TDMCADASTRO::get().QryCadPedido, orderBoxes(), SessionUser().id);
 }
 
 // ---------------------------------------------------------------- radio list
@@ -378,6 +415,7 @@ void TfrmPrincipal::LoadRadioCourierList() {
     if (same) return;  // refilled only when it changed, so the operator's scrolling stays
     list->clear();
     list->addItems(lines);
+    ui::fitListToEntries(list, kRadioListWidth);  // whole names where the window has room
 }
 
 void TfrmPrincipal::LoadCourierList() {
@@ -448,26 +486,16 @@ void TfrmPrincipal::ac_sairExecute() {
 }
 
 bool TfrmPrincipal::FormKeyPress(QWidget* receiver, QKeyEvent* key) {
+    if (receiver == ui->edtSolicitante && key->modifiers() == Qt::NoModifier &&
+        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && ui->grdPedido->isVisible()) {
+        chooseOrder(key->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
     return ui::moveFocusOnEnter(receiver, key);
 }
 
-void TfrmPrincipal::placeUnderItsBox(QWidget* list) {
-    const std::pair<QWidget*, QLineEdit*> anchors[] = {{ui->lstlogradouropd, ui->Edtnome_logradouroPD},
-                                                       {ui->lstdestino, ui->edtDestino},
-                                                       {ui->lsttrajeto, ui->edtTrajeto},
-                                                       {ui->lstMotoqueiro, ui->EdtMotoPD}};
-    for (const auto& [l, box] : anchors) {
-        if (l != list) continue;
-        const QPoint below = box->mapTo(ui->centralwidget, QPoint(0, box->height()));
-        list->setGeometry(below.x(), below.y(), qMax(box->width(), 250), 150);
-        list->raise();
-    }
-}
-
 bool TfrmPrincipal::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        placeUnderItsBox(static_cast<QWidget*>(watched));
-    } else if (isExit(event)) {
+    if (isExit(event) && !fillingPanel_) {
         if (watched == ui->edtSolicitante)
             ui::guarded([this] { edtSolicitanteExit(); });
         else if (watched == ui->Edtnome_logradouroPD)

@@ -4,6 +4,7 @@
 // telephone, the order panel with its pick lists, the courier choice and the order insert, and
 // the list of radios on rent refreshed every second.
 #include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "callerid/CallDesk.h"
 #include "ui/CallAreaLink.h"
 
+class FreeQuery;
 class QAction;
 class QKeyEvent;
 class QMenuBar;
@@ -60,9 +62,15 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     void LoadRadioCourierList();
     void LoadCourierList();  // the couriers on duty of lstMotoqueiro, refilled when they changed
     void LoadDestinationList();
-    void InsertOrder();
+    QVariant InsertOrder();  // the new order's number, null when the database cannot tell
     void btnRegistraPDClick();
     void BitBtn2Click();
+    // F5: the order chosen in the last-orders grid (the newest unless another row was chosen)
+    // again, its courier left to the operator; with no order yet, the caller's own address.
+    void RepeatOrder();
+    // The grid and "Chamadas" read again, after an order that keeps the panel filled.
+    void RefreshCallHistory();
+    void ShowKeys();  // F1
 
     // ui::CallAreaLink
     QString telephoneText() const override;
@@ -95,13 +103,20 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     void edtDestinoExit();
     void edtTrajetoExit();
     void EdtMotoPDExit();
-    void placeUnderItsBox(QWidget* list);
     dispatch::OrderBoxes orderBoxes() const;
+    QAction* addWindowKey(const char* name, const QKeySequence& key, void (TfrmPrincipal::*run)());
+    void openMenuBar();  // F10: the menus, whatever letters the panel's controls have taken
+    QVariant chosenOrderNumber() const;
+    void chooseOrder(int step);  // Up and Down in the requester box move through the grid
+    void startFromCallerAddress();
+    void focusFirstEmptyBoxOr(QWidget* fallback);
 
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     std::function<void()> beforeLogin_;
     QHash<QString, Opener> openers_;
-    QString refreshError_;  // the last failing refresh's error, already shown
+    QString refreshError_;                 // the last failing refresh's error, already shown
+    FreeQuery* QryRepetePedido = nullptr;  // created on the first repeat: the modules come later
+    bool fillingPanel_ = false;            // the panel is filled by the program: no exit rules
     ui::TypeAhead* streets_ = nullptr;
     ui::TypeAhead* destinations_ = nullptr;
     ui::TypeAhead* routes_ = nullptr;

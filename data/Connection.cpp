@@ -69,7 +69,8 @@ ConnectionSettings ConnectionSettings::fromFile(const QString& iniFile) {
     if (s.dataBase.isEmpty()) throw DatabaseError("DataBase is missing" + where);
     if (s.isEmbedded()) {
         if (QFileInfo(s.dataBase).isRelative()) s.dataBase = info.absoluteDir().absoluteFilePath(s.dataBase);
-    } else if (s.driverName.compare("MSSQL", Qt::CaseInsensitive) == 0) {
+    } else if (s.driverName.compare("MSSQL", Qt::CaseInsensitive) == 0 ||
+               s.driverName.compare("PostgreSQL", Qt::CaseInsensitive) == 0) {
         if (s.hostName.isEmpty()) throw DatabaseError("HostName is missing" + where);
         if (s.userName.isEmpty()) throw DatabaseError("User_Name is missing" + where);
         QString error;
@@ -145,6 +146,8 @@ db::ResultSet Connection::callProcedure(const QString& name, const QVector<QPair
     open();
     return backend_->callProcedure(name, params);
 }
+
+QVariant Connection::lastInsertId() { return backend_ ? backend_->lastInsertId() : QVariant(); }
 
 void Connection::inTransaction(const std::function<void()>& fn) {
     open();

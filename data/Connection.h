@@ -17,7 +17,7 @@ struct ServerAddress {
 
 // The [MSSQLConnection] entry of the settings file.
 struct ConnectionSettings {
-    QString driverName;  // "SQLite" (embedded file) or "MSSQL" (SQL Server through ODBC)
+    QString driverName;  // "SQLite" (embedded file), "MSSQL" (SQL Server through ODBC) or "PostgreSQL"
     QString hostName;
     QString dataBase;    // database name, or the file for SQLite
     QString userName;
@@ -53,6 +53,10 @@ public:
     virtual void rollback() = 0;
     // A script as it stands (no markers), for installing server objects.
     virtual void runScript(const QString& text) = 0;
+    // The key the engine gave the row this connection inserted last, read from the engine's own
+    // session state (never by looking for the newest row, which another seat may have written);
+    // null when the engine cannot tell.
+    virtual QVariant lastInsertId() { return {}; }
 };
 
 std::unique_ptr<Backend> makeBackend(const ConnectionSettings& settings);
@@ -76,6 +80,9 @@ public:
 
     // Runs fn as one unit: everything it writes is committed together or not at all.
     void inTransaction(const std::function<void()>& fn);
+
+    // The key of the row this connection inserted last (see Backend); null when closed.
+    QVariant lastInsertId();
 
 signals:
     void closed();

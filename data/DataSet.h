@@ -23,6 +23,7 @@ public:
     DataSet(Connection& connection, QString name, QObject* parent = nullptr);
 
     const QString& name() const { return name_; }
+    Connection& connection() const { return connection_; }
     bool isOpen() const { return open_; }
     void open();   // does nothing when already open
     void close();

@@ -87,6 +87,10 @@ public:
         translatingErrors([&] { server_->commit(); return 0; });
     }
     void rollback() override { translatingErrors([&] { server_->rollback(); return 0; }); }
+    QVariant lastInsertId() override {
+        if (!server_) return {};
+        return qint64(sqlite3_last_insert_rowid(server_->handle()));
+    }
     void runScript(const QString& text) override {
         followFile();
         translatingErrors([&] {

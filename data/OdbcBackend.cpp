@@ -16,6 +16,7 @@
 #include "db/Translate.h"
 
 std::unique_ptr<Backend> makeEmbeddedBackend(const QString& file);
+std::unique_ptr<Backend> makePostgresBackend(const ConnectionSettings& settings);
 
 namespace {
 
@@ -202,6 +203,13 @@ class OdbcBackend : public Backend {
     void runScript(const QString& text) override {
         if (!session_->executeDirect(text)) throw DatabaseError(session_->lastError());
     }
+    // The statement was prepared (sp_prepexec), so SCOPE_IDENTITY() of a later batch is null;
+    // @@IDENTITY is the session's last identity, and no trigger of ours inserts elsewhere.
+    QVariant lastInsertId() override {
+        const db::ResultSet rs = execute(QStringLiteral("select cast(@@IDENTITY as bigint)"), {}, nullptr);
+        const QVariant id = rs.rows.isEmpty() || rs.rows[0].isEmpty() ? QVariant() : rs.rows[0][0];
+        return id.isNull() ? QVariant() : QVariant(id.toLongLong());
+    }
 
   private:
     db::ResultSet execute(const QString& sql, const QVector<QVariant>& values,
@@ -283,5 +291,6 @@ std::unique_ptr<Backend> makeOdbcBackend(ConnectionSettings settings, std::uniqu
 
 std::unique_ptr<Backend> makeBackend(const ConnectionSettings& s) {
     if (s.isEmbedded()) return makeEmbeddedBackend(s.dataBase);
+    if (s.driverName.compare("PostgreSQL", Qt::CaseInsensitive) == 0) return makePostgresBackend(s);
     return makeOdbcBackend(s, makeQtOdbcSession());
 }

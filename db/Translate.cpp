@@ -179,18 +179,49 @@ quint64 MarkedText::likeSignature(const QVector<QVariant>& values) const {
     return sig;
 }
 
-QString MarkedText::positional(const QVector<QVariant>& values) const {
+namespace {
+
+// The text of the pieces with each marker written by `marker` (0-based) and each piece passed
+// through `piece`. An integer pattern has no wildcards: "like" before it is plain equality,
+// which an index serves.
+QString joinPieces(const MarkedText& t, const QVector<QVariant>& values, const std::function<QString(int)>& marker,
+                   const std::function<QString(const QString&)>& piece) {
     static const QRegularExpression likeEnd(R"(\blike(\s*)$)", QRegularExpression::CaseInsensitiveOption);
     QString out;
-    for (int i = 0; i < markerCount; ++i) {
-        QString piece = pieces[i];
-        // An integer pattern has no wildcards: "like" is plain equality, which an index serves.
-        if (afterLike[i] && i < values.size() && isIntegerValue(values[i])) piece.replace(likeEnd, "=\\1");
-        out += piece;
-        out += u'?';
+    for (int i = 0; i < t.markerCount; ++i) {
+        QString p = t.pieces[i];
+        if (t.afterLike[i] && i < values.size() && isIntegerValue(values[i])) p.replace(likeEnd, "=\\1");
+        out += piece(p);
+        out += marker(i);
     }
-    out += pieces.value(markerCount);
+    out += piece(t.pieces.value(t.markerCount));
     return out;
+}
+
+QString caseInsensitiveLike(const QString& piece) {
+    static const QRegularExpression like(R"((?<![\w"])like(?![\w"]))", QRegularExpression::CaseInsensitiveOption);
+    if (!piece.contains(QLatin1String("like"), Qt::CaseInsensitive)) return piece;
+    return mapOutsideLiterals(piece, [](const QString& s) { return QString(s).replace(like, "ilike"); });
+}
+
+}  // namespace
+
+QString MarkedText::positional(const QVector<QVariant>& values) const {
+    return joinPieces(*this, values, [](int) { return QStringLiteral("?"); }, [](const QString& p) { return p; });
+}
+
+QString MarkedText::postgresText(const QVector<QVariant>& values) const {
+    const auto marker = [&](int i) {
+        const bool pattern = afterLike[i] && !(i < values.size() && isIntegerValue(values[i]));
+        return u'$' + QString::number(i + 1) + (pattern ? QStringLiteral(" ESCAPE ''") : QString());
+    };
+    return joinPieces(*this, values, marker, caseInsensitiveLike);
+}
+
+QString postgresCallText(const QString& name, int arguments) {
+    QStringList marks;
+    for (int i = 1; i <= arguments; ++i) marks << u'$' + QString::number(i);
+    return "SELECT * FROM " + name + "(" + marks.join(", ") + ")";
 }
 
 }  // namespace db

@@ -1,5 +1,7 @@
 #pragma once
-// Translation of the program's T-SQL texts into what the embedded engine runs.
+// Translation of the program's T-SQL texts into what the embedded engine (SQLite) and the
+// PostgreSQL server run: one pass finds the call forms, "top n", "dbo." and the markers; each
+// engine then writes its own text from the same pieces.
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -25,6 +27,9 @@ struct MarkedText {
 
     // The text with "?" for each marker, for these values.
     QString positional(const QVector<QVariant>& values) const;
+    // The PostgreSQL text for these values: $1, $2, ... for the markers, and "like" ignoring case
+    // as on the company's server (ILIKE, a backslash a plain character).
+    QString postgresText(const QVector<QVariant>& values) const;
     // A short key telling apart the texts positional gives for different value types.
     quint64 likeSignature(const QVector<QVariant>& values) const;
 };
@@ -41,5 +46,9 @@ struct TranslatedText : MarkedText {
 
 // isProcedure tells whether a bare first word names a registered procedure.
 TranslatedText translate(const QString& tsql, const std::function<bool(const QString&)>& isProcedure);
+
+// The PostgreSQL statement that calls a procedure (a set-returning function) with `arguments`
+// values, all of them parameters: "SELECT * FROM name($1, $2)".
+QString postgresCallText(const QString& name, int arguments);
 
 }  // namespace db

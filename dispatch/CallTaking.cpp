@@ -1,12 +1,17 @@
 #include "dispatch/CallTaking.h"
 
+#include "data/Connection.h"
 #include "data/DataSet.h"
 #include "data/Regional.h"
 
 namespace dispatch {
 
+int completeTelephoneLength(const QString& telephone) {
+    return telephone.startsWith(u'9') ? kTelephoneMaxDigits : kTelephoneDigits;
+}
+
 bool isUnregisteredCall(const QString& telephone, bool callerFound) {
-    return !callerFound && telephone.size() >= kTelephoneDigits;
+    return !callerFound && telephone.size() >= completeTelephoneLength(telephone);
 }
 
 QString routeName(const QString& origin, const QString& destination) {
@@ -39,7 +44,7 @@ const char* const kInsertOrderSql =
     ":pIDlogradouro,:pNUMERO,:pCOMPLEMENTO,:pANTIGA,:pIdbairro,:pID_DESTINO,:pIDtrajeto,:pVALOR,"
     ":pID_MOTOQUEIRO,:pID_CATEGORIA,:PID_USUARIO,:pOBS )";
 
-void insertOrder(FreeQuery& query, const OrderBoxes& boxes, int userId) {
+QVariant insertOrder(FreeQuery& query, const OrderBoxes& boxes, int userId) {
     using regional::toInt;
     auto money = [](const QString& text) { return QVariant::fromValue(regional::toMoney(text)); };
     query.close();
@@ -59,6 +64,33 @@ void insertOrder(FreeQuery& query, const OrderBoxes& boxes, int userId) {
     query.setParam("PID_USUARIO", userId);
     query.setParam("pOBS", boxes.obs);
     query.execute();
+    return query.connection().lastInsertId();
+}
+
+QString registeredOrderText(const QVariant& orderNumber, const QString& courier, const QString& fare) {
+    const QString order = orderNumber.isNull()
+                              ? QStringLiteral("Pedido registrado")
+                              : QStringLiteral("Pedido nº %1 registrado").arg(orderNumber.toString());
+    const QString moto = courier.isEmpty() || regional::toInt(courier) == 0
+                             ? QStringLiteral("sem moto")
+                             : QStringLiteral("moto %1").arg(regional::toInt(courier));
+    return QStringLiteral("%1 — %2 — %3").arg(order, moto, regional::currencyText(regional::toMoney(fare)));
+}
+
+const char* const kOrderTripSql =
+    "select rtrim(solicitante) as solicitante, id_logradouro, rtrim(numero) as numero, rtrim(complemento) "
+    "as complemento, rtrim(antiga) as antiga, id_destino, id_trajeto from pedido where id_pedido = "
+    ":pIdPedido";
+
+std::optional<OrderTrip> readOrderTrip(FreeQuery& query, const QVariant& orderNumber) {
+    query.close();
+    query.setSql(QString::fromLatin1(kOrderTripSql));
+    query.setParam(QStringLiteral("pIdPedido"), regional::toInt(orderNumber.toString()));
+    query.open();
+    if (query.isEmpty()) return std::nullopt;
+    auto text = [&query](const char* column) { return query.text(QString::fromLatin1(column)); };
+    return OrderTrip{text("solicitante"), text("id_logradouro"), text("numero"),    text("complemento"),
+                     text("antiga"),      text("id_destino"),    text("id_trajeto")};
 }
 
 }  // namespace dispatch

@@ -1,16 +1,24 @@
 #pragma once
-// The rules of taking a call that need no window: when a number leads to registration, the
-// route name, the fares of a route, and the order insert with its fourteen values.
+// The rules of taking a call that need no window: when a number is complete and leads to
+// registration, the route name, the fares of a route, the order insert with its fourteen values,
+// the trip of an earlier order and what the operator is told once an order is registered.
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 
 class DataSet;
 class FreeQuery;
 
 namespace dispatch {
 
-// A telephone number is complete at 8 digits.
+// The shortest complete number (a landline, or a mobile stored before the ninth digit).
 inline constexpr int kTelephoneDigits = 8;
+// The longest: a mobile with its ninth digit, 9XXXX-XXXX.
+inline constexpr int kTelephoneMaxDigits = 9;
+
+// A number is complete at 8 digits, or at 9 when it begins with 9 (a mobile).
+int completeTelephoneLength(const QString& telephone);
 
 // A complete number that the lookup did not find is a caller to register first.
 bool isUnregisteredCall(const QString& telephone, bool callerFound);
@@ -49,6 +57,28 @@ extern const char* const kInsertOrderSql;
 
 // Writes one order stamped with the operator. The numbers are converted while binding, so a
 // box that does not hold one stops with its conversion error before anything is written.
-void insertOrder(FreeQuery& query, const OrderBoxes& boxes, int userId);
+// Returns the new order's number as the database gave it to this connection (null when the
+// engine cannot tell).
+QVariant insertOrder(FreeQuery& query, const OrderBoxes& boxes, int userId);
+
+// What the status bar says of an order just registered: its number, courier and fare.
+QString registeredOrderText(const QVariant& orderNumber, const QString& courier, const QString& fare);
+
+// Where an earlier order went, as the order panel takes it again: the same requester, pickup,
+// destination and route (the courier is chosen anew).
+struct OrderTrip {
+    QString solicitante;
+    QString idLogradouro;
+    QString numero;
+    QString complemento;
+    QString antiga;
+    QString idDestino;
+    QString idTrajeto;
+};
+
+extern const char* const kOrderTripSql;
+
+// The trip of the order with this number; nothing when there is no such order.
+std::optional<OrderTrip> readOrderTrip(FreeQuery& query, const QVariant& orderNumber);
 
 }  // namespace dispatch

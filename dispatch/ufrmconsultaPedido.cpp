@@ -10,6 +10,7 @@
 #include "data/modules/URVPEDIDOS.h"
 #include "reports/engine/ReportRunner.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui_ufrmconsultaPedido.h"
 
 TfrmconsultaPedido::TfrmconsultaPedido(QWidget* parent)
@@ -24,8 +25,7 @@ TfrmconsultaPedido::TfrmconsultaPedido(QWidget* parent)
     auto* model = new DataSetModel(TDMRELATORIO::get().cdsConsultapedido, columns, this);
     ui->grdConsulta1->setModel(model);
     ui->grdConsulta1->setWordWrap(false);
-    connect(model, &QAbstractItemModel::modelReset, ui->grdConsulta1,
-            [this] { ui->grdConsulta1->resizeColumnsToContents(); });
+    ui::keepGridColumnsFitted(ui->grdConsulta1);
     ui->grdConsulta1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->grdConsulta1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->grdConsulta1->verticalHeader()->hide();

@@ -39,6 +39,14 @@ QString digitsOnly(const QString& text) {
 
 }  // namespace
 
+QString paymentFormMarks(const QString& chosen) {
+    QStringList forms;
+    for (const QString& form :
+         {QStringLiteral("Dinheiro"), QStringLiteral("Cheque"), QStringLiteral("Cartão")})
+        forms << (form == chosen ? QStringLiteral("( X ) ") : QStringLiteral("(   ) ")) + form;
+    return forms.join(QStringLiteral("    "));
+}
+
 QVector<QPair<QString, QString>> receiptReplacements(const ReceiptValues& v) {
     return {
         {QStringLiteral("<%Cliente%>"), v.cliente},
@@ -53,6 +61,7 @@ QVector<QPair<QString, QString>> receiptReplacements(const ReceiptValues& v) {
         {QStringLiteral("<%Extenso%>"), v.extenso},
         {QStringLiteral("<%datavencimento%>"), datetexts::receiptDate(v.dataVencimento)},
         {QStringLiteral("<%DataPagamento%>"), datetexts::receiptDate(v.dataPagamento)},
+        {QStringLiteral("<%FormaPagamento%>"), paymentFormMarks(v.formaPagamento)},
     };
 }
 
@@ -165,10 +174,13 @@ QString saveReceipt(const ReceiptValues& values, const QDateTime& stamp, const R
     throw AppError(QStringLiteral("Não foi possível gravar o recibo %1 em %2.").arg(base, places.folder));
 }
 
-QString issueReceipt(const ReceiptValues& values, const QDateTime& stamp, const ReceiptPlaces& places) {
-    const QString file = saveReceipt(values, stamp, places);
-    if (!places.open || !places.open(QUrl::fromLocalFile(file)))
-        throw AppError(
-            QStringLiteral("O recibo foi gravado em %1, mas não há programa para abri-lo.").arg(file));
-    return file;
+IssuedReceipt issueReceipt(const ReceiptValues& values, const QDateTime& stamp, const ReceiptPlaces& places) {
+    IssuedReceipt issued;
+    issued.file = saveReceipt(values, stamp, places);
+    issued.opened = places.open && places.open(QUrl::fromLocalFile(issued.file));
+    return issued;
+}
+
+QString notOpenedText(const QString& file) {
+    return QStringLiteral("O recibo foi gravado em %1, mas não há programa para abri-lo.").arg(file);
 }

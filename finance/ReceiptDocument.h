@@ -24,9 +24,14 @@ struct ReceiptValues {
     QString extenso;
     QDate dataVencimento;
     QDate dataPagamento;
+    QString formaPagamento;  // "Dinheiro", "Cheque" or "Cartão"; empty when none was chosen
 };
 
-// Placeholders with their values, in the order they are replaced.
+// The payment forms of the receipt, the chosen one marked: "( X ) Dinheiro    (   ) Cheque ...".
+QString paymentFormMarks(const QString& chosen);
+
+// Placeholders with their values, in the order they are replaced: the twelve of every template,
+// then "<%FormaPagamento%>" of ours (a template without it is filled all the same).
 QVector<QPair<QString, QString>> receiptReplacements(const ReceiptValues& values);
 
 // Plain text as RTF text: backslashes and braces escaped, anything past ASCII as \uN?.
@@ -53,6 +58,12 @@ void setReceiptPlaces(const ReceiptPlaces* places);  // nullptr: the defaults ag
 QString saveReceipt(const ReceiptValues& values, const QDateTime& stamp,
                     const ReceiptPlaces& places = receiptPlaces());
 
-// Saves the receipt and opens it; AppError naming the saved file when nothing can open it.
-QString issueReceipt(const ReceiptValues& values, const QDateTime& stamp,
-                     const ReceiptPlaces& places = receiptPlaces());
+// Saves the receipt and opens it. A receipt that no program opens is saved all the same:
+// opened is false, and notOpenedText says where the file is.
+struct IssuedReceipt {
+    QString file;
+    bool opened = false;
+};
+IssuedReceipt issueReceipt(const ReceiptValues& values, const QDateTime& stamp,
+                           const ReceiptPlaces& places = receiptPlaces());
+QString notOpenedText(const QString& file);

@@ -14,6 +14,7 @@
 #include "ui/AfterCommit.h"
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui/Messages.h"
 #include "ui_ufrmLancamentosAvulso.h"
 
@@ -22,6 +23,7 @@ TfrmLancamentosAvulso::TfrmLancamentosAvulso(QWidget* parent)
     ui->setupUi(this);
     consulta_ = new DataSetModel(TDMBUSCA::get().cdsConsultaMotoqueiro, {}, this);
     ui->grdConsulta->setModel(consulta_);
+    ui::keepGridColumnsFitted(ui->grdConsulta);
     ui->grdConsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->grdConsulta->setVisible(false);
 

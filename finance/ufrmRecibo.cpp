@@ -81,11 +81,20 @@ ReceiptValues TfrmRecibo::receiptValues() const {
     v.extenso = AmountInWords(cents);
     v.dataVencimento = ui->dtpDataVencimento->date();
     v.dataPagamento = ui->dtpDatapagamento->date();
+    if (ui->optDinheiro->isChecked())
+        v.formaPagamento = QStringLiteral("Dinheiro");
+    else if (ui->OptCheque->isChecked())
+        v.formaPagamento = QStringLiteral("Cheque");
+    else if (ui->OptCartao->isChecked())
+        v.formaPagamento = QStringLiteral("Cartão");
     return v;
 }
 
 void TfrmRecibo::btnReciboClick() {
-    lastReceipt_ = issueReceipt(receiptValues(), appclock::now());
+    const IssuedReceipt issued = issueReceipt(receiptValues(), appclock::now());
+    lastReceipt_ = issued.file;
+    // Made and saved: the operator opens it by hand from where it is.
+    if (!issued.opened) ui::messages().information(notOpenedText(issued.file));
 }
 
 void TfrmRecibo::btnSairClick() {

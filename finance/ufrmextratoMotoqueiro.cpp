@@ -10,6 +10,7 @@
 #include "data/modules/URVMOTOQUEIRO.h"
 #include "reports/engine/ReportRunner.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui_ufrmextratoMotoqueiro.h"
 
 TfrmextratoMotoqueiro::TfrmextratoMotoqueiro(QWidget* parent)
@@ -53,7 +54,10 @@ void TfrmextratoMotoqueiro::loadStatement(Purpose purpose) {
     auto& busca = TDMBUSCA::get();
     CommandDataSet* statement = orders ? busca.cdsmotoqueiroAtendimento : busca.cdsExtratodiaria;
 
-    if (purpose == Purpose::Show) ui->grdconsulta->setModel(orders ? dsatendimento : dsExtratodiaria);
+    if (purpose == Purpose::Show) {
+        ui->grdconsulta->setModel(orders ? dsatendimento : dsExtratodiaria);
+        ui::keepGridColumnsFitted(ui->grdconsulta);
+    }
     // Closed before the courier's number is read: a text that is no number leaves it empty.
     statement->close();
     const int matricula = regional::toInt(ui->cbbMotoqueiro->currentText());

@@ -9,6 +9,7 @@
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMPRINCIPAL.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui/RequiredFields.h"
 #include "ui_ufrmParceirosRadio.h"
 
@@ -40,6 +41,7 @@ TfrmParceirosRadio::TfrmParceirosRadio(QWidget* parent)
         grid->verticalHeader()->hide();
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        ui::keepGridColumnsFitted(grid);
     }
 
     ui::onSignal(ui->tbConsulta, &QToolButton::clicked, this, [this](bool) { ConsultaExecute(); });

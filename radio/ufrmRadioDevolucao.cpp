@@ -13,6 +13,7 @@
 #include "ui/AfterCommit.h"
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui/KeyFilters.h"
 #include "ui/Messages.h"
 #include "ui_ufrmRadioDevolucao.h"
@@ -41,6 +42,7 @@ TfrmRadioDevolucao::~TfrmRadioDevolucao() = default;
 
 void TfrmRadioDevolucao::FormCreate() {
     ui->lstRadioLocado->addItems(ListaRadiosLocados());
+    ui::fitListToEntries(ui->lstRadioLocado, 200, 400);  // whole names: the window widens for them
 }
 
 bool TfrmRadioDevolucao::eventFilter(QObject* watched, QEvent* event) {

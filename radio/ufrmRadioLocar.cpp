@@ -14,6 +14,7 @@
 #include "ui/AfterCommit.h"
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui/KeyFilters.h"
 #include "ui/Messages.h"
 #include "ui_ufrmRadioLocar.h"
@@ -48,6 +49,7 @@ TfrmRadioLocar::~TfrmRadioLocar() = default;
 
 void TfrmRadioLocar::FormCreate() {
     ui->lstRadioLocado->addItems(ListaRadiosLocados());
+    ui::fitListToEntries(ui->lstRadioLocado, 200, 400);  // whole names: the window widens for them
 }
 
 bool TfrmRadioLocar::eventFilter(QObject* watched, QEvent* event) {

@@ -14,6 +14,7 @@
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
 #include "ui/KeyFilters.h"
+#include "ui/ListPlacement.h"
 #include "ui/Messages.h"
 #include "ui/RequiredFields.h"
 #include "ui/TypeAhead.h"
@@ -71,6 +72,9 @@ TfrmCadCliente::TfrmCadCliente(QWidget* parent)
     categories_ = new ui::TypeAhead(ui->edt_ct_telefone, ui->lstCATEGORIATELEFONE, true, this);
     for (QLineEdit* box : {ui->edtNome_logradouro, ui->edtBairro, ui->edtCidade, ui->edt_ct_telefone})
         box->installEventFilter(this);
+    for (ui::TypeAhead* pick : {streets_, neighbourhoods_, cities_, categories_})
+        ui::keepUnderBox(pick->list(), pick->box(), 160, 100);
+    ui::keepReadOnlyBoxesOutOfChain(this);
 
     ui::onSignal(ui->edtTelefone, &QLineEdit::textChanged, this,
                  [this](const QString&) { edtTelefoneChange(); });
@@ -90,6 +94,8 @@ TfrmCadCliente::~TfrmCadCliente() {
 void TfrmCadCliente::FormCreate() {
     ui::CallAreaLink* callArea = ui::callArea();
     ui->edtTelefone->setText(callArea ? callArea->telephoneText() : QString());
+    // Opened with the caller's number: what is left to type begins with the name.
+    if (!ui->edtTelefone->text().isEmpty()) ui->edtNome->setFocus();
     fillList(*neighbourhoods_, *QryBairro, "Select * from bairro order by bairro ;", "bairro", "id_bairro");
     fillList(*categories_, *QryCategoriaTel, "select * from categoria_telefone order by categoria_telefone ;",
              "categoria_telefone", "id_categoria");

@@ -11,6 +11,7 @@
 #include "reports/GridStyle.h"
 #include "reports/engine/ReportRunner.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui_ufrmConsultaPedidoData.h"
 
 namespace {
@@ -52,8 +53,7 @@ TfrmConsultaPedidoData::TfrmConsultaPedidoData(QWidget* parent)
                                     this);
     ui->grdConsulta1->setModel(dspedidodata);
     ui->grdConsulta1->setItemDelegateForColumn(0, new LightColumn(ui->grdConsulta1));
-    for (int c = 0; c < dspedidodata->gridColumns().size(); ++c)
-        ui->grdConsulta1->setColumnWidth(c, dspedidodata->gridColumns()[c].width);
+    ui::keepGridColumnsFitted(ui->grdConsulta1);
 
     ui::onSignal(ui->btnConsulta, &QPushButton::clicked, this, [this](bool) { btnConsultaClick(); });
     ui::onSignal(ui->btnImprimir, &QPushButton::clicked, this, [this](bool) { btnImprimirClick(); });

@@ -11,6 +11,7 @@
 #include "reports/StatisticsRules.h"
 #include "reports/engine/ReportRunner.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui_ufrmRelBairroTurno.h"
 
 TfrmRelBairroTurno::TfrmRelBairroTurno(QWidget* parent)
@@ -21,8 +22,7 @@ TfrmRelBairroTurno::TfrmRelBairroTurno(QWidget* parent)
         new DataSetModel(cdsRelBairroTurno,
                          {{"bairro", {}, 300}, {"Total", {}, 100, Qt::AlignRight | Qt::AlignVCenter}}, this);
     ui->grdConsulta->setModel(dsRelBairroTurno);
-    for (int c = 0; c < dsRelBairroTurno->gridColumns().size(); ++c)
-        ui->grdConsulta->setColumnWidth(c, dsRelBairroTurno->gridColumns()[c].width);
+    ui::keepGridColumnsFitted(ui->grdConsulta);
 
     ui::onSignal(ui->btnOk, &QPushButton::clicked, this, [this](bool) { btnOkClick(); });
     ui::onSignal(ui->btnImprimir, &QPushButton::clicked, this, [this](bool) { btnImprimirClick(); });

@@ -10,6 +10,7 @@
 #include "reports/GridStyle.h"
 #include "reports/StatisticsRules.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui_ufrmRelestatisticas.h"
 
 TfrmRelestatisticas::TfrmRelestatisticas(QWidget* parent)
@@ -41,6 +42,7 @@ TfrmRelestatisticas::TfrmRelestatisticas(QWidget* parent)
 
     dsConsulta = new DataSetModel(nullptr, {}, this);
     ui->grdConsulta1->setModel(dsConsulta);
+    ui::keepGridColumnsFitted(ui->grdConsulta1);
     reports::boldItalicTitles(ui->grdConsulta1);
     // grdConsulta1DrawColumnCell: only the daily fees received are highlighted.
     CommandDataSet* receipts = rel.cdsRelExtratoMotoqueiro;

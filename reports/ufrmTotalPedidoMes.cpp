@@ -9,6 +9,7 @@
 #include "reports/CountChart.h"
 #include "reports/GridStyle.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui/Messages.h"
 #include "ui_ufrmTotalPedidoMes.h"
 
@@ -27,8 +28,7 @@ TfrmTotalPedidoMes::TfrmTotalPedidoMes(QWidget* parent)
     ui->grdConsulta1->verticalHeader()->setDefaultSectionSize(22);
     ui->grdConsulta1->setModel(dsPedidoMensal);
     reports::boldItalicTitles(ui->grdConsulta1);
-    for (int c = 0; c < dsPedidoMensal->gridColumns().size(); ++c)
-        ui->grdConsulta1->setColumnWidth(c, dsPedidoMensal->gridColumns()[c].width);
+    ui::keepGridColumnsFitted(ui->grdConsulta1);
     // grdConsulta1DrawColumnCell
     reports::shadeRows(*dsPedidoMensal, ui->grdConsulta1, [](const DataSet& ds, int row) {
         return reports::monthShade(reports::rowInteger(ds, row, "total"));

@@ -11,6 +11,7 @@
 #include "reports/CountChart.h"
 #include "reports/GridStyle.h"
 #include "ui/ErrorHandler.h"
+#include "ui/GridColumns.h"
 #include "ui/KeyFilters.h"
 #include "ui/Messages.h"
 #include "ui_ufrmtotalPedidodiames.h"
@@ -31,8 +32,7 @@ TfrmtotalPedidodiames::TfrmtotalPedidodiames(QWidget* parent)
     ui->grdConsulta1->verticalHeader()->hide();
     ui->grdConsulta1->verticalHeader()->setDefaultSectionSize(22);
     ui->grdConsulta1->setModel(dsRelPedidoMes);
-    for (int c = 0; c < dsRelPedidoMes->gridColumns().size(); ++c)
-        ui->grdConsulta1->setColumnWidth(c, dsRelPedidoMes->gridColumns()[c].width);
+    ui::keepGridColumnsFitted(ui->grdConsulta1);
     // grdConsulta1DrawColumnCell
     reports::shadeRows(*dsRelPedidoMes, ui->grdConsulta1, [](const DataSet& ds, int row) {
         return reports::dayShade(reports::rowInteger(ds, row, "total"));

@@ -7,8 +7,10 @@
 #
 # Every benchmark bench/NAME.cpp builds build-bench/bench/bench_NAME, run here as
 # `bench_NAME DATABASE` once per size, with BENCH_SIZE and BENCH_QUICK in its environment; it
-# prints its tables and its own "figure" lines (a bench that needs no database ignores it). A new
-# bench/*.cpp is picked up with nothing to add.
+# prints its tables and its own "figure" lines (a bench that needs no database ignores it). A
+# bench named pg_* is run once instead, as `bench_pg_NAME INI`, on a throw-away PostgreSQL
+# cluster (scripts/pg-cluster.sh, stopped at the end, also on failure) holding the demo of the
+# largest size. A new bench/*.cpp is picked up with nothing to add.
 #
 # Environment:
 #   JOBS         parallel build jobs (default: all cores)
@@ -16,6 +18,7 @@
 #   BENCH_SIZES  the sizes to run, from those below (default: 10k 100k 1m 2m; quick: q1k q10k)
 #   BENCH_ONLY   an extended regular expression: only the benchmarks whose name matches
 #   BENCH_DEMO   0: do not time mototaxi-admin demo (databases already made are reused anyway)
+#   BENCH_PG     0: leave out the PostgreSQL benchmarks
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -50,7 +53,12 @@ cmake --build "$build" --parallel "${JOBS:-$(nproc)}" || exit 1
 admin=$build/tools/mototaxi-admin
 mkdir -p "$data"
 figures=$(mktemp)
-trap 'rm -f "$figures"; rm -f "$data"/timing-*.db*' EXIT
+cluster=""
+cleanup() {
+  rm -f "$figures" "$data"/timing-*.db*
+  if [ -n "$cluster" ]; then bash scripts/pg-cluster.sh stop "$cluster" >/dev/null 2>&1; rm -rf "$cluster"; fi
+}
+trap cleanup EXIT
 status=0
 
 orders_of() { sed -E 's/.*--orders ([0-9]+).*/\1/' <<<"${shape[$1]}"; }
@@ -83,6 +91,7 @@ for size in "${sizes[@]}"; do
   fi
   for src in "$root"/bench/*.cpp; do
     name=bench_$(basename "$src" .cpp)
+    [[ "$name" == bench_pg_* ]] && continue
     exe=$build/bench/$name
     [[ -z "${BENCH_ONLY:-}" || "$name" =~ $BENCH_ONLY ]] || continue
     echo
@@ -97,6 +106,38 @@ for size in "${sizes[@]}"; do
     fi
   done
 done
+
+# The PostgreSQL benchmarks, on a server holding the largest size's company.
+pg_benches=()
+for src in "$root"/bench/pg_*.cpp; do
+  [ -f "$src" ] || continue
+  name=bench_$(basename "$src" .cpp)
+  [[ -z "${BENCH_ONLY:-}" || "$name" =~ $BENCH_ONLY ]] && pg_benches+=("$name")
+done
+largest=${sizes[-1]}
+if [ "${BENCH_PG:-1}" != 0 ] && ((${#pg_benches[@]})); then
+  echo
+  echo "================ PostgreSQL: ${shape[$largest]}"
+  cluster=$(mktemp -d)
+  if bash scripts/pg-cluster.sh start "$cluster" >/dev/null &&
+     sed 's/^DataBase=.*/DataBase=MotoTaxi/' "$cluster/admin.ini" >"$cluster/bench.ini" &&
+     "$admin" server install "$cluster/bench.ini" >/dev/null &&
+     "$admin" demo "$cluster/bench.ini" ${shape[$largest]} >/dev/null; then
+    sync  # the load on disk before the timing starts, not written back during it
+    for name in "${pg_benches[@]}"; do
+      echo
+      echo "---- $name"
+      output=$(BENCH_SIZE=$largest "$build/bench/$name" "$cluster/bench.ini")
+      rc=$?
+      grep -v '^figure ' <<<"$output"
+      grep '^figure ' <<<"$output" | sed "s/^figure /pg /" >>"$figures"
+      [ $rc -eq 0 ] || { echo "$name failed (exit $rc)" >&2; status=1; }
+    done
+  else
+    echo "cannot set up the PostgreSQL server for ${pg_benches[*]}" >&2
+    status=1
+  fi
+fi
 
 # The figures by size; the cost per 1,000 orders, between the smallest and the largest size of the
 # same shape (the 2m year is another), for a figure that grows with every size and by half at
@@ -135,7 +176,7 @@ awk -v order="${sizes[*]}" -v goal="$goal" -v first="$first" \
     }
   }' "$figures"
 echo
-awk -v goal="$goal" '$1 == goal && $2 != "demo_s" { print "figure", $2, $3, $4 }' "$figures"
+awk -v goal="$goal" '($1 == goal || $1 == "pg") && $2 != "demo_s" { print "figure", $2, $3, $4 }' "$figures"
 awk '$1 == "1m" && $2 == "demo_s" { print "figure demo_1m_s", $3, $4 }' "$figures"
 awk '$1 == "2m" && $2 == "stats_year_worst_ms" { print "figure stats_year_2m_ms", $3, $4 }' "$figures"
 exit $status

@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-odbc tdsodbc unixodbc-dev odbcinst
   libsqlite3-dev libsodium-dev sqlite3
+  libpq-dev postgresql openssl
   xvfb xauth imagemagick poppler-utils xdg-utils
   clang libclang-rt-14-dev
   faketime lintian xdotool

@@ -57,16 +57,19 @@ preview() {
     return 1
 }
 
-# "C&aixa" opens as one more visible window. Without a window manager the first Alt key the
-# main window gets is lost, so the menu is asked for until it shows.
+# F10 opens the menu bar's first menu as one more visible window; five steps right is "C&aixa"
+# (Alt+A belongs to the main window's "&Alterar"). Without a window manager the first key the main
+# window gets may be lost, so the menu is asked for until it shows.
 xdotool windowfocus --sync "$main"
 shown() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 before=$(shown)
 for attempt in 1 2 3 4 5; do
-    xdotool key alt+a
+    xdotool key F10
     sleep 0.5
     [ "$(shown)" -gt "$before" ] && break
 done
+xdotool key Right Right Right Right Right
+sleep 0.3
 xdotool key d
 preview 60 && exit 0
 echo "no report preview; windows shown:" >&2

@@ -123,8 +123,17 @@ bool moveFocusOnEnter(QWidget* receiver, QKeyEvent* key) {
         combo && combo->lineEdit() == receiver)
         control = combo;
     if (!isEditOrList(control)) return false;
-    if (QWidget* next = nextInTabOrder(control)) next->setFocus(Qt::TabFocusReason);
+    if (QWidget* next = nextInTabOrder(control)) {
+        // As Tab does: the control reached from the keyboard shows its focus (a button its frame).
+        next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        next->setFocus(Qt::TabFocusReason);
+    }
     return true;
+}
+
+void keepReadOnlyBoxesOutOfChain(QWidget* window) {
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (box->isReadOnly() && (box->focusPolicy() & Qt::TabFocus)) box->setFocusPolicy(Qt::ClickFocus);
 }
 
 void enterMovesFocus(QWidget* window) {

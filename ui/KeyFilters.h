@@ -43,6 +43,9 @@ bool pressButtonOnEnter(QWidget* receiver, QKeyEvent* key);
 // The next control after from in the window's tab order that takes focus by Tab; nullptr if none.
 QWidget* nextInTabOrder(QWidget* from);
 
+// The window's read-only boxes leave the Tab and Enter chain (a click still reaches them).
+void keepReadOnlyBoxesOutOfChain(QWidget* window);
+
 void enterMovesFocus(QWidget* window);
 void enterPressesButtons(QWidget* window);
 void escCloses(QWidget* window);

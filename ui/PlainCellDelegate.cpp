@@ -6,6 +6,25 @@
 
 namespace ui {
 
+namespace {
+
+int margin(const QStyleOptionViewItem& option) {
+    return QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+}
+
+QFont cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const QVariant font = index.data(Qt::FontRole);
+    return font.isValid() ? qvariant_cast<QFont>(font) : option.font;
+}
+
+}  // namespace
+
+QSize PlainCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QFontMetrics metrics(cellFont(option, index));
+    return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * margin(option),
+            metrics.height() + 2};
+}
+
 void PlainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
@@ -19,8 +38,7 @@ void PlainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->fillRect(option.rect, qvariant_cast<QBrush>(background));
     }
 
-    const QVariant font = index.data(Qt::FontRole);
-    painter->setFont(font.isValid() ? qvariant_cast<QFont>(font) : option.font);
+    painter->setFont(cellFont(option, index));
     const QVariant foreground = index.data(Qt::ForegroundRole);
     if (selected)
         painter->setPen(option.palette.color(group, QPalette::HighlightedText));

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "ui/GridColumns.h"
 namespace ui {
 
 void setUpGrid(QTableView* grid, QAbstractItemModel* model) {
@@ -13,9 +14,7 @@ void setUpGrid(QTableView* grid, QAbstractItemModel* model) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->setWordWrap(false);
-    // Fitted to the rows on screen after every read, so long names stay readable.
-    QObject::connect(model, &QAbstractItemModel::modelReset, grid,
-                     [grid] { grid->resizeColumnsToContents(); });
+    keepGridColumnsFitted(grid);
 }
 
 }  // namespace ui

@@ -31,11 +31,17 @@ private:
     ModalRunner* previous_ = nullptr;
 };
 
+// A resizable window opens within the screen it opens on, with a maximise button; one drawn to
+// fill the 1024-pixel screens of its day fills this screen, larger or smaller (its layout grows
+// and shrinks with it). A fixed-size dialog keeps its size.
+void fitToScreen(QWidget& window);
+
 // Creates a window of class W with the given constructor arguments, runs it modally, destroys it.
 template <typename W, typename... Args>
 int ShowModalForm(Args&&... args) {
     auto window = std::make_unique<W>(std::forward<Args>(args)...);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    fitToScreen(*window);
     return modalRunner().run(*window);
 }
 

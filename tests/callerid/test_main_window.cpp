@@ -108,10 +108,13 @@ class MainWindowCallerIdTest : public QObject {
         QCOMPARE(s.box("edtTelefone")->text(), QString("33339999"));
     }
 
-    // A 9-digit mobile waits shown while the box takes 8 digits, and is typed once it takes 9.
+    // A 9-digit mobile waits shown while the box takes 8 digits (as it did before the ninth digit),
+    // and is typed once it takes 9, as the box does now.
     void mobileNumbersFollowTheBox() {
         RingingSwitchboard s;
         QTRY_VERIFY_WITH_TIMEOUT(s.exchange.loggedIn(), 2000);
+        QCOMPARE(s.box("edtTelefone")->maxLength(), 9);
+        s.box("edtTelefone")->setMaxLength(8);
         s.exchange.ring("3.1", "71987654321");
         QTRY_COMPARE_WITH_TIMEOUT(s.waiting()->model()->rowCount(), 1, 2000);
         QCOMPARE(s.box("edtTelefone")->text(), QString());

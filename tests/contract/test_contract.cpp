@@ -4,8 +4,9 @@
 //
 // One row per engine. The embedded one always runs; a server runs when its variable names a
 // settings file of a scratch database with the objects installed (`mototaxi-admin server
-// install`), whose rows the suite deletes: MOTOTAXI_TEST_MSSQL for SQL Server. Another engine
-// adds its row in contractEngines().
+// install`), whose rows the suite deletes: MOTOTAXI_TEST_MSSQL for SQL Server. PostgreSQL runs on
+// the test server scripts/test.sh starts (MOTOTAXI_TEST_PG), in a fresh database per test.
+// Another engine adds its row in contractEngines().
 #include <QTest>
 #include <functional>
 
@@ -14,12 +15,14 @@
 #include "db/Catalogue.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 
 struct Engine {
     QString name;
-    QString settingsFile;  // empty: a fresh embedded file per test
+    QString settingsFile;              // empty: a fresh embedded file per test
+    bool freshServerDatabase = false;  // a fresh database on the PostgreSQL test server per test
 };
 
 const QVector<Engine>& contractEngines() {
@@ -32,6 +35,10 @@ const QVector<Engine>& contractEngines() {
             else
                 out.push_back({name, ini});
         }
+        if (testserver::available())
+            out.push_back({"postgresql", {}, true});
+        else
+            std::printf("contract: postgresql skipped (%s)\n", qPrintable(testserver::unavailableReason()));
         return out;
     }();
     return engines;
@@ -61,13 +68,16 @@ class ContractDb {
   public:
     explicit ContractDb(const Engine& e) {
         QString ini = e.settingsFile;
-        if (ini.isEmpty()) {
+        if (e.freshServerDatabase) {
+            server_ = std::make_unique<TempServerDatabase>();
+            ini = server_->adminSettingsFile();
+        } else if (ini.isEmpty()) {
             temp_ = std::make_unique<TempDatabase>();
             ini = temp_->settingsFile();
         }
         settings_ = ConnectionSettings::fromFile(ini);
         db_ = connect();
-        if (!temp_)
+        if (!temp_ && !server_)
             for (const char* t : kTables) db_->run(QString("delete from ") + t, {});
         seed();
     }
@@ -133,6 +143,7 @@ class ContractDb {
                 .toInt();
     }
     std::unique_ptr<TempDatabase> temp_;
+    std::unique_ptr<TempServerDatabase> server_;
     ConnectionSettings settings_;
     std::unique_ptr<Backend> db_;
 };

@@ -31,6 +31,24 @@ private slots:
         delete tdb;
     }
 
+    // Each connection is told the key of its own last row, also when another seat has written
+    // a newer one since.
+    void lastInsertIdIsThisConnectionsRow() {
+        Connection other(tdb->settingsFile());
+        FreeQuery mine(*conn, "mine"), theirs(other, "theirs");
+        mine.setSql("insert into t_ruas (nome) values (:pNome)");
+        mine.setParam("pNome", QString("RUA NOVA"));
+        mine.execute();
+        theirs.setSql("insert into t_ruas (nome) values (:pNome)");
+        theirs.setParam("pNome", QString("RUA DE OUTRO"));
+        theirs.execute();
+        QCOMPARE(conn->lastInsertId().toLongLong(), 7LL);
+        QCOMPARE(other.lastInsertId().toLongLong(), 8LL);
+        QCOMPARE(mine.connection().lastInsertId().toLongLong(), 7LL);
+        Connection closed(tdb->settingsFile());
+        QVERIFY(closed.lastInsertId().isNull());
+    }
+
     void bindsByPositionAndByNameIgnoringCase() {
         CommandDataSet cds(*conn, "cds", "select * from t_ruas where id >= :pDe and id <= :pAte order by id",
                            {{"pDe", ParamType::Integer}, {"pAte", ParamType::Integer}});

@@ -118,6 +118,39 @@ private slots:
         QCOMPARE(rs.rows[0][0].toInt(), 10);
     }
 
+    // The same pieces written for PostgreSQL: numbered markers, "like" ignoring case with the
+    // backslash a plain character, and the integer "like" still an equality.
+    void postgresTexts_data() {
+        QTest::addColumn<QString>("tsql");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("postgres");
+        QTest::newRow("integer like") << "select top 5 * from dbo.VW_PEDIDO_NEW where telefone like :pTelefone "
+                                         "order by id_pedido desc"
+                                      << QVariant(71234567)
+                                      << "select * from VW_PEDIDO_NEW where telefone = $1 order by id_pedido desc "
+                                         "limit 5";
+        QTest::newRow("text like") << "SELECT * FROM VW_TRAJETO WHERE TRAJETO LIKE :pTRAJETO" << QVariant("ba%")
+                                   << "SELECT * FROM VW_TRAJETO WHERE TRAJETO ilike $1 ESCAPE ''";
+        QTest::newRow("like in a literal kept") << "select * from t where a = 'like' or b not like :p"
+                                                << QVariant("x") << "select * from t where a = 'like' or b not ilike $1 ESCAPE ''";
+        QTest::newRow("name with like in it") << "select likes, unlike from t where id = :id" << QVariant(1)
+                                              << "select likes, unlike from t where id = $1";
+    }
+    void postgresTexts() {
+        QFETCH(QString, tsql);
+        QFETCH(QVariant, value);
+        QFETCH(QString, postgres);
+        QCOMPARE(db::translate(tsql, [](auto&) { return false; }).postgresText({value}), postgres);
+    }
+
+    void postgresProcedureCall() {
+        const auto t = db::translate("exec dbo.pri_locacao :a, 1, :b", [](auto&) { return false; });
+        QVERIFY(t.isProcedure);
+        QCOMPARE(db::postgresCallText(t.call.name, int(t.call.markerIndex.size())),
+                 QString("SELECT * FROM pri_locacao($1, $2, $3)"));
+        QCOMPARE(db::postgresCallText("PROC_lista_Radio_locado", 0), QString("SELECT * FROM PROC_lista_Radio_locado()"));
+    }
+
     void caseAndAccentsIgnored_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");

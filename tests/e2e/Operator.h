@@ -8,8 +8,10 @@
 
 #include "app/ufrmPrincipal.h"
 #include "radio/ufrmRadioLocar.h"
+#include "data/PgServer.h"
 #include "tests/e2e/Seats.h"
 #include "tests/support/TestApp.h"
+#include "tests/support/TestServer.h"
 
 namespace e2e {
 
@@ -20,19 +22,25 @@ W* control(QWidget* window, const QString& name) {
     return found;
 }
 
-inline QString firstText(db::EmbeddedServer& db, const char* sql) {
-    const db::ResultSet rs = db.exec(QString::fromLatin1(sql), {});
+inline QString firstText(const seats::Reader& db, const char* sql) {
+    const db::ResultSet rs = db.sql(QString::fromLatin1(sql));
     return rs.rows.isEmpty() ? QString() : rs.rows[0][0].toString().trimmed();
 }
 
 class Operator {
   public:
-    Operator() {
-        seats::seedSmallCompany(app.database().server());
+    // On a fresh embedded file, or on a database of the PostgreSQL test server.
+    explicit Operator(TempServerDatabase* server = nullptr)
+        : server_(server),
+          app(server ? server->adminSettingsFile() : QString(), seats::companyNow()) {
+        if (server_)
+            pg::seedDemo(server_->settings(), seats::smallCompany());
+        else
+            seats::seedSmallCompany(app.database().server());
         window = app.loggedIn(1, QStringLiteral("CAIXA"));
         window->show();
         QApplication::setActiveWindow(window.get());
-        db::EmbeddedServer& db = app.database().server();
+        const seats::Reader db = reader();
         customer = firstText(db, "select TELEFONE from cliente order by TELEFONE limit 1");
         streetId = firstText(db, "select ID_LOGRADOURO from logradouro order by ID_LOGRADOURO limit 1");
         street = firstText(db, "select NOME_LOGRADOURO from logradouro order by ID_LOGRADOURO limit 1");
@@ -69,9 +77,16 @@ class Operator {
 
     // A connection of its own to the file as it is now (the fixture's may hold a removed one).
     std::unique_ptr<db::EmbeddedServer> look() { return db::EmbeddedServer::open(app.database().file()); }
+    // Reads in the program's dialect: a fresh connection to the file, or the server's administrator.
+    seats::Reader reader() {
+        if (server_) return seats::Reader(server_->admin());
+        looked_ = look();
+        return seats::Reader(*looked_);
+    }
+    bool onServer() const { return server_ != nullptr; }
 
     int ordersWithRemark(const QString& remark) {
-        return look()->exec(QStringLiteral("select count(*) from pedido where OBS = ?"), {remark}).rows[0][0].toInt();
+        return reader().scalar(QStringLiteral("select count(*) from pedido where OBS = :o"), {remark}).toInt();
     }
 
     // A courier without a radio and a free radio: a rental the rules accept when paid in full.
@@ -79,8 +94,7 @@ class Operator {
         QString courier, radio;
     };
     Rental freeCourierAndRadio() {
-        const auto server = look();
-        db::EmbeddedServer& db = *server;
+        const seats::Reader db = reader();
         return {firstText(db,
                     "select m.Nr_Matricula from tb_motoqueiro m where m.Dt_Saida is null and not exists (select 1 "
                     "from tb_locacao_radio l where l.Nr_Matricula = m.Nr_Matricula and l.Id_Status_Radio = 2) and "
@@ -108,7 +122,12 @@ class Operator {
         return out;
     }
 
-    TestApp app{seats::companyNow()};
+  private:
+    TempServerDatabase* server_;
+    std::unique_ptr<db::EmbeddedServer> looked_;
+
+  public:
+    TestApp app;
     std::unique_ptr<TfrmPrincipal> window;
     QString customer, street, streetId, destinationId, routeId;
 };

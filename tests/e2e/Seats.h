@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <memory>
 
+#include "db/DemoData.h"
 #include "db/EmbeddedServer.h"
+#include "tests/e2e/Checks.h"
 
 namespace seats {
 
@@ -21,6 +23,7 @@ QString adminProgram();
 QDateTime companyNow();
 
 // A small demonstration company in the temporary database, its history ending at companyNow().
+db::DemoOptions smallCompany(int orders = 800);
 void seedSmallCompany(db::EmbeddedServer& server, int orders = 800);
 
 struct Rent {
@@ -53,27 +56,6 @@ SeatLog parseSeatLog(const QByteArray& out);
 // its reader); its clock stands at companyNow().
 std::unique_ptr<QProcess> startSeat(const QString& ini, quint64 seed, double seconds, const QString& outFile);
 SeatLog readSeatLog(const QString& outFile);
-
-// Where the bookings stood before the seats began.
-struct Baseline {
-    qint64 rental = 0, movement = 0, cash = 0, customers = 0;
-    QSet<int> openRentals;
-};
-Baseline baseline(db::EmbeddedServer& db);
-
-// Each check returns its findings; empty when everything holds.
-QStringList integrity(db::EmbeddedServer& db);
-// At most one open rental per radio and per courier, and rentals of one radio (of one
-// courier) one after the other: each returned before the next began.
-QStringList rentalsOneAtATime(db::EmbeddedServer& db);
-// Every rental, return and separate receipt since the baseline has exactly its movements and
-// cash entries, with the amounts the rules give; nothing booked without its rental.
-QStringList bookingsComplete(db::EmbeddedServer& db, const Baseline& before);
-// PRC_SALDO_MOTOQUEIRO of every courier equals his credits minus his debits.
-QStringList balancesAgree(db::EmbeddedServer& db);
-// Every success a seat reported is in the database. exact: also nothing more than reported
-// (seats that ended normally); otherwise at most one unreported operation per seat (killed).
-QStringList successesStored(db::EmbeddedServer& db, const QVector<SeatLog>& logs, const Baseline& before, bool exact);
 
 // Error texts the windows legitimately show when seats compete for radios and numbers.
 bool isExpectedRefusal(const QString& text);

@@ -19,6 +19,7 @@
 #include "registry/ufrmMotoqueiro.h"
 #include "tests/e2e/Operator.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TestServer.h"
 
 using e2e::control;
 using e2e::Operator;
@@ -65,16 +66,25 @@ struct Snapshot {
     QHash<QString, qint64> rows;
 };
 
-Snapshot snapshot(db::EmbeddedServer& db) {
+// The schema as the engine keeps it (every table, view, index, trigger and procedure with its
+// definition) and the rows of each table.
+Snapshot snapshot(const seats::Reader& db) {
     Snapshot s;
-    for (const auto& row : db.exec("select type || ' ' || name || ' ' || coalesce(sql, '') from sqlite_master "
-                                   "order by type, name",
-                                   {})
-                               .rows)
-        s.schema << row[0].toString();
-    for (const auto& row : db.exec("select name from sqlite_master where type = 'table'", {}).rows) {
+    const char* schema =
+        db.embedded() ? "select type || ' ' || name || ' ' || coalesce(sql, '') from sqlite_master order by type, name"
+                      : "select c.relkind::text || ' ' || c.relname || ' ' || coalesce(pg_get_viewdef(c.oid), '') || ' ' || "
+                        "(select count(*) from pg_attribute a where a.attrelid = c.oid and a.attnum > 0) "
+                        "from pg_class c join pg_namespace n on n.oid = c.relnamespace where n.nspname = 'dbo' "
+                        "union all select 'f ' || p.proname || ' ' || md5(pg_get_functiondef(p.oid)) from pg_proc p "
+                        "join pg_namespace n on n.oid = p.pronamespace where n.nspname = 'dbo' and p.prokind = 'f' "
+                        "order by 1";
+    for (const auto& row : db.sql(QString::fromLatin1(schema)).rows) s.schema << row[0].toString();
+    const char* tables = db.embedded() ? "select name from sqlite_master where type = 'table'"
+                                       : "select table_name from information_schema.tables where table_schema = 'dbo' "
+                                         "and table_type = 'BASE TABLE'";
+    for (const auto& row : db.sql(QString::fromLatin1(tables)).rows) {
         const QString table = row[0].toString();
-        s.rows[table] = db.exec("select count(*) from \"" + table + "\"", {}).rows[0][0].toLongLong();
+        s.rows[table] = db.count("select count(*) from \"" + table + "\"");
     }
     return s;
 }
@@ -83,6 +93,13 @@ Snapshot snapshot(db::EmbeddedServer& db) {
 
 class HostileInputTest : public QObject {
     Q_OBJECT
+  public:
+    // onServer: the same on a database of the PostgreSQL test server, the program on it.
+    explicit HostileInputTest(bool onServer = false) : onServer_(onServer) {}
+
+  private:
+    bool onServer_;
+    std::unique_ptr<TempServerDatabase> server_;
     std::unique_ptr<Operator> op_;
     Snapshot before_;
     seats::Baseline bookings_;
@@ -135,7 +152,7 @@ class HostileInputTest : public QObject {
         ordersAdded_ += a.added;
         a.stored = column.isEmpty() || !a.added
                        ? QVariant(a.held)
-                       : op_->look()->exec("select " + column + " from pedido order by id_pedido desc limit 1", {}).rows[0][0];
+                       : op_->reader().sql("select " + column + " from pedido order by id_pedido desc limit 1").rows[0][0];
         if (unlimited) target->setMaxLength(maxLengthOf(box));
         return a;
     }
@@ -148,8 +165,8 @@ class HostileInputTest : public QObject {
     // The same on a new customer's registration.
     Attempt customerAttempt(const QString& box, const QString& column, const QString& text, bool unlimited = false) {
         boxes().clear();
-        const auto server = op_->look();
-        const auto first = [&server](const char* sql) { return e2e::firstText(*server, sql); };
+        const seats::Reader server = op_->reader();
+        const auto first = [&server](const char* sql) { return e2e::firstText(server, sql); };
         TfrmCadCliente window(op_->window.get());
         window.show();
         QApplication::setActiveWindow(&window);
@@ -183,19 +200,23 @@ class HostileInputTest : public QObject {
         customersAdded_ += a.added;
         a.stored = column.isEmpty() || !a.added
                        ? QVariant(a.held)
-                       : op_->look()->exec("select " + column + " from cliente where TELEFONE = ?", {telephone.toInt()}).rows[0][0];
+                       : op_->reader().sql("select " + column + " from cliente where TELEFONE = :t", {telephone.toInt()}).rows[0][0];
         return a;
     }
 
     qint64 count(const char* table) {
-        return op_->look()->exec(QStringLiteral("select count(*) from ") + table, {}).rows[0][0].toLongLong();
+        return op_->reader().count(QStringLiteral("select count(*) from ") + table);
     }
 
   private slots:
     void initTestCase() {
-        op_ = std::make_unique<Operator>();
-        before_ = snapshot(*op_->look());
-        bookings_ = seats::baseline(*op_->look());
+        if (onServer_) {
+            if (!testserver::available()) QSKIP(qPrintable(testserver::unavailableReason()));
+            server_ = std::make_unique<TempServerDatabase>();
+        }
+        op_ = std::make_unique<Operator>(server_.get());
+        before_ = snapshot(op_->reader());
+        bookings_ = seats::baseline(op_->reader());
     }
 
     void callPanel_data() {
@@ -307,7 +328,7 @@ class HostileInputTest : public QObject {
         if (returning) {
             window = std::make_unique<TfrmRadioDevolucao>();
             control(window.get(), "edtMatricula")
-                ->setText(e2e::firstText(*op_->look(), "select Nr_Matricula from tb_locacao_radio where "
+                ->setText(e2e::firstText(op_->reader(), "select Nr_Matricula from tb_locacao_radio where "
                                                        "Id_Status_Radio = 2 order by 1 limit 1"));
         } else {
             window = std::make_unique<TfrmRadioLocar>();
@@ -344,9 +365,9 @@ class HostileInputTest : public QObject {
         QFETCH(QString, column);
         QFETCH(QString, text);
         boxes().clear();
-        const QString radio = e2e::firstText(*op_->look(), "select radio from tb_Radio_Parceiro order by 1 limit 1");
+        const QString radio = e2e::firstText(op_->reader(), "select radio from tb_Radio_Parceiro order by 1 limit 1");
         const auto partners = [this] {
-            return op_->look()->exec("select radio, ParceiroDia, Parceironoite from tb_Radio_Parceiro order by 1", {}).rows;
+            return op_->reader().sql("select radio, ParceiroDia, Parceironoite from tb_Radio_Parceiro order by 1").rows;
         };
         const auto before = partners();
         TfrmParceirosRadio window;
@@ -429,8 +450,9 @@ class HostileInputTest : public QObject {
     }
 
     void cleanupTestCase() {
-        const auto server = op_->look();
-        const Snapshot after = snapshot(*server);
+        if (!op_) return;
+        const seats::Reader server = op_->reader();
+        const Snapshot after = snapshot(server);
         QCOMPARE(after.schema, before_.schema);
         for (auto it = before_.rows.cbegin(); it != before_.rows.cend(); ++it) {
             qint64 expected = it.value();
@@ -444,14 +466,23 @@ class HostileInputTest : public QObject {
             QVERIFY2(after.rows.value(it.key()) == expected,
                      qPrintable(QString("%1: %2 rows, %3 expected").arg(it.key()).arg(after.rows.value(it.key())).arg(expected)));
         }
-        const QStringList found = seats::integrity(*server) + seats::bookingsComplete(*server, bookings_);
+        const QStringList found = seats::integrity(server) + seats::bookingsComplete(server, bookings_);
         QVERIFY2(found.isEmpty(), qPrintable(found.join("\n")));
         qInfo("%d hostile inputs tried: %d stored exactly in their column, %d taken by boxes without a text "
               "column of their own (numbers, pick lists, searches), %d refused with a message",
               tried_, stored_, tried_ - stored_ - refused_, refused_);
         op_.reset();
+        server_.reset();
     }
 };
 
+// The same hostile texts on the PostgreSQL server.
+class HostileInputServerTest : public HostileInputTest {
+    Q_OBJECT
+  public:
+    HostileInputServerTest() : HostileInputTest(true) {}
+};
+
 MOTOTAXI_TEST(HostileInputTest)
+MOTOTAXI_TEST(HostileInputServerTest)
 #include "test_hostile_input.moc"

@@ -127,10 +127,10 @@ class TestReceipt : public QObject {
     void twoReceiptsInARowGiveTwoFilesAndLeaveTheTemplate() {
         const QByteArray before = readAll(template_);
         const QDateTime stamp(QDate(2024, 3, 5), QTime(14, 30, 0));
-        const QString first = issueReceipt(sampleValues(), stamp, places_);
+        const QString first = issueReceipt(sampleValues(), stamp, places_).file;
         ReceiptValues second = sampleValues();
         second.cliente = "MARIA";
-        const QString other = issueReceipt(second, stamp, places_);
+        const QString other = issueReceipt(second, stamp, places_).file;
 
         QCOMPARE(readAll(template_), before);
         QVERIFY(first != other);
@@ -157,15 +157,50 @@ class TestReceipt : public QObject {
 
     void noProgramToOpenNamesTheSavedFile() {
         places_.open = [](const QUrl&) { return false; };
-        try {
+        const IssuedReceipt issued =
             issueReceipt(sampleValues(), QDateTime(QDate(2024, 3, 5), QTime(9, 0, 0)), places_);
-            QFAIL("no error when nothing opens the receipt");
-        } catch (const AppError& e) {
-            const QString saved = QDir(places_.folder).filePath("Recibo_32214455_20240305_090000.doc");
-            QVERIFY2(e.message().contains(saved), qPrintable(e.message()));
-            // The receipt itself is whole, ready to be opened by hand.
-            QVERIFY(rtftext::plainText(readAll(saved)).endsWith("31/12/2024\n"));
-        }
+        const QString saved = QDir(places_.folder).filePath("Recibo_32214455_20240305_090000.doc");
+        QVERIFY(!issued.opened);
+        QCOMPARE(issued.file, saved);
+        QCOMPARE(notOpenedText(issued.file),
+                 "O recibo foi gravado em " + saved + ", mas não há programa para abri-lo.");
+        // The receipt itself is whole, ready to be opened by hand.
+        QVERIFY(rtftext::plainText(readAll(saved)).endsWith("31/12/2024\n"));
+    }
+
+    void chosenPaymentFormIsMarked_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("marks");
+        QTest::newRow("dinheiro") << "Dinheiro"
+                                  << "( X ) Dinheiro    (   ) Cheque    (   ) Cartão";
+        QTest::newRow("cheque") << "Cheque"
+                                << "(   ) Dinheiro    ( X ) Cheque    (   ) Cartão";
+        QTest::newRow("cartão") << "Cartão"
+                                << "(   ) Dinheiro    (   ) Cheque    ( X ) Cartão";
+        QTest::newRow("none") << ""
+                              << "(   ) Dinheiro    (   ) Cheque    (   ) Cartão";
+    }
+    void chosenPaymentFormIsMarked() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, marks);
+        QCOMPARE(paymentFormMarks(chosen), marks);
+        places_.templateFile = QFINDTESTDATA("../../finance/modelo.doc");
+        ReceiptValues v = sampleValues();
+        v.formaPagamento = chosen;
+        const QString text =
+            rtftext::plainText(readAll(saveReceipt(v, QDateTime::currentDateTime(), places_)));
+        QVERIFY2(text.contains("Forma de pagamento:  " + marks), qPrintable(text));
+    }
+
+    // A company's own template of twelve placeholders is filled as before.
+    void templateWithoutThePaymentPlaceholderIsFilled() {
+        ReceiptValues v = sampleValues();
+        v.formaPagamento = "Cheque";
+        const QString text =
+            rtftext::plainText(readAll(saveReceipt(v, QDateTime::currentDateTime(), places_)));
+        QVERIFY2(text.startsWith("C=JOSÉ {DA} SILVA \\ FILHO|L=AV|"), qPrintable(text));
+        QVERIFY(!text.contains("<%"));
+        QVERIFY(!text.contains("Cheque"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -98,6 +99,14 @@ class TestReciboWindow : public QObject {
         QTest::keyClicks(box("edtTelefone"), "9");
         QCOMPARE(box("edtCliente")->text(), "JOSÉ {DA} SILVA");
         QCOMPARE(box("edtNomeLogradouro")->text(), "ANHANGUERA");
+
+        // A mobile with its ninth digit is found as well.
+        app_->database().sql(
+            "insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, UF, CEP, "
+            "ID_CATEGORIA) values (987654321, 'CELULAR', 10, '1', 1, 1, 'GO', '74000-003', 1)");
+        box("edtTelefone")->clear();
+        QTest::keyClicks(box("edtTelefone"), "987654321");
+        QCOMPARE(box("edtCliente")->text(), "CELULAR");
     }
 
     void amountInWordsAsTyped_data() {
@@ -171,6 +180,27 @@ class TestReciboWindow : public QObject {
         QVERIFY(text.contains("TRÊS REAIS E CINQÜENTA CENTAVOS"));
         QVERIFY(text.contains("Data do vencimento: 01/04/2024"));
         QVERIFY(text.contains("Data do pagamento: 05/03/2024"));
+        QVERIFY2(text.contains("( X ) Dinheiro    (   ) Cheque    (   ) Cartão"), qPrintable(text));
+    }
+
+    // Nothing on the desktop opens .doc files: the operator is told where the receipt is.
+    void reciboWithNoProgramSaysWhereItIs() {
+        const ReceiptPlaces places{QFINDTESTDATA("../../finance/modelo.doc"),
+                                   app_->database().dir() + "/Recibos", [](const QUrl&) { return false; }};
+        setReceiptPlaces(&places);
+        QTest::keyClicks(box("edtTelefone"), "32214455");
+        box<QRadioButton>("OptCartao")->setChecked(true);
+        box("edtValor")->setText("10");
+        box<QPushButton>("btnRecibo")->click();
+
+        QCOMPARE(boxes().said.size(), 1);
+        QCOMPARE(boxes().said[0].kind, ui::BoxKind::Information);
+        QCOMPARE(boxes().said[0].text, notOpenedText(w_->lastReceipt()));
+        QVERIFY(w_->lastReceipt().startsWith(places.folder));
+        QFile saved(w_->lastReceipt());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(
+            rtftext::plainText(saved.readAll()).contains("(   ) Dinheiro    (   ) Cheque    ( X ) Cartão"));
     }
 };
 

@@ -258,6 +258,21 @@ class OdbcPathTest : public QObject {
         QCOMPARE(calls.calls.value(0), QString("execute select * from vw_trajeto where trajeto like ?"));
     }
 
+    // The new row's key from the session itself: a prepared insert is a scope of its own, so the
+    // session-wide identity, never the newest row of the table.
+    void lastInsertIdAsksTheSession() {
+        auto session = std::make_unique<RecordingSession>();
+        RecordingSession& calls = *session;
+        auto backend = makeOdbcBackend(serverSettings(), std::move(session));
+        backend->open();
+        calls.calls.clear();
+        calls.next = {ScriptedResult{{{"", SQL_NUMERIC}}, {{QVariant(4711.0)}}}};
+        QCOMPARE(backend->lastInsertId(), QVariant(qint64(4711)));
+        QCOMPARE(calls.calls, QStringList{"execute select cast(@@IDENTITY as bigint)"});
+        calls.next = {ScriptedResult{{{"", SQL_NUMERIC}}, {{QVariant()}}}};
+        QVERIFY(backend->lastInsertId().isNull());  // nothing inserted on this session yet
+    }
+
     void refusedSessionOptionFailsTheOpen() {
         auto session = std::make_unique<RecordingSession>();
         session->refuse = "SET DATEFORMAT";

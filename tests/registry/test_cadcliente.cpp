@@ -401,6 +401,41 @@ class CadClienteTest : public QObject {
         // The operator who registered the customer stays.
         QCOMPARE(row.rows[0], QVector<QVariant>({"ANA SOUZA", 3, "45", 2, fixtureUser(desk.app.database())}));
     }
+
+    // Opened with the caller's number, the typing begins with the name; without one, with the
+    // number. The read-only state box is out of the Tab and Enter chain.
+    void focusAtOpeningAndTheChain_data() {
+        QTest::addColumn<QString>("telephone");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("with a number") << "33334444"
+                                       << "edtNome";
+        QTest::newRow("with a mobile") << "987654321"
+                                       << "edtNome";
+        QTest::newRow("without") << ""
+                                 << "edtTelefone";
+    }
+    void focusAtOpeningAndTheChain() {
+        QFETCH(QString, telephone);
+        QFETCH(QString, focused);
+        Desk desk;
+        QString atOpening, afterCityByEnter, afterCityByTab, typed;
+        desk.openFromMenu(telephone, [&](QDialog& d) {
+            atOpening = QApplication::focusWidget()->objectName();
+            box(d, "edtCidade")->setFocus();
+            QTest::keyClick(box(d, "edtCidade"), Qt::Key_Return);
+            afterCityByEnter = QApplication::focusWidget()->objectName();
+            box(d, "edtCidade")->setFocus();
+            QTest::keyClick(box(d, "edtCidade"), Qt::Key_Tab);
+            afterCityByTab = QApplication::focusWidget()->objectName();
+            box(d, "edtTelefone")->clear();
+            QTest::keyClicks(box(d, "edtTelefone"), "9876543210");
+            typed = box(d, "edtTelefone")->text();
+        });
+        QCOMPARE(atOpening, focused);
+        QCOMPARE(afterCityByEnter, QString("edtCep"));
+        QCOMPARE(afterCityByTab, QString("edtCep"));
+        QCOMPARE(typed, QString("987654321"));  // up to nine digits
+    }
 };
 
 MOTOTAXI_TEST(CadClienteTest)

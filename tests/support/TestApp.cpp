@@ -6,9 +6,11 @@
 
 #include "app/ufrmPrincipal.h"
 #include "data/Clock.h"
+#include "data/Connection.h"
 #include "data/Passwords.h"
 #include "data/SessionUser.h"
 #include "data/modules/DataModules.h"
+#include "ui/Accelerators.h"
 
 void testsupport::typeText(QWidget* widget, const QString& text) {
     for (QChar c : text) {
@@ -21,9 +23,14 @@ void testsupport::typeText(QWidget* widget, const QString& text) {
     }
 }
 
-TestApp::TestApp(const QDateTime& now) {
+TestApp::TestApp(const QDateTime& now) : TestApp(QString(), now) {}
+
+TestApp::TestApp(const QString& settingsFile, const QDateTime& now) {
+    if (settingsFile.isEmpty()) database_ = std::make_unique<TempDatabase>();
+    settingsFile_ = settingsFile.isEmpty() ? database_->settingsFile() : settingsFile;
+    ui::installAcceleratorRule();  // as the program's application does
     appclock::set([now] { return now; });
-    modules_ = std::make_unique<DataModules>(database_.settingsFile());
+    modules_ = std::make_unique<DataModules>(settingsFile_);
     messages_ = std::make_unique<ui::ScriptedMessages>();
     modals_ = std::make_unique<ui::ScriptedModalRunner>();
 }
@@ -37,9 +44,10 @@ TestApp::~TestApp() {
 }
 
 int TestApp::addUser(const QString& name, const QString& password, const QString& acesso) {
-    database_.sql("insert into usuario (usuario, senha, acesso) values (?, ?, ?)",
-                  {name, hashPassword(upperAsciiLetters(password)), acesso});
-    return database_.scalar("select id_usuario from usuario where usuario = ?", {name}).toInt();
+    Connection db(settingsFile_);
+    db.run("insert into usuario (usuario, senha, acesso) values (:u, :s, :a)",
+           {name, hashPassword(upperAsciiLetters(password)), acesso});
+    return db.run("select id_usuario from usuario where usuario = :u", {name}).rows.value(0).value(0).toInt();
 }
 
 void TestApp::typeLogin(QDialog& login, const QString& name, const QString& password) {

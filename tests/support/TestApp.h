@@ -21,9 +21,13 @@ void typeText(QWidget* widget, const QString& text);
 class TestApp {
   public:
     explicit TestApp(const QDateTime& now = QDateTime(QDate(2009, 3, 2), QTime(10, 0)));
+    // The same world on the database a settings file names (a server's), not on a fresh file.
+    TestApp(const QString& settingsFile, const QDateTime& now);
     ~TestApp();
 
-    TempDatabase& database() { return database_; }
+    // The fresh embedded file; only for a TestApp made without a settings file.
+    TempDatabase& database() { return *database_; }
+    const QString& settingsFile() const { return settingsFile_; }
     ui::ScriptedMessages& messages() { return *messages_; }
     ui::ScriptedModalRunner& modals() { return *modals_; }
 
@@ -40,7 +44,8 @@ class TestApp {
     std::unique_ptr<TfrmPrincipal> loggedIn(int level = 3, const QString& name = QStringLiteral("OPERADOR"));
 
   private:
-    TempDatabase database_;
+    std::unique_ptr<TempDatabase> database_;
+    QString settingsFile_;
     std::unique_ptr<DataModules> modules_;
     std::unique_ptr<ui::ScriptedMessages> messages_;
     std::unique_ptr<ui::ScriptedModalRunner> modals_;

@@ -1,6 +1,8 @@
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include "data/Errors.h"
@@ -108,6 +110,29 @@ class ErrorsAndModalsTest : public QObject {
         QCOMPARE(ui::ShowModalForm<TfrmExemplo>(), int(QDialog::Rejected));
         QCOMPARE(secondText, QString());
         QCOMPARE(modals.opened, QStringList({"TfrmExemplo", "TfrmExemplo"}));
+    }
+
+    // Windows open within the screen: one drawn to fill a 1024-pixel screen fills this one, a
+    // smaller one keeps its size, a fixed-size dialog is left alone.
+    void windowsOpenWithinTheScreen_data() {
+        QTest::addColumn<QSize>("drawn");
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<bool>("fillsTheScreen");
+        QTest::newRow("listing window") << QSize(1100, 640) << false << true;
+        QTest::newRow("small window") << QSize(300, 200) << false << false;
+        QTest::newRow("fixed dialog") << QSize(300, 200) << true << false;
+    }
+    void windowsOpenWithinTheScreen() {
+        QFETCH(QSize, drawn);
+        QFETCH(bool, fixed);
+        QFETCH(bool, fillsTheScreen);
+        QDialog window;
+        window.resize(drawn);
+        if (fixed) window.setFixedSize(drawn);
+        ui::fitToScreen(window);
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(16, 48);
+        QCOMPARE(window.size(), fillsTheScreen ? room : drawn);
+        QCOMPARE(bool(window.windowFlags() & Qt::WindowMaximizeButtonHint), !fixed);
     }
 
     void windowIsDestroyedWhenItsRunThrows() {

@@ -91,6 +91,35 @@ class KeyFiltersTest : public QObject {
         QCOMPARE(clicked.count(), 1);
     }
 
+    // A button reached with Enter shows its focus, as one reached with Tab does.
+    void buttonReachedWithEnterShowsItsFocus() {
+        Form form;
+        ui::enterMovesFocus(&form.window);
+        const QImage unfocused = form.button->grab().toImage();
+        form.list->setFocus(Qt::MouseFocusReason);
+        form.window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QTest::keyClick(form.list, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form.button);
+        QVERIFY(form.window.testAttribute(Qt::WA_KeyboardFocusChange));
+        QVERIFY(form.button->grab().toImage() != unfocused);
+    }
+
+    // Read-only boxes are passed by, with Enter as with Tab; a click still reaches them.
+    void readOnlyBoxesLeaveTheChain() {
+        Form form;
+        ui::enterMovesFocus(&form.window);
+        auto* readOnly = new QLineEdit(&form.window);
+        readOnly->setReadOnly(true);
+        QWidget::setTabOrder(form.edit, readOnly);
+        QWidget::setTabOrder(readOnly, form.list);
+        ui::keepReadOnlyBoxesOutOfChain(&form.window);
+        QCOMPARE(readOnly->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(form.edit->focusPolicy(), Qt::StrongFocus);
+        form.edit->setFocus();
+        QTest::keyClick(form.edit, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form.list);
+    }
+
     void buttonsOnlyRuleLeavesBoxesAlone() {
         Form form;
         ui::enterPressesButtons(&form.window);

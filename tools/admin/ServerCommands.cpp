@@ -2,6 +2,7 @@
 #include "data/Errors.h"
 #include "db/Catalogue.h"
 #include "tools/admin/Cli.h"
+#include "tools/admin/PgCommands.h"
 #include "tools/admin/ServerCheck.h"
 #include "tools/admin/ServerInstall.h"
 
@@ -14,6 +15,7 @@ int cmdServer(const QStringList& args) {
     if (args[0] == "install") {
         if (s.isEmbedded())
             throw std::runtime_error("the settings name an embedded file: `init` creates one");
+        if (isPostgres(s)) return installPostgres(s, false);
         installServer(s, InstallMode::CreateOrUpgrade);
         print("Installed the MotoTaxi objects in " + s.dataBase + " on " + s.hostName + ".");
         return 0;

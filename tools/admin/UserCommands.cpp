@@ -5,6 +5,7 @@
 #include "db/EmbeddedServer.h"
 #include "tools/admin/Cli.h"
 #include "tools/admin/PasswordPrompt.h"
+#include "tools/admin/PgCommands.h"
 #include "tools/admin/ServerInstall.h"
 
 namespace admin {
@@ -12,6 +13,7 @@ namespace admin {
 int cmdInit(const QStringList& args) {
     requireArgs(args, 1);
     const ConnectionSettings s = targetSettings(args[0]);
+    if (isPostgres(s)) return installPostgres(s, true);
     if (!s.isEmbedded()) {
         auto backend = installServer(s, InstallMode::NewDatabase);
         print("Created the database " + s.dataBase + " on " + s.hostName);
@@ -57,6 +59,11 @@ int cmdUser(const QStringList& args) {
 int cmdServerBackup(const QStringList& args) {
     requireArgs(args, 2);
     const ConnectionSettings s = targetSettings(args[0]);
+    if (isPostgres(s))
+        throw std::runtime_error(("the database " + s.dataBase + " is on the server " + s.hostName +
+                                  ": back it up with the server's own tools, e.g. pg_dump --format=custom "
+                                  "--dbname=" + s.dataBase + " --file=mototaxi.dump")
+                                     .toStdString());
     throw std::runtime_error(("the database " + s.dataBase + " is on the server " + s.hostName +
                               ": back it up with the server's own backup, e.g. BACKUP DATABASE [" +
                               s.dataBase + "] TO DISK = N'...' WITH COPY_ONLY, CHECKSUM")

@@ -18,6 +18,8 @@
 #include "db/Error.h"
 #include "db/Files.h"
 #include "tools/admin/Cli.h"
+#include "tools/admin/NinthDigit.h"
+#include "tools/admin/PgCommands.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ void usage(FILE* to) {
         "or a server):\n"
         "  mototaxi-admin init DB\n"
         "      Creates a new database with the tables, views and reference data.\n"
-        "  mototaxi-admin demo FILE [--customers N] [--orders N] [--days N] [--streets N] [--seed N]\n"
+        "  mototaxi-admin demo DB [--customers N] [--orders N] [--days N] [--streets N] [--seed N]\n"
         "                      [--admin-password P] [--operator-password P]\n"
         "      Fills a new database with a demonstration company (defaults: %d customers,\n"
         "      %d orders over %d days ending now, %d streets, seed %llu; users %s, level 3, and\n"
@@ -50,7 +52,11 @@ void usage(FILE* to) {
         "      (re)creates the views, procedures and the operators' role mototaxi_operador.\n"
         "  mototaxi-admin server check INI\n"
         "      Calls every view and procedure the program uses with null parameters, in a\n"
-        "      transaction rolled back, and lists each one missing or answering otherwise.\n",
+        "      transaction rolled back, and lists each one missing or answering otherwise.\n"
+        "  mototaxi-admin ninth-digit DB [--apply]\n"
+        "      Lists the customers' and orders' 8-digit mobile numbers (beginning with 6, 7, 8 or\n"
+        "      9) with a sample; --apply puts a 9 before each, all in one transaction. Refused\n"
+        "      while a new number is already another customer's.\n",
         d.customers, d.orders, d.days, d.streets, static_cast<unsigned long long>(d.seed),
         qPrintable(d.adminName), qPrintable(d.operatorName), qPrintable(d.adminPassword),
         qPrintable(d.operatorPassword));
@@ -60,7 +66,7 @@ qint64 count(db::EmbeddedServer& server, const char* table) {
     return server.exec(QString("SELECT count(*) FROM ") + table, {}).rows.value(0).value(0).toLongLong();
 }
 
-int cmdDemo(const QStringList& args) {
+int cmdDemo(QStringList args) {
     if (args.isEmpty()) throw UsageError("the database file is missing");
     db::DemoOptions o;
     const auto number = [&](int i, const QString& option) {
@@ -92,6 +98,9 @@ int cmdDemo(const QStringList& args) {
     }
     if (o.adminPassword.isEmpty() || o.operatorPassword.isEmpty()) throw UsageError("a password is empty");
     o.passwordHasher = [](const QString& typed) { return hashPassword(upperAsciiLetters(typed)); };
+    if (admin::isSettingsFile(args[0]) && admin::isPostgres(admin::targetSettings(args[0])))
+        return admin::demoPostgres(admin::targetSettings(args[0]), o);
+    args = admin::withEmbeddedFile(args);
 
     QElapsedTimer timer;
     timer.start();
@@ -160,9 +169,10 @@ int main(int argc, char** argv) {
     const QString command = args.takeFirst();
     try {
         if (command == "init") return admin::cmdInit(args);
-        if (command == "demo") return cmdDemo(admin::withEmbeddedFile(args));
+        if (command == "demo") return cmdDemo(args);
         if (command == "user") return admin::cmdUser(args);
         if (command == "server") return admin::cmdServer(args);
+        if (command == "ninth-digit") return admin::cmdNinthDigit(args);
         if (command == "backup")
             return admin::namesServer(args) ? admin::cmdServerBackup(args)
                                             : cmdBackup(admin::withEmbeddedFile(args));

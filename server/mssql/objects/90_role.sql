@@ -79,7 +79,8 @@ GRANT SELECT ON dbo.veiculo_documentacao TO mototaxi_operador;
 -- Its own writes. Column grants go through EXEC: the statement form is the plain T-SQL one.
 GRANT INSERT ON dbo.pedido TO mototaxi_operador;
 GRANT INSERT ON dbo.cliente TO mototaxi_operador;
-EXEC (N'GRANT SELECT (id_pedido) ON dbo.pedido TO mototaxi_operador');
+-- id_pedido names the orders; the trip columns are read again when an order is repeated (F5).
+EXEC (N'GRANT SELECT (id_pedido, solicitante, id_logradouro, numero, complemento, antiga, id_destino, id_trajeto) ON dbo.pedido TO mototaxi_operador');
 EXEC (N'GRANT UPDATE (ID_MOTOQUEIRO, solicitante) ON dbo.pedido TO mototaxi_operador');
 EXEC (N'GRANT SELECT (TELEFONE) ON dbo.cliente TO mototaxi_operador');
 EXEC (N'GRANT UPDATE (NOME, ID_LOGRADOURO, NUMERO, COMPLEMENTO, ANTIGA, ID_BAIRRO, ID_CIDADE, UF, CEP, ID_CATEGORIA) ON dbo.cliente TO mototaxi_operador');

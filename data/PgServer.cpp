@@ -1,0 +1,353 @@
+#include "data/PgServer.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "data/Errors.h"
+#include "data/PgBackend.h"
+#include "db/DemoData.h"
+#include "db/EmbeddedServer.h"
+#include "db/Error.h"
+
+namespace pg {
+namespace {
+
+const QString kScripts = QStringLiteral(":/server/postgresql");
+
+// One libpq session for the administrative work: scripts as they stand, rows as texts.
+class Session {
+  public:
+    explicit Session(const ConnectionSettings& s, const QString& database = {})
+        : c_(connectSession(s, database)) {}
+    ~Session() { PQfinish(c_); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void exec(const QByteArray& sql, const QString& what = {}) {
+        PQclear(checked(PQexec(c_, sql.constData()), what));
+    }
+    QVector<QStringList> rows(const QByteArray& sql, const QStringList& params = {}) {
+        QVector<QByteArray> utf8;
+        QVector<const char*> values;
+        for (const QString& p : params) utf8 << p.toUtf8();
+        for (const QByteArray& p : utf8) values << p.constData();
+        PGresult* r = checked(PQexecParams(c_, sql.constData(), int(values.size()), nullptr,
+                                           values.constData(), nullptr, nullptr, 0),
+                              {});
+        QVector<QStringList> out;
+        for (int i = 0; i < PQntuples(r); ++i) {
+            QStringList row;
+            for (int f = 0; f < PQnfields(r); ++f) row << QString::fromUtf8(PQgetvalue(r, i, f));
+            out << row;
+        }
+        PQclear(r);
+        return out;
+    }
+    QString scalar(const QByteArray& sql, const QStringList& params = {}) {
+        const auto r = rows(sql, params);
+        return r.isEmpty() || r[0].isEmpty() ? QString() : r[0][0];
+    }
+    PGconn* handle() const { return c_; }
+
+    PGresult* checked(PGresult* r, const QString& what) {
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_COPY_IN) return r;
+        const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        QString text = QString::fromUtf8(primary ? primary : PQerrorMessage(c_)).trimmed();
+        PQclear(r);
+        if (!what.isEmpty()) text += " (" + what + ")";
+        throw DatabaseError(text);
+    }
+
+  private:
+    PGconn* c_;
+};
+
+QByteArray script(const QString& name) {
+    QFile f(kScripts + u'/' + name);
+    if (!f.open(QIODevice::ReadOnly)) throw DatabaseError("cannot read the server script " + name);
+    return f.readAll();
+}
+
+QStringList scriptsIn(const QString& folder) {
+    return QDir(kScripts + u'/' + folder).entryList({"*.sql"}, QDir::Files, QDir::Name);
+}
+
+QString quotedIdentifier(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// The database the settings name, created when it is missing. The character type must know
+// accented letters (UTF-8), or upper, lower and the case-insensitive comparisons would not.
+void ensureDatabase(const ConnectionSettings& s, QStringList& done) {
+    try {
+        Session probe(s);
+        return;
+    } catch (const DatabaseError&) {
+        Session maintenance(s, QStringLiteral("postgres"));
+        if (!maintenance.rows("SELECT 1 FROM pg_database WHERE datname = $1", {s.dataBase}).isEmpty()) throw;
+        QString last;
+        for (const char* ctype : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+            try {
+                maintenance.exec(("CREATE DATABASE " + quotedIdentifier(s.dataBase) +
+                                  " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE '" + ctype +
+                                  "'")
+                                     .toUtf8());
+                done << "Created the database " + s.dataBase + " (LC_CTYPE " + ctype + ")";
+                return;
+            } catch (const DatabaseError& e) {
+                last = e.message();
+            }
+        }
+        throw DatabaseError(last);
+    }
+}
+
+}  // namespace
+
+QStringList installSchema(const ConnectionSettings& s) {
+    QStringList done;
+    ensureDatabase(s, done);
+    Session db(s);
+    db.exec("BEGIN");
+    try {
+        // Two installs at once would both apply the same step.
+        db.exec("SELECT pg_advisory_xact_lock(hashtext('mototaxi schema'))");
+        db.exec(script("00_base.sql"), "00_base.sql");
+        if (db.scalar("SELECT lower('ÁÇÉ') = 'áçé'") != "t")
+            throw DatabaseError("the database " + s.dataBase + " has the character type " +
+                                db.scalar("SELECT current_setting('lc_ctype')") +
+                                ", which does not know accented letters; create it with LC_CTYPE 'C.UTF-8'");
+        const auto applied = db.rows("SELECT name FROM dbo.schema_version");
+        QSet<QString> have;
+        for (const auto& row : applied) have << row[0];
+        int step = 0;
+        for (const QString& name : scriptsIn("migrations")) {
+            ++step;
+            if (have.contains(name)) continue;
+            db.exec("SET LOCAL search_path = dbo, public");
+            db.exec(script("migrations/" + name), name);
+            db.rows("INSERT INTO dbo.schema_version (step, name) VALUES ($1, $2)",
+                    {QString::number(step), name});
+            done << "Applied " + name;
+        }
+        for (const QString& name : scriptsIn("objects")) {
+            db.exec("SET LOCAL search_path = dbo, public");
+            db.exec(script("objects/" + name), name);
+        }
+        done << QString("Views, procedures and the role mototaxi_operador made again (%1 scripts)")
+                    .arg(scriptsIn("objects").size());
+        db.exec("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(db.handle(), "ROLLBACK"));
+        throw;
+    }
+    return done;
+}
+
+SchemaState schemaState(const ConnectionSettings& s) {
+    SchemaState state;
+    state.shipped = scriptsIn("migrations");
+    Session db(s);
+    if (db.scalar("SELECT to_regclass('dbo.schema_version') IS NOT NULL") == "t")
+        for (const auto& row : db.rows("SELECT name FROM dbo.schema_version ORDER BY step"))
+            state.applied << row[0];
+    return state;
+}
+
+namespace {
+
+// Tables of the embedded file in an order that writes every referenced row before its referrers.
+QStringList tablesInKeyOrder(db::EmbeddedServer& file) {
+    QStringList tables;
+    for (const auto& row : file.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                     "'sqlite_%' AND name <> 'schema_version' ORDER BY name",
+                                     {})
+                               .rows)
+        tables << row[0].toString();
+    QHash<QString, QSet<QString>> needs;
+    for (const QString& t : tables)
+        for (const auto& fk : file.exec("SELECT \"table\" FROM pragma_foreign_key_list(?)", {t}).rows)
+            if (fk[0].toString().compare(t, Qt::CaseInsensitive) != 0) needs[t] << fk[0].toString().toLower();
+    QStringList ordered;
+    QSet<QString> placed;
+    while (ordered.size() < tables.size()) {
+        bool progress = false;
+        for (const QString& t : tables) {
+            if (placed.contains(t.toLower())) continue;
+            bool ready = true;
+            for (const QString& n : needs.value(t)) ready = ready && placed.contains(n);
+            if (!ready) continue;
+            ordered << t;
+            placed << t.toLower();
+            progress = true;
+        }
+        if (!progress) throw DatabaseError("the embedded schema's foreign keys go round in a circle");
+    }
+    return ordered;
+}
+
+// A value of the embedded file as a field of COPY's text format.
+void appendField(QByteArray& line, sqlite3_stmt* st, int column) {
+    switch (sqlite3_column_type(st, column)) {
+        case SQLITE_NULL:
+            line += "\\N";
+            return;
+        case SQLITE_BLOB: {
+            const QByteArray blob(static_cast<const char*>(sqlite3_column_blob(st, column)),
+                                  sqlite3_column_bytes(st, column));
+            line += "\\\\x" + blob.toHex();
+            return;
+        }
+        default: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+            const int n = sqlite3_column_bytes(st, column);
+            for (int i = 0; i < n; ++i) {
+                switch (p[i]) {
+                    case '\\':
+                        line += "\\\\";
+                        break;
+                    case '\n':
+                        line += "\\n";
+                        break;
+                    case '\r':
+                        line += "\\r";
+                        break;
+                    case '\t':
+                        line += "\\t";
+                        break;
+                    default:
+                        line += p[i];
+                }
+            }
+        }
+    }
+}
+
+// A table's own indexes and foreign keys, set aside while a large load goes in: built once
+// afterwards, they cost a fraction of keeping them up row by row.
+struct SetAside {
+    QStringList recreate;
+};
+
+SetAside setAside(Session& db, const QString& table) {
+    SetAside out;
+    const QString relation = "dbo." + table.toLower();
+    for (const auto& row : db.rows("SELECT conname, pg_get_constraintdef(oid) FROM pg_constraint "
+                                   "WHERE conrelid = $1::regclass AND contype = 'f'",
+                                   {relation})) {
+        db.exec(("ALTER TABLE " + relation + " DROP CONSTRAINT " + quotedIdentifier(row[0])).toUtf8());
+        out.recreate << "ALTER TABLE " + relation + " ADD CONSTRAINT " + quotedIdentifier(row[0]) + " " +
+                            row[1];
+    }
+    for (const auto& row :
+         db.rows("SELECT i.indexname, i.indexdef FROM pg_indexes i WHERE i.schemaname = 'dbo' "
+                 "AND i.tablename = $1 AND NOT EXISTS (SELECT 1 FROM pg_constraint c "
+                 "WHERE c.conindid = ('dbo.' || quote_ident(i.indexname))::regclass)",
+                 {table.toLower()})) {
+        db.exec(("DROP INDEX dbo." + quotedIdentifier(row[0])).toUtf8());
+        out.recreate.prepend(row[1]);
+    }
+    return out;
+}
+
+void copyTable(Session& db, sqlite3* file, const QString& table) {
+    QStringList columns;
+    sqlite3_stmt* info = nullptr;
+    sqlite3_prepare_v2(file, ("SELECT name FROM pragma_table_info('" + table + "')").toUtf8().constData(), -1,
+                       &info, nullptr);
+    while (sqlite3_step(info) == SQLITE_ROW)
+        columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+    sqlite3_finalize(info);
+
+    sqlite3_stmt* st = nullptr;
+    const QByteArray select = ("SELECT \"" + columns.join("\", \"") + "\" FROM \"" + table + "\"").toUtf8();
+    if (sqlite3_prepare_v2(file, select.constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(file)));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(st, &sqlite3_finalize);
+    PQclear(db.checked(
+        PQexec(db.handle(), ("COPY dbo." + table + " (" + columns.join(", ") + ") FROM STDIN").toUtf8()),
+        table));
+    QByteArray chunk;
+    const auto flush = [&] {
+        if (PQputCopyData(db.handle(), chunk.constData(), int(chunk.size())) != 1)
+            throw DatabaseError(QString::fromUtf8(PQerrorMessage(db.handle())).trimmed());
+        chunk.clear();
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < columns.size(); ++c) {
+            if (c) chunk += '\t';
+            appendField(chunk, st, c);
+        }
+        chunk += '\n';
+        if (chunk.size() > (1 << 20)) flush();
+    }
+    if (!chunk.isEmpty()) flush();
+    if (PQputCopyEnd(db.handle(), nullptr) != 1)
+        throw DatabaseError(QString::fromUtf8(PQerrorMessage(db.handle())).trimmed());
+    PQclear(db.checked(PQgetResult(db.handle()), table));
+    while (PGresult* rest = PQgetResult(db.handle())) PQclear(rest);
+}
+
+}  // namespace
+
+void seedDemo(const ConnectionSettings& s, const db::DemoOptions& options) {
+    Session db(s);
+    if (db.scalar("SELECT (SELECT count(*) FROM dbo.usuario) + (SELECT count(*) FROM dbo.bairro) + "
+                  "(SELECT count(*) FROM dbo.pedido)") != "0")
+        throw DatabaseError("the database already holds data; demo data goes into a new database");
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) throw DatabaseError("cannot create a temporary folder for the demo data");
+    std::unique_ptr<db::EmbeddedServer> file;
+    try {
+        file = db::EmbeddedServer::open(dir.filePath("demo.db"), true);
+        // A scratch file, thrown away afterwards: nothing of it needs to survive a power cut.
+        file->exec(QStringLiteral("PRAGMA synchronous = OFF"), {});
+        db::seedDemo(*file, options);
+    } catch (const db::Error& e) {
+        throw DatabaseError(e.text());
+    }
+
+    db.exec("BEGIN");
+    try {
+        db.exec("SET LOCAL maintenance_work_mem = '256MB'");
+        for (const QString& table : tablesInKeyOrder(*file)) {
+            // Reference rows the install wrote (kinds of entry, statuses, shifts) are the same.
+            if (db.scalar(("SELECT EXISTS (SELECT 1 FROM dbo." + table + ")").toUtf8()) == "t") continue;
+            const SetAside aside = setAside(db, table);
+            copyTable(db, file->handle(), table);
+            for (const QString& sql : aside.recreate) db.exec(sql.toUtf8(), table);
+        }
+        // Identity keys go on after the highest key copied.
+        for (const auto& row : db.rows("SELECT table_name, column_name FROM information_schema.columns "
+                                       "WHERE table_schema = 'dbo' AND is_identity = 'YES'"))
+            db.exec(("SELECT setval(pg_get_serial_sequence('dbo." + row[0] + "', '" + row[1] +
+                     "'), coalesce((SELECT max(" + row[1] + ") FROM dbo." + row[0] + "), 0) + 1, false)")
+                        .toUtf8());
+        db.exec("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(db.handle(), "ROLLBACK"));
+        throw;
+    }
+    db.exec("VACUUM ANALYZE");
+    // The load written out now rather than by a checkpoint in the middle of the first calls; a
+    // login without the right to ask for one leaves it to the server.
+    PQclear(PQexec(db.handle(), "CHECKPOINT"));
+}
+
+QVector<QPair<QString, qint64>> tableCounts(const ConnectionSettings& s, const QStringList& tables) {
+    Session db(s);
+    QVector<QPair<QString, qint64>> out;
+    for (const QString& t : tables)
+        out.push_back({t, db.scalar(("SELECT count(*) FROM dbo." + t).toUtf8()).toLongLong()});
+    return out;
+}
+
+}  // namespace pg

@@ -1,0 +1,36 @@
+#pragma once
+// Administration of a PostgreSQL server for the program: its schema installed or brought up to
+// date from the scripts of server/postgresql, and a demonstration company written into it.
+#include <QStringList>
+
+#include "data/Connection.h"
+
+namespace db {
+struct DemoOptions;
+}
+
+namespace pg {
+
+// Creates the database the settings name when it does not exist (the login needs CREATEDB), then
+// in one transaction: the frame (schema dbo, citext, helpers), every migration step not yet
+// applied, in order, and the views, procedures and the operators' role made again. Safe to run
+// again. Returns what was done, a line each; throws DatabaseError with the server's text.
+QStringList installSchema(const ConnectionSettings& settings);
+
+// The steps of migrations/ the installed database has applied, and those shipped.
+struct SchemaState {
+    QStringList applied;
+    QStringList shipped;
+};
+SchemaState schemaState(const ConnectionSettings& settings);
+
+// Fills the installed, empty database with the demonstration company the embedded seeder makes
+// for the same options (generated into a temporary embedded file, then copied table by table
+// with COPY). Throws DatabaseError when the database already holds users, neighbourhoods or
+// orders; nothing is then written.
+void seedDemo(const ConnectionSettings& settings, const db::DemoOptions& options);
+
+// Row counts of the tables that mototaxi-admin demo reports.
+QVector<QPair<QString, qint64>> tableCounts(const ConnectionSettings& settings, const QStringList& tables);
+
+}  // namespace pg

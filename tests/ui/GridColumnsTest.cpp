@@ -1,0 +1,61 @@
+// The width rule of every grid: titles and cells whole, long texts stopped at a readable width,
+// the last column taking the room left; side lists as wide as their longest entry.
+#include <QApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include "tests/support/TestRegistry.h"
+#include "ui/GridColumns.h"
+
+class GridColumnsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void titlesAndCellsWhole() {
+        QStandardItemModel model(2, 4);
+        model.setHorizontalHeaderLabels({"ID_MOTOQUEIRO", "CATEGORIA_TELEFONE", "OBS", "Data"});
+        model.setItem(0, 0, new QStandardItem("7"));
+        model.setItem(0, 1, new QStandardItem("RESIDENCIAL"));
+        model.setItem(1, 2, new QStandardItem(QString(200, u'X')));  // a remark of 200 characters
+        QTableView grid;
+        grid.resize(900, 300);
+        grid.setModel(&model);
+        for (int c = 0; c < 4; ++c) grid.setColumnWidth(c, 20);  // as narrow as a fixed width made them
+        ui::keepGridColumnsFitted(&grid);
+        grid.show();
+        QHeaderView* header = grid.horizontalHeader();
+        for (int c = 0; c < 3; ++c) QVERIFY(grid.columnWidth(c) >= header->sectionSizeHint(c));
+        const int remark = grid.fontMetrics().horizontalAdvance(QString(200, u'X'));
+        QVERIFY(grid.columnWidth(2) < remark / 2);  // stopped, not pushing the rest out of sight
+        QVERIFY(header->stretchLastSection());
+
+        // Switched to other rows, as a window showing one of two lists does: fitted to them.
+        QStandardItemModel other(1, 2);
+        other.setHorizontalHeaderLabels({"ID_MOTOQUEIRO", "CATEGORIA_TELEFONE"});
+        other.setItem(0, 1, new QStandardItem("RESIDENCIAL E COMERCIAL AO MESMO TEMPO"));
+        const int before = grid.columnWidth(1);
+        grid.setModel(&other);
+        ui::keepGridColumnsFitted(&grid);
+        QVERIFY(grid.columnWidth(1) > before);
+    }
+
+    void sideListAsWideAsItsLongestEntry() {
+        QListWidget list;
+        list.addItems({"Rádio 1 - 7 JOSE", "Rádio 150 - 50 ANDERSON FELIPE ANUNCIAÇÃO SACRAMENTO"});
+        ui::fitListToEntries(&list, 200);
+        QCOMPARE(list.minimumWidth(), 200);
+        QVERIFY(list.maximumWidth() >
+                list.fontMetrics().horizontalAdvance("Rádio 150 - 50 ANDERSON FELIPE ANUNCIAÇÃO SACRAMENTO"));
+        ui::fitListToEntries(&list, 200, 300);  // whole up to 300: never narrower than that
+        QCOMPARE(list.minimumWidth(), 300);
+        list.clear();
+        list.addItem("7");
+        ui::fitListToEntries(&list, 200);
+        QCOMPARE(list.maximumWidth(), 200);
+    }
+};
+
+MOTOTAXI_TEST(GridColumnsTest)
+#include "GridColumnsTest.moc"
