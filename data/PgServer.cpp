@@ -322,7 +322,12 @@ void seedDemo(const ConnectionSettings& s, const db::DemoOptions& options) {
             // Reference rows the install wrote (kinds of entry, statuses, shifts) are the same.
             if (db.scalar(("SELECT EXISTS (SELECT 1 FROM dbo." + table + ")").toUtf8()) == "t") continue;
             const SetAside aside = setAside(db, table);
+            // The file's rows are whole already, the counts its triggers kept included: the
+            // server's triggers would count the orders a second time.
+            const QByteArray relation = ("dbo." + table).toUtf8();
+            db.exec("ALTER TABLE " + relation + " DISABLE TRIGGER USER", table);
             copyTable(db, file->handle(), table);
+            db.exec("ALTER TABLE " + relation + " ENABLE TRIGGER USER", table);
             for (const QString& sql : aside.recreate) db.exec(sql.toUtf8(), table);
         }
         // Identity keys go on after the highest key copied.
