@@ -11,7 +11,12 @@
 #include "ui/ErrorHandler.h"
 #include "ui/GridExport.h"
 
+void setUpProcess() {
+    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
+}
+
 MotoTaxiApplication::MotoTaxiApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setUpProcess();
     ui::installAcceleratorRule();
 }
 
@@ -37,6 +42,10 @@ void StartupModules::ensure() {
 }
 
 int runProgram() {
+    return runProgram(ConnectionSettings::defaultFile());
+}
+
+int runProgram(const QString& settingsFile) {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     QLocale::setDefault(brazil);
     // The platform's own texts (Yes/No, Cancel) in Portuguese where Qt's translation is installed.
@@ -47,7 +56,7 @@ int runProgram() {
 
     ui::installGridExport(*qApp);  // every grid exports to CSV
 
-    StartupModules modules(ConnectionSettings::defaultFile());
+    StartupModules modules(settingsFile);
     modules.start();  // a failure is shown; the login tries again
 
     TfrmPrincipal principal([&modules] { modules.ensure(); });

@@ -6,6 +6,12 @@
 
 class DataModules;
 
+// What the process sets for itself before anything else: the local time zone read once. Without
+// TZ the C library looks at /etc/localtime again on every local-time conversion, which makes
+// each date read from the database cost several times more (a customer list reads 100,000);
+// ":/etc/localtime" names the same zone.
+void setUpProcess();
+
 // Catches what a handler let escape, so no exception unwinds into Qt's event loop.
 class MotoTaxiApplication : public QApplication {
   public:
@@ -28,5 +34,7 @@ class StartupModules {
     std::unique_ptr<DataModules> modules_;
 };
 
-// Everything after the application object exists; returns the program's exit code.
+// Everything after the application object exists, with the settings file the program looks
+// for (or the one given); returns the program's exit code.
 int runProgram();
+int runProgram(const QString& settingsFile);

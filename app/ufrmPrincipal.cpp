@@ -27,6 +27,7 @@
 #include "ui/KeyFilters.h"
 #include "ui/ListPlacement.h"
 #include "ui/Messages.h"
+#include "ui/PlainCellDelegate.h"
 #include "ui/RequiredFields.h"
 #include "ui/ShowModalForm.h"
 #include "ui/TypeAhead.h"
@@ -109,9 +110,17 @@ void TfrmPrincipal::setUpCallArea() {
     auto* orders =
         new dispatch::LastOrdersModel(TDMBUSCA::exists() ? TDMBUSCA::get().cdspedidoTop5ped : nullptr, this);
     ui->grdPedido->setModel(orders);
+    ui->grdPedido->setItemDelegate(new ui::PlainCellDelegate(ui->grdPedido));  // repainted per keystroke
     ui::keepGridColumnsFitted(ui->grdPedido);
     // The newest order is the one a repeat takes unless the operator chooses another.
     connect(orders, &QAbstractItemModel::modelReset, this, [this] { chooseOrder(0); });
+    // The grid and the order panel keep their place while hidden: showing them for a caller
+    // paints them alone instead of laying out and painting the whole window again.
+    for (QWidget* shownForACaller : {static_cast<QWidget*>(ui->grdPedido), static_cast<QWidget*>(ui->pnPedido)}) {
+        QSizePolicy policy = shownForACaller->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shownForACaller->setSizePolicy(policy);
+    }
     ui->grdPedido->verticalHeader()->hide();
     ui->grdPedido->verticalHeader()->setDefaultSectionSize(22);
     ui->grdPedido->setWordWrap(false);
@@ -189,21 +198,24 @@ bool TfrmPrincipal::LookupCaller() {
         {"id_bairro", ui->edt_id_bairro},
         {"id_categoria", ui->edt_id_ct_telefone},
     };
+    // Runs on every keystroke: each column is looked up once, and only what changed is touched
+    // (a box set to its own text, a grid read again to the same rows, a shown panel shown again
+    // would each be laid out and painted anew).
     for (const auto& [column, box] : boxes) {
-        // Runs on every keystroke: each column is looked up once.
         const int c = customer.columnIndex(QString::fromLatin1(column));
         if (c < 0) customer.text(QString::fromLatin1(column));  // the dataset's "field not found"
-        if (!customer.valueAt(0, c).isNull()) box->setText(customer.textAt(0, c));
+        if (customer.valueAt(0, c).isNull()) continue;
+        const QString text = customer.textAt(0, c);
+        if (box->text() != text) box->setText(text);
     }
 
-    ui->grdPedido->show();
+    if (ui->grdPedido->isHidden()) ui->grdPedido->show();
     CommandDataSet& orders = *TDMBUSCA::get().cdspedidoTop5ped;
-    orders.close();
-    orders.setParam(0, telephone);
-    orders.open();
+    orders.reopen([&] { orders.setParam(0, telephone); });
+    chooseOrder(0);  // the same orders as before: the newest is chosen again all the same
 
-    ui->pnPedido->show();
-    ui->edtSolicitante->setFocus();
+    if (ui->pnPedido->isHidden()) ui->pnPedido->show();
+    if (!ui->edtSolicitante->hasFocus()) ui->edtSolicitante->setFocus();
     couriers_->hideList();
     return true;
 }

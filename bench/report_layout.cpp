@@ -1,5 +1,6 @@
 // Times the cash report of 10,000 entries: layout, then rendering to a PDF file.
-// Usage: bench_report_layout [output.pdf]   (goal: under 3 s in all)
+// Usage: bench_report_layout [DATABASE [output.pdf]]   (goal: under 3 s in all)
+// The rows are generated here: the database scripts/bench.sh passes every benchmark is not read.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     cdsCaixa.open();
     ReportProjectInfo info;
     info.connections = {{"RvDsCaixa", &cdsCaixa}};
-    const QString pdf = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.filePath("caixa.pdf");
+    const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.filePath("caixa.pdf");
 
     QElapsedTimer timer;
     timer.start();
@@ -81,5 +82,6 @@ int main(int argc, char** argv) {
     std::printf("rows: %d, pages: %d\n", laidOut.rowCount, int(laidOut.pages.size()));
     std::printf("layout: %.3f s, pdf: %.3f s, total: %.3f s (goal 3 s: %s)\n", layoutSeconds,
                 totalSeconds - layoutSeconds, totalSeconds, totalSeconds < 3 ? "met" : "missed");
+    std::printf("figure report_layout_s %.3f s\n", totalSeconds);
     return 0;
 }

@@ -1,50 +1,50 @@
-// Times the order statistics and counts through the program's data modules, as the windows
-// run them: close, bind the period, open.
+// Times the eleven summaries of the statistics window through the program's data modules, as the
+// window runs them (close, bind the period, open), for the busiest month and for a year, each
+// against the yardstick of its period measured in the same run: the index scan that reads the
+// period's orders and the column the summary groups by, with sqlite3 alone. The order counts by
+// day and month follow, without a goal.
 // Usage: bench_statistics DATABASE [YEAR MONTH]
-//   DATABASE  an embedded database file, e.g. one made with
-//             mototaxi-admin init F && mototaxi-admin demo F --customers 100000 --orders 1000000
-//   YEAR MONTH the month to time (default: the busiest month of the orders); the year is its year.
-// Goals: each summary or count under 100 ms for one month and under 500 ms for one year.
+//   YEAR MONTH  the month to time (default: the busiest month of the orders). The year is the
+//               365 days ending on the day of the latest order.
+// Goals: each summary under 100 ms for the month and under 500 ms for the year at 1,000,000
+// orders, each within 1.5 times its index scan.
+// A database: mototaxi-admin demo F --customers 100000 --orders 1000000
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <memory>
 
+#include "app/Startup.h"
+#include "bench/support/Bench.h"
 #include "data/DataSet.h"
 #include "data/DateTexts.h"
 #include "data/Errors.h"
 #include "data/modules/DataModules.h"
+#include "data/modules/UDMRELATORIO.h"
 #include "db/EmbeddedServer.h"
 
 namespace {
 
-constexpr int kRuns = 5;
-
 struct Timing {
-    double first = 0, median = 0, worst = 0;
+    double median = 0, worst = 0;
     int rows = 0;
 };
 
 Timing timeIt(const std::function<int()>& run) {
-    QVector<double> ms;
+    bench::Samples s;
     Timing t;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer clock;
-        clock.start();
+    run();  // the first run warms the caches and is not counted
+    for (int i = 0; i < bench::repetitions(5, 2); ++i) {
+        bench::Stopwatch clock;
         t.rows = run();
-        ms << double(clock.nsecsElapsed()) / 1e6;
+        s.add(clock.nsecsElapsed());
     }
-    t.first = ms.front();
-    std::sort(ms.begin(), ms.end());
-    t.median = ms[ms.size() / 2];
-    t.worst = ms.back();
+    t.median = s.medianMs();
+    t.worst = s.maxMs();
     return t;
 }
 
@@ -52,116 +52,157 @@ int reopen(CommandDataSet* ds, const QVector<QVariant>& params) {
     ds->close();
     for (int i = 0; i < params.size(); ++i) ds->setParam(i, params[i]);
     ds->open();
+
     return ds->recordCount();
 }
+
+// The stored form of a period's bounds, as the summaries compare them.
+struct StoredPeriod {
+    QByteArray first, last;
+};
+
+StoredPeriod stored(const QDate& from, const QDate& to) {
+    return {from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toLatin1(),
+            to.toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toLatin1()};
+}
+
+// The period's orders read from the statistics index, key column and fare, with nothing added up.
+class IndexScan {
+  public:
+    explicit IndexScan(const QString& database) {
+        if (sqlite3_open_v2(database.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK) {
+            std::fprintf(stderr, "sqlite3: %s\n", sqlite3_errmsg(db_));
+            std::exit(2);
+        }
+        // The same page cache as the embedded server's connections.
+        sqlite3_exec(db_, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    }
+    ~IndexScan() { sqlite3_close(db_); }
+    int scan(const char* keyColumn, const StoredPeriod& p) {
+        const QByteArray sql = QByteArray("SELECT ") + keyColumn +
+                               ", VALOR FROM pedido INDEXED BY ix_pedido_estatistica "
+                               "WHERE datacad BETWEEN ?1 AND ?2";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "sqlite3: %s\n", sqlite3_errmsg(db_));
+            std::exit(2);
+        }
+        sqlite3_bind_text(st, 1, p.first.constData(), int(p.first.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, p.last.constData(), int(p.last.size()), SQLITE_STATIC);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sink += sqlite3_column_int64(st, 0) + qint64(sqlite3_column_double(st, 1));
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+    qint64 sink = 0;
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+struct Summary {
+    const char* name;
+    CommandDataSet* ds;
+    const char* groupedBy;  // the order column its index scan reads
+};
+
+struct Period {
+    const char* name;
+    datetexts::Period texts;
+    StoredPeriod stored;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    setUpProcess();  // as the program does at start
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DATABASE [YEAR MONTH]\n", argv[0]);
-        return 2;
-    }
-    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString file = bench::databaseArgument(argc, argv, "DATABASE [YEAR MONTH]");
     QTemporaryDir dir;
-    const QString ini = dir.filePath("mototaxi.ini");
-    {
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly)) return 2;
-        QTextStream(&f) << "[MSSQLConnection]\nDriverName=SQLite\nDataBase=" << file << "\n";
-    }
+    const QString ini = bench::settingsFor(file, dir);
 
     try {
-        QElapsedTimer clock;
-        clock.start();
-        // Brings the schema (and the statistics indexes) up to date once, outside the timings.
-        db::EmbeddedServer::open(file);
-        std::printf("schema up to date in %.0f ms\n", double(clock.elapsed()));
-
-        clock.restart();
+        db::EmbeddedServer::open(file);  // the schema and its indexes up to date, outside the timings
         DataModules modules(ini);
-        std::printf("data modules created in %.0f ms\n", double(clock.elapsed()));
 
-        int year = 0, month = 0;
-        if (argc >= 4) {
-            year = QString(argv[2]).toInt();
-            month = QString(argv[3]).toInt();
-        } else {
-            FreeQuery q(TDMPRINCIPAL::get().sqlconnection, "busiest");
-            q.setSql(
-                "select substr(datacad, 1, 7) as m, count(*) as n from pedido group by m order by n desc");
-            q.open();
-            const QString m = q.text("m");
-            year = m.left(4).toInt();
-            month = m.mid(5, 2).toInt();
-        }
-        const QDate first(year, month, 1);
-        const datetexts::Period monthPeriod = datetexts::wholeDays(first, first.addMonths(1).addDays(-1));
-        const datetexts::Period yearPeriod = datetexts::wholeDays(QDate(year, 1, 1), QDate(year, 12, 31));
-        std::printf("month %02d/%d, year %d; %d runs each, times in ms\n\n", month, year, year, kRuns);
+        FreeQuery q(TDMPRINCIPAL::get().sqlconnection, QStringLiteral("busiest"));
+        q.setSql(QStringLiteral(
+            "select substr(datacad, 1, 7) as m, count(*) as n from pedido group by m order by n desc"));
+        q.open();
+        int year = q.text(QStringLiteral("m")).left(4).toInt(),
+            month = q.text(QStringLiteral("m")).mid(5, 2).toInt();
+        if (argc >= 4)
+            year = QString::fromLatin1(argv[2]).toInt(), month = QString::fromLatin1(argv[3]).toInt();
+        q.setSql(QStringLiteral("select max(datacad) as last from pedido"));
+        q.open();
+        const QDate lastDay =
+            QDate::fromString(q.text(QStringLiteral("last")).left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate first(year, month, 1), monthEnd = first.addMonths(1).addDays(-1);
+        const Period periods[] = {
+            {"month", datetexts::wholeDays(first, monthEnd), stored(first, monthEnd)},
+            {"year", datetexts::wholeDays(lastDay.addDays(-364), lastDay),
+             stored(lastDay.addDays(-364), lastDay)},
+        };
+        std::printf("Statistics summaries: month %02d/%d, year %s to %s; median of %d runs, ms\n\n", month,
+                    year, qPrintable(lastDay.addDays(-364).toString(Qt::ISODate)),
+                    qPrintable(lastDay.toString(Qt::ISODate)), bench::repetitions(5, 2));
 
         auto& rel = TDMRELATORIO::get();
-        struct Case {
-            const char* name;
-            CommandDataSet* ds;
-        };
-        const Case summaries[] = {
-            {"PROC_CHAMAS_BAIRRO", rel.cdsChamadasBairro},
-            {"PRS_REL_MOTOQUEIRO", rel.cdsRelmotoqueiro},
-            {"PRS_REL_LOGRADOURO", rel.cdsRelLogradouro},
-            {"PRC_CORRIDA_SETOR", rel.cdsRelSetor},
-            {"PRS_REL_CATEGORIA_TELEFONE", rel.cdsReltelefone},
-            {"PROC_RELTELEFONE_PUBLICO", rel.cdsReltP},
-            {"PRS_REL_CLIENTE_PEDIDO", rel.cdsRelClienteFixo},
-            {"PROC_CHAMADAS_USUARIO", rel.cdsRelUsuario},
-            {"Prc_Extrato_Motoqueiro", rel.cdsRelExtratoMotoqueiro},
-            {"PRS_LOCACAO_TURNO", rel.cdsRelLocacaoTurno},
-            {"proc_saida_motoqueiro", rel.cdsSaidaMotoqueiro},
-            {"proc_chamadasbairro_periodo", rel.cdsRelBairroTurno},
+        const Summary summaries[] = {
+            {"PROC_CHAMAS_BAIRRO", rel.cdsChamadasBairro, "id_bairro"},
+            {"PRS_REL_MOTOQUEIRO", rel.cdsRelmotoqueiro, "ID_MOTOQUEIRO"},
+            {"PRS_REL_LOGRADOURO", rel.cdsRelLogradouro, "id_logradouro"},
+            {"PRC_CORRIDA_SETOR", rel.cdsRelSetor, "id_bairro"},
+            {"PRS_REL_CATEGORIA_TELEFONE", rel.cdsReltelefone, "ID_CATEGORIA"},
+            {"PROC_RELTELEFONE_PUBLICO", rel.cdsReltP, "telefone"},
+            {"PRS_REL_CLIENTE_PEDIDO", rel.cdsRelClienteFixo, "telefone"},
+            {"PROC_CHAMADAS_USUARIO", rel.cdsRelUsuario, "ID_USUARIO"},
+            // These three read rentals and the cash book, not orders: the order scan of the
+            // period stays their yardstick.
+            {"Prc_Extrato_Motoqueiro", rel.cdsRelExtratoMotoqueiro, "ID_MOTOQUEIRO"},
+            {"PRS_LOCACAO_TURNO", rel.cdsRelLocacaoTurno, "ID_MOTOQUEIRO"},
+            {"proc_saida_motoqueiro", rel.cdsSaidaMotoqueiro, "ID_MOTOQUEIRO"},
         };
 
-        std::printf("%-30s %8s %8s %8s %8s | %8s %8s %8s %8s\n", "", "month", "median", "worst", "rows",
-                    "year", "median", "worst", "rows");
-        bool withinGoals = true;
-        auto report = [&](const char* name, const Timing& m, const Timing& y) {
-            std::printf("%-30s %8.1f %8.1f %8.1f %8d | %8.1f %8.1f %8.1f %8d\n", name, m.first, m.median,
-                        m.worst, m.rows, y.first, y.median, y.worst, y.rows);
-            withinGoals = withinGoals && m.median < 100 && y.median < 500;
-        };
-        for (const Case& c : summaries) {
-            const Timing m = timeIt([&] { return reopen(c.ds, {monthPeriod.first, monthPeriod.last}); });
-            const Timing y = timeIt([&] { return reopen(c.ds, {yearPeriod.first, yearPeriod.last}); });
-            report(c.name, m, y);
+        // BENCH_SUMMARY=NAME times that summary alone.
+        const QString only = qEnvironmentVariable("BENCH_SUMMARY");
+        IndexScan raw(file);
+        std::printf("%-28s %9s %9s %7s %6s | %9s %9s %7s %6s\n", "", "month", "scan", "ratio", "rows", "year",
+                    "scan", "ratio", "rows");
+        double worst[2] = {0, 0}, worstRatio = 0;
+        for (const Summary& s : summaries) {
+            if (!only.isEmpty() && only != QLatin1String(s.name)) continue;
+            std::printf("%-28s", s.name);
+            for (int p = 0; p < 2; ++p) {
+                const Period& period = periods[p];
+                const Timing t = timeIt([&] {
+                    return reopen(s.ds, {period.texts.first, period.texts.last});
+                });
+                const Timing scan = timeIt([&] { return raw.scan(s.groupedBy, period.stored); });
+                const double ratio = t.median / scan.median;
+                std::printf(" %9.1f %9.1f %7.2f %6d %s", t.median, scan.median, ratio, t.rows,
+                            p == 0 ? "|" : "");
+                worst[p] = std::max(worst[p], t.median);
+                worstRatio = std::max(worstRatio, ratio);
+            }
+            std::printf("\n");
         }
+
+        std::printf("\norder counts:\n");
         const Timing days = timeIt([&] { return reopen(rel.cdsRelPedidoMes, {month, year}); });
-        const Timing months = timeIt([&] { return reopen(rel.cdsPedidoMensal, {year}); });
-        report("proc_Conta_pedido / _mes", days, months);
+        const Timing months = timeIt([&] { return reopen(rel.cdsPedidoMensal, {lastDay.year()}); });
+        std::printf("%-28s %9.1f (%d days)\n", "proc_Conta_pedido", days.median, days.rows);
+        std::printf("%-28s %9.1f (%d months)\n", "proc_Conta_pedido_mes", months.median, months.rows);
+        std::printf("(checksum %lld)\n", static_cast<long long>(raw.sink));
 
-        std::printf("\nlistings (no goal):\n");
-        auto& busca = TDMBUSCA::get();
-        const datetexts::Period day = datetexts::wholeDays(first.addDays(14), first.addDays(14));
-        const Timing orders = timeIt([&] { return reopen(busca.cdspedidodata, {day.first, day.last}); });
-        std::printf("%-30s %8.1f %8.1f %8.1f %8d (one day)\n", "proc_PEDIDO_PERIODO", orders.first,
-                    orders.median, orders.worst, orders.rows);
-        FreeQuery courierQuery(TDMPRINCIPAL::get().sqlconnection, "courier");
-        courierQuery.setSql("select nr_matricula from tb_motoqueiro order by nr_matricula");
-        courierQuery.open();
-        const int courier = courierQuery.integer("nr_matricula");
-        const Timing served = timeIt([&] {
-            return reopen(busca.cdsmotoqueiroAtendimento, {courier, monthPeriod.first, monthPeriod.last});
-        });
-        std::printf("%-30s %8.1f %8.1f %8.1f %8d (one courier, one month)\n", "PRC_PEDIDO_MOTO_PERIODO",
-                    served.first, served.median, served.worst, served.rows);
-        const Timing cash = timeIt([&] {
-            return reopen(TRVFINANCEIRO::get().cdsCaixa, {monthPeriod.first, monthPeriod.last});
-        });
-        std::printf("%-30s %8.1f %8.1f %8.1f %8d (one month)\n", "PRS_CONSULTA_CAIXA_RELATORIO", cash.first,
-                    cash.median, cash.worst, cash.rows);
-
-        std::printf("\n%s\n", withinGoals ? "every summary and count within its goal (median)"
-                                          : "SOME SUMMARY OR COUNT OVER ITS GOAL");
-        return withinGoals ? 0 : 1;
+        bench::figure("stats_month_worst_ms", worst[0], "ms");
+        bench::figure("stats_year_worst_ms", worst[1], "ms");
+        bench::figure("stats_ratio_worst", worstRatio, "x");
+        return 0;
     } catch (const AppError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
     } catch (const std::exception& e) {

@@ -1,116 +1,114 @@
-// Times the street pick list of the order panel per keystroke: the box's change moves the
-// list's selection (and the list repaints) over every street of the database; and leaving the
-// box, which takes the selected entry's row by its key.
-// Usage: bench_typeahead DATABASE [names]   (goal: under 1 ms per keystroke with 50,000 streets)
-// A database to time: mototaxi-admin init F && mototaxi-admin demo F --streets 50000
-#include "ui/TypeAhead.h"
+// Times the street pick list of the real order panel: each letter typed into the pickup street
+// box, from the key event to the list repainted with its new selection, and leaving the box
+// (Tab), which resolves the selected entry to its street and key, to the window repainted.
+// Usage: bench_typeahead DATABASE [names]
+// Goals: p99 under 1 ms for both with 50,000 streets.
+// A database: mototaxi-admin demo F --streets 50000
+#include <sqlite3.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <QTextStream>
-#include <QVBoxLayout>
-#include <algorithm>
+#include <QTest>
 #include <cstdio>
 
-#include "data/DataSet.h"
-#include "data/modules/DataModules.h"
-#include "data/modules/UDMBUSCA.h"
+#include "app/ufrmPrincipal.h"
+#include "app/Startup.h"
+#include "bench/support/Bench.h"
+#include "bench/support/MainWindowSession.h"
 
 namespace {
 
-double percentile(QVector<qint64> ns, double p) {
-    std::sort(ns.begin(), ns.end());
-    return ns.isEmpty() ? 0
-                        : ns[std::min<qsizetype>(ns.size() - 1, qsizetype(p * double(ns.size())))] / 1000.0;
+using bench::MainWindowSession;
+
+QStringList column(const QString& database, const char* sql) {
+    sqlite3* db = nullptr;
+    QStringList values;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return values;
+}
+
+// Names typed letter by letter, as the operator types them: some whole, some in lower case,
+// and a few that match nothing after a point.
+QStringList typedNames(const QStringList& streets, int count) {
+    QRandomGenerator random(20090302);
+    QStringList names;
+    for (int n = 0; n < count; ++n) {
+        QString name = streets[random.bounded(int(streets.size()))].trimmed();
+        if (n % 3 == 1) name = name.toLower();
+        if (n % 10 == 9) name += QStringLiteral("XQZ");
+        names << name;
+    }
+    return names;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    setUpProcess();  // as the program does at start
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_typeahead DATABASE [names]\n");
-        return 2;
-    }
-    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-    if (!QFile::exists(file)) {
-        std::fprintf(stderr, "no database %s\n", argv[1]);
-        return 2;
-    }
-    QTemporaryDir dir;
-    const QString ini = dir.filePath("mototaxi.ini");
-    {
-        QFile f(ini);
-        f.open(QIODevice::WriteOnly | QIODevice::Text);
-        QTextStream(&f) << "[MSSQLConnection]\nDriverName=SQLite\nDataBase=" << file << "\n";
-    }
-    DataModules modules(ini);
-    // The list as the order panel fills it: every street, the most recently registered first.
-    CommandDataSet& rows = *TDMBUSCA::get().cdsListalogradouro;
-    rows.open();
-    const int typedNames = argc > 2 ? std::atoi(argv[2]) : 1000;
-    if (rows.isEmpty()) {
-        std::fprintf(stderr, "no streets in %s\n", argv[1]);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString database = bench::databaseArgument(argc, argv, "DATABASE [names]");
+    const int count = argc > 2 ? std::atoi(argv[2]) : bench::repetitions(600, 60);
+    const QStringList streets = column(database, "select nome_logradouro from logradouro");
+    const QStringList caller = column(database, "select TELEFONE from cliente order by TELEFONE limit 1");
+    if (streets.isEmpty() || caller.isEmpty()) {
+        std::fprintf(stderr, "no streets or no customers in %s\n", qPrintable(database));
         return 2;
     }
 
-    // As in the order panel: the box in its layout, the list over what lies under the box.
-    QWidget panel;
-    auto* layout = new QVBoxLayout(&panel);
-    auto* box = new QLineEdit(&panel);
-    layout->addWidget(box);
-    layout->addStretch();
-    auto* list = new QListWidget(&panel);
-    list->setGeometry(10, 40, 300, 150);
-    panel.resize(400, 300);
-    panel.show();
-    QApplication::processEvents();
+    MainWindowSession session(database);
+    QLineEdit* telefone = session.box("edtTelefone");
+    for (const QChar digit : caller.first()) MainWindowSession::type(telefone, digit);  // opens the panel
+    QLineEdit* street = session.box("Edtnome_logradouroPD");
+    auto* list = session.window().findChild<QListWidget*>(QStringLiteral("lstlogradouropd"));
+    if (!street->isVisible() || !list) {
+        std::fprintf(stderr, "the order panel did not open for %s\n", qPrintable(caller.first()));
+        return 1;
+    }
 
-    QElapsedTimer fill;
-    fill.start();
-    ui::TypeAhead typeAhead(box, list);
-    typeAhead.setEntries(rows, QStringLiteral("nome_logradouro"), QStringLiteral("id_logradouro"));
-    const double fillMs = fill.nsecsElapsed() / 1e6;
-    const QStringList& streets = typeAhead.entries();
-
-    // Names typed letter by letter, as the operator types them: some whole, some as far as
-    // they need, some in lower case, and a few that match nothing after a point.
-    QRandomGenerator random(20090302);
-    QVector<qint64> selection, withPaint, leaving;
-    for (int n = 0; n < typedNames; ++n) {
-        QString name = streets[random.bounded(int(streets.size()))];
-        if (n % 3 == 1) name = name.toLower();
-        if (n % 10 == 9) name += QStringLiteral("XQZ");
-        box->clear();
-        QApplication::processEvents();
-        for (const QChar c : name) {
-            QElapsedTimer t;
-            t.start();
-            box->insert(QString(c));
-            selection << t.nsecsElapsed();
-            QApplication::processEvents();  // the box and the list repaint
-            withPaint << t.nsecsElapsed();
+    bench::Samples keys, firstKeys, leaves;
+    int resolved = 0;
+    const QStringList names = typedNames(streets, count);
+    for (int pass = 0; pass < 2; ++pass) {  // the first pass warms the caches and is not counted
+        for (const QString& name : names) {
+            street->setFocus();
+            street->clear();
+            MainWindowSession::settle();
+            for (int i = 0; i < name.size(); ++i) {
+                bench::Stopwatch t;
+                MainWindowSession::type(street, name[i]);
+                if (pass == 1) (i == 0 ? firstKeys : keys).add(t.nsecsElapsed());
+            }
+            bench::Stopwatch t;
+            QTest::keyClick(street, Qt::Key_Tab);
+            MainWindowSession::settle();
+            if (pass == 1) leaves.add(t.nsecsElapsed());
+            if (street->hasFocus() || list->isVisible()) {
+                std::fprintf(stderr, "leaving the street box did not take: %s\n", qPrintable(name));
+                return 1;
+            }
+            resolved += !session.box("edt_id_logradouroPd")->text().isEmpty();
         }
-        QElapsedTimer t;
-        t.start();
-        if (typeAhead.goToSelectedRow(rows, QStringLiteral("id_logradouro")))
-            typeAhead.showResolved(rows.text(QStringLiteral("nome_logradouro")));
-        leaving << t.nsecsElapsed();
     }
-    std::printf("Street type-ahead over %lld streets (list filled in %.1f ms)\n",
-                static_cast<long long>(streets.size()), fillMs);
-    for (const auto& [what, ns] : {std::pair{"selection", &selection},
-                                   {"selection and repaint", &withPaint},
-                                   {"leaving the box", &leaving}})
-        std::printf("%-22s p50 %7.1f us   p99 %7.1f us   max %7.1f us   (%lld times)\n", what,
-                    percentile(*ns, 0.5), percentile(*ns, 0.99), percentile(*ns, 1.0),
-                    static_cast<long long>(ns->size()));
+    std::printf("Street type-ahead of the order panel over %lld streets (%d names, %d resolved)\n",
+                static_cast<long long>(list->count()), int(names.size()), resolved / 2);
+    bench::printRow("first letter, the list shown", firstKeys);
+    bench::printRow("later letters, the selection moved", keys);
+    for (qsizetype i = 0; i < firstKeys.size(); ++i) keys.add(firstKeys.at(i));
+    bench::printRow("every letter", keys);
+    bench::printRow("leaving the street box (Tab) to repaint", leaves);
+    bench::figure("typeahead_window_p99_ms", keys.percentileMs(0.99), "ms");
+    bench::figure("street_leave_p99_ms", leaves.percentileMs(0.99), "ms");
     return 0;
 }

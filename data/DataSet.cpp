@@ -5,6 +5,8 @@
 #include "data/Regional.h"
 #include "db/Markers.h"
 
+#include <QSignalBlocker>
+
 namespace {
 
 QString fieldNotFound(const QString& name) { return QString("Field '%1' not found").arg(name); }
@@ -90,6 +92,39 @@ void DataSet::close() {
     visible_.clear();
     cursor_ = 0;
     emit closedSignal();
+    emit rowsChanged();
+}
+
+namespace {
+
+bool sameColumns(const QVector<db::ResultColumn>& a, const QVector<db::ResultColumn>& b) {
+    if (a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].type != b[i].type) return false;
+    return true;
+}
+
+}  // namespace
+
+void DataSet::reopen(const std::function<void()>& bind) {
+    const bool wasOpen = open_;
+    const db::ResultSet before = result_;  // shared with the dataset's own, not copied
+    const QVector<int> shownBefore = visible_;
+    bool same = false;
+    try {
+        const QSignalBlocker quiet(this);
+        close();
+        if (bind) bind();
+        open();
+        same = wasOpen && visible_ == shownBefore && sameColumns(result_.columns, before.columns) &&
+               result_.rows == before.rows;
+    } catch (...) {
+        if (wasOpen) emit rowsChanged();  // the rows shown are gone
+        throw;
+    }
+    if (same) return;
+    if (wasOpen) emit closedSignal();
+    emit opened();
     emit rowsChanged();
 }
 

@@ -27,6 +27,10 @@ public:
     bool isOpen() const { return open_; }
     void open();   // does nothing when already open
     void close();
+    // Closes and opens again, binding new parameters in between (bind may be empty). Those who
+    // show the rows hear of it only when the rows read differ from the rows held before, so a
+    // grid over the same rows is not laid out and painted again. Errors as open().
+    void reopen(const std::function<void()>& bind = {});
 
     // Navigation over the visible (filtered) rows.
     void first();

@@ -26,12 +26,16 @@ void DataSetModel::reset() {
             columns_.push_back(g);
         }
     }
+    // A grid asks for each cell several times over (text, alignment, colours): the column of each
+    // field is looked up here, once per read of the dataset.
+    fields_.clear();
+    for (const GridColumn& c : columns_) fields_.push_back(dataSet_ ? dataSet_->columnIndex(c.field) : -1);
     endResetModel();
 }
 
 int DataSetModel::fieldIndex(int gridColumn) const {
-    if (!dataSet_ || gridColumn < 0 || gridColumn >= columns_.size()) return -1;
-    return dataSet_->columnIndex(columns_[gridColumn].field);
+    if (!dataSet_ || gridColumn < 0 || gridColumn >= fields_.size()) return -1;
+    return fields_[gridColumn];
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {

@@ -45,6 +45,7 @@ private:
     QPointer<DataSet> dataSet_;
     QVector<GridColumn> declared_;
     QVector<GridColumn> columns_;
+    QVector<int> fields_;  // the dataset column of each grid column
     RowColour rowBackground_;
     RowColour rowForeground_;
 };

@@ -35,6 +35,9 @@ class InsertTarget : public democopy::Target {
         const QString& table = rows.table();
         // The rows come in key order; their keys are checked once, at the end, not row by row.
         server_.runScript("ALTER TABLE dbo." + table + " NOCHECK CONSTRAINT ALL");
+        // The file's rows are whole already, the call counts its triggers kept included: the
+        // server's triggers would count the orders a second time.
+        server_.runScript("ALTER TABLE dbo." + table + " DISABLE TRIGGER ALL");
         const bool identity = identityTables_.contains(table.toLower());
         // The generated keys are kept: the other tables refer to them. Inserting keys above a
         // table's current identity value raises it to the highest (as DBCC CHECKIDENT would
@@ -48,6 +51,7 @@ class InsertTarget : public democopy::Target {
             identityInsert(table, false);
             identityOn_.clear();
         }
+        server_.runScript("ALTER TABLE dbo." + table + " ENABLE TRIGGER ALL");
     }
     // WITH CHECK: every copied row is checked, and the server trusts the keys again.
     void finish(const QStringList& loaded) override {

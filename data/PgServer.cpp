@@ -264,7 +264,12 @@ class CopyTarget : public democopy::Target {
     void rollback() override { PQclear(PQexec(db_.handle(), "ROLLBACK")); }
     void load(democopy::TableRows& rows) override {
         const SetAside aside = setAside(db_, rows.table());
+        // The file's rows are whole already, the counts its triggers kept included: the
+        // server's triggers would count the orders a second time.
+        const QByteArray relation = ("dbo." + rows.table()).toUtf8();
+        db_.exec("ALTER TABLE " + relation + " DISABLE TRIGGER USER", rows.table());
         copyTable(db_, rows);
+        db_.exec("ALTER TABLE " + relation + " ENABLE TRIGGER USER", rows.table());
         for (const QString& sql : aside.recreate) db_.exec(sql.toUtf8(), rows.table());
     }
     // Identity keys go on after the highest key copied.

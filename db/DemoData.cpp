@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QVariant>
@@ -1169,6 +1170,79 @@ class Seeder {
     QVector<Customer> customers_;
 };
 
+// ---------------------------------------------------------------------------------------
+// The load: a new file written in one go
+// ---------------------------------------------------------------------------------------
+
+// While the company goes in, the file's settings are those of a bulk load into a file nobody
+// else uses yet: a cache large enough that no page is written twice, the undo journal in memory
+// (an error still undoes everything; the commit writes each page once, and waits for the disk as
+// the file's setting asks), no key checked row by row (the keys are checked once at the end).
+// The file's own settings come back afterwards, also on error.
+class BulkLoad {
+  public:
+    explicit BulkLoad(sqlite3* db) : db_(db) {
+        journal_ = text("PRAGMA journal_mode");
+        cache_ = scalar(db, "PRAGMA cache_size");
+        execSql(db, "PRAGMA foreign_keys = OFF");
+        execSql(db, "PRAGMA cache_size = -2097152");  // at most 2 GiB, only what the load needs
+        // Leaving WAL needs the file to itself; when another connection holds it, WAL it stays.
+        sqlite3_exec(db, "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
+    }
+    ~BulkLoad() {
+        sqlite3_exec(db_, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, ("PRAGMA journal_mode = " + journal_).constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, ("PRAGMA cache_size = " + QByteArray::number(cache_)).constData(), nullptr, nullptr,
+                     nullptr);
+    }
+    BulkLoad(const BulkLoad&) = delete;
+    BulkLoad& operator=(const BulkLoad&) = delete;
+
+  private:
+    QByteArray text(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        QByteArray out;
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return out;
+    }
+    sqlite3* db_;
+    QByteArray journal_;
+    qint64 cache_ = -2000;
+};
+
+// The orders' own indexes and triggers, dropped while a million orders go in: an index built
+// once from sorted rows costs a fraction of keeping it up row by row. Returns the statements
+// that make them again, as the schema wrote them.
+QStringList setAsideOrderObjects(sqlite3* db) {
+    QStringList recreate, drop;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = 'pedido' "
+                           "AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type, name",
+                           -1, &st, nullptr) != SQLITE_OK)
+        throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto column = [st](int i) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        };
+        drop << "DROP " + column(0).toUpper() + " \"" + column(1) + "\"";
+        recreate << column(2);
+    }
+    sqlite3_finalize(st);
+    for (const QString& sql : drop) execSql(db, sql.toUtf8().constData());
+    return recreate;
+}
+
+// The calls of each telephone counted from the orders written, as the schema's step 2 counts
+// those of a file that had none.
+void recountCalls(sqlite3* db) {
+    QFile step(QStringLiteral(":/db/sql/steps/002_chamadas.sql"));
+    if (!step.open(QIODevice::ReadOnly)) throw Error("seedDemo: the schema's counting of calls is missing");
+    execSql(db, step.readAll().constData());
+}
+
 }  // namespace
 
 void seedDemo(EmbeddedServer& server, const DemoOptions& options) {
@@ -1183,21 +1257,20 @@ void seedDemo(EmbeddedServer& server, const DemoOptions& options) {
         throw Error("the database already holds data; demo data goes into a new database");
     const QDateTime now = options.now.isValid() ? options.now : QDateTime::currentDateTime();
 
-    // The generator writes consistent rows; checking every key of a million orders would only
-    // slow it down, so the keys are checked once at the end instead.
-    execSql(db, "PRAGMA foreign_keys = OFF");
+    BulkLoad load(db);
     try {
         execSql(db, "BEGIN IMMEDIATE");
+        const QStringList orderObjects = setAsideOrderObjects(db);
         Seeder(db, options, now).run();
+        for (const QString& sql : orderObjects) execSql(db, sql.toUtf8().constData());
+        recountCalls(db);
         if (scalar(db, "SELECT count(*) FROM pragma_foreign_key_check") > 0)
             throw Error("seedDemo: generated rows break a foreign key");
         execSql(db, "COMMIT");
     } catch (...) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        execSql(db, "PRAGMA foreign_keys = ON");
         throw;
     }
-    execSql(db, "PRAGMA foreign_keys = ON");
 }
 
 }  // namespace db

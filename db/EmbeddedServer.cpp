@@ -7,6 +7,7 @@
 #include <QHash>
 #include <strings.h>
 #include <cstring>
+#include <vector>
 
 #include "db/Error.h"
 #include "db/Files.h"
@@ -14,6 +15,7 @@
 #include "db/Functions.h"
 #include "db/Procedures.h"
 #include "db/Schema.h"
+#include "db/SharedTexts.h"
 #include "db/Translate.h"
 
 namespace db {
@@ -47,7 +49,7 @@ ColumnType typeFromDeclared(const char* decl, int storage) {
 
 // The stored "yyyy-MM-dd HH:mm:ss", read field by field: QDateTime::fromString costs twenty
 // times more, and a found caller reads six of these per keystroke.
-QDateTime parseStoredMoment(const char* p, int n) {
+QDateTime parseStoredMoment(const char* p, qsizetype n) {
     if (n != 19 && n != 10) return {};
     int f[6] = {0, 0, 0, 0, 0, 0};
     static const int starts[6] = {0, 5, 8, 11, 14, 17};
@@ -82,7 +84,7 @@ QVariant readValue(sqlite3_stmt* st, int i, ColumnType type) {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             const int bytes = sqlite3_column_bytes(st, i);
             if (type == ColumnType::DateTime) {
-                const QDateTime dt = parseStoredMoment(text, bytes);
+                const QDateTime dt = storedDateTime(QByteArrayView(text, bytes));
                 if (dt.isValid()) return dt;
             }
             return QString::fromUtf8(text, bytes);
@@ -132,6 +134,10 @@ void bindValue(sqlite3* db, sqlite3_stmt* st, int pos, const QVariant& v) {
 }
 
 }  // namespace
+
+QDateTime storedDateTime(QByteArrayView text) {
+    return text.data() ? parseStoredMoment(text.data(), text.size()) : QDateTime();
+}
 
 // Prepared statements by SQLite text: a keystroke lookup never parses SQL again.
 class StatementCache {
@@ -233,7 +239,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::open(const QString& file, bool c
     installFunctions(handle);
     // Several seats share the file: readers never block the writer, and a committed order
     // survives a power loss.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536"}) {
         char* err = nullptr;
         if (sqlite3_exec(handle, pragma, nullptr, nullptr, &err) != SQLITE_OK) {
             const QString text = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(handle));
@@ -258,6 +264,10 @@ ResultSet EmbeddedServer::exec(const QString& sqliteText, const QVector<QVariant
     ResultSet rs;
     const int ncols = sqlite3_column_count(st);
     bool typed = false;
+    // A long result (a whole table read at start-up, a registry) shares each text its rows repeat;
+    // a short one, such as a keystroke's lookup, is read as it comes.
+    constexpr qsizetype kShareFromRow = 64;
+    std::vector<SharedTexts> shared;
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) break;
@@ -269,8 +279,18 @@ ResultSet EmbeddedServer::exec(const QString& sqliteText, const QVector<QVariant
                                  typeFromDeclared(sqlite3_column_decltype(st, i), sqlite3_column_type(st, i))};
             typed = true;
         }
-        QVector<QVariant> row(ncols);
-        for (int i = 0; i < ncols; ++i) row[i] = readValue(st, i, rs.columns[i].type);
+        if (rs.rows.size() == kShareFromRow) shared.resize(size_t(ncols));
+        QVector<QVariant> row;
+        row.reserve(ncols);
+        for (int i = 0; i < ncols; ++i) {
+            if (!shared.empty() && sqlite3_column_type(st, i) == SQLITE_TEXT &&
+                rs.columns[i].type != ColumnType::DateTime) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                row.emplace_back(shared[size_t(i)].text(QByteArrayView(text, sqlite3_column_bytes(st, i))));
+            } else {
+                row.emplace_back(readValue(st, i, rs.columns[i].type));
+            }
+        }
         rs.rows.push_back(std::move(row));
     }
     if (!typed && ncols > 0) {

@@ -2,6 +2,8 @@
 // The embedded stand-in for the company's SQL Server: one SQLite connection that accepts the
 // program's T-SQL texts (top n, exec/procedure calls, dbo. prefixes, year/day/month dates),
 // runs views as SQLite views and procedures as registered C++ functions.
+#include <QByteArrayView>
+#include <QDateTime>
 #include <memory>
 
 #include "db/ResultSet.h"
@@ -13,7 +15,7 @@ namespace db {
 class StatementCache;
 
 class EmbeddedServer {
-public:
+  public:
     // Opens (and creates, when create is true) the database file, applies the connection
     // pragmas, installs the collation functions and brings the schema up to date.
     // Throws db::Error with SQLite's text when the file cannot be opened or used.
@@ -42,7 +44,7 @@ public:
     // Internal: statement execution shared by the translator and the procedures.
     ResultSet exec(const QString& sqliteText, const QVector<QVariant>& values);
 
-private:
+  private:
     EmbeddedServer(sqlite3* db, QString file);
     sqlite3* db_ = nullptr;
     QString file_;
@@ -52,5 +54,9 @@ private:
 // Date-time column values are stored as text in this form
 // (local time).
 inline constexpr const char* kStoredDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+// A stored date-time text ("yyyy-MM-dd HH:mm:ss", or a date alone) as a date-time; invalid when
+// the text is not one.
+QDateTime storedDateTime(QByteArrayView text);
 
 }  // namespace db

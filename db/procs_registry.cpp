@@ -1,7 +1,11 @@
 // Stand-in procedures of the order follow-up and the registry windows.
+#include <QHash>
+
 #include "db/Error.h"
 #include "db/ProcHelpers.h"
 #include "db/Procedures.h"
+#include "db/RowScan.h"
+#include "db/SharedTexts.h"
 
 namespace db {
 namespace {
@@ -45,29 +49,115 @@ void addOrderProcedures(ProcedureRegistry& r) {
     });
 }
 
+// SQLite's trim and rtrim: blanks only, not every white space.
+QString rtrimBlanks(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ') --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+QString trimBlanks(const QString& s) {
+    qsizetype from = 0;
+    while (from < s.size() && s[from] == u' ') ++from;
+    return rtrimBlanks(from ? s.mid(from) : s);
+}
+
+// Names of a small table by key: the first column the key, the others the values.
+class NamesByKey {
+  public:
+    NamesByKey(ProcContext& c, const char* sql) {
+        RowScan scan(c, sql);
+        while (scan.next()) {
+            if (!scan.isInteger(0)) continue;
+            QVector<QVariant> values;
+            for (int i = 1; i < scan.columns(); ++i) values << scan.value(i);
+            const qint64 key = scan.integer(0);
+            if (key >= 0 && key < kDense) {
+                if (key >= dense_.size()) dense_.resize(key + 1);
+                dense_[key] = std::move(values);
+            } else {
+                sparse_.insert(key, std::move(values));
+            }
+        }
+    }
+    // The value-th value of the row the column of the scan names; null for none.
+    QVariant at(const RowScan& s, int column, int value) const {
+        if (!s.isInteger(column)) return {};
+        const qint64 key = s.integer(column);
+        const QVector<QVariant>* found = nullptr;
+        if (key >= 0 && key < kDense) {
+            found = key < dense_.size() ? &dense_[key] : nullptr;
+        } else if (const auto it = sparse_.constFind(key); it != sparse_.cend()) {
+            found = &*it;
+        }
+        return found && value < found->size() ? found->at(value) : QVariant();
+    }
+
+  private:
+    static constexpr qint64 kDense = 1 << 20;  // keys that are row numbers index a table
+    QVector<QVector<QVariant>> dense_;
+    QHash<qint64, QVector<QVariant>> sparse_;
+};
+
+// The customer list. It reads the customers in name order (ix_cliente_nome) and looks the names
+// of what they refer to up here: streets, neighbourhoods, cities, categories and operators are
+// few next to the customers, and each of their names is one value shared by every row that shows
+// it. The count of calls is the telephone's row of tb_chamadas_telefone. Rows as the statement
+//   SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, trim(coalesce(rtrim(l.NOME_LOGRADOURO), '')
+//          || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), '')), c.COMPLEMENTO, c.ANTIGA, b.BAIRRO,
+//          cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, c.REFERENCIA, <the telephone when it
+//          has orders>, <their count, 0 without>, b.PONTO, c.UF
+//   FROM cliente c LEFT JOIN each of them ORDER BY c.NOME, c.TELEFONE
+// would give them.
+Rows customerList(ProcContext& c) {
+    const NamesByKey streets(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO FROM logradouro");
+    const NamesByKey neighbourhoods(c, "SELECT ID_BAIRRO, BAIRRO, PONTO FROM bairro");
+    const NamesByKey cities(c, "SELECT id_cidade, cidade FROM cidade");
+    const NamesByKey categories(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone");
+    const NamesByKey operators(c, "SELECT id_usuario, usuario FROM usuario");
+    SharedTexts complements, oldNumbers, postcodes, references, states;
+
+    Rows rows;
+    RowScan s(c,
+              "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
+              "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA, ch.chamadas "
+              "FROM cliente c INDEXED BY ix_cliente_nome "
+              "LEFT JOIN tb_chamadas_telefone ch ON ch.telefone = c.TELEFONE ORDER BY c.NOME, c.TELEFONE");
+    while (s.next()) {
+        const QVariant streetName = streets.at(s, 2, 1);
+        QString address = streetName.isNull() ? QString() : rtrimBlanks(streetName.toString());
+        const QString number = s.isNull(3) ? QString() : rtrimBlanks(s.text(3));
+        if (!number.isEmpty()) address += QStringLiteral(", ") + number;
+        const qint64 calls = s.isNull(14) ? 0 : s.integer(14);
+        QVector<QVariant> row;
+        row.reserve(17);
+        row.emplace_back(s.value(12, true));
+        row.emplace_back(s.value(0));
+        row.emplace_back(s.value(1));
+        row.emplace_back(streets.at(s, 2, 0));
+        row.emplace_back(trimBlanks(address));
+        row.emplace_back(s.value(4, complements));
+        row.emplace_back(s.value(5, oldNumbers));
+        row.emplace_back(neighbourhoods.at(s, 6, 0));
+        row.emplace_back(cities.at(s, 7, 0));
+        row.emplace_back(s.value(9, postcodes));
+        row.emplace_back(categories.at(s, 10, 0));
+        row.emplace_back(operators.at(s, 11, 0));
+        row.emplace_back(s.value(13, references));
+        row.emplace_back(calls > 0 ? s.value(0) : QVariant());
+        row.emplace_back(qlonglong(calls));
+        row.emplace_back(neighbourhoods.at(s, 6, 1));
+        row.emplace_back(s.value(8, states));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 void addCustomerAndStreetProcedures(ProcedureRegistry& r) {
     // Every customer, by name, with the number of orders taken from the customer's telephone.
     // TELEFONE_1 is the number under which those orders were found (null for a customer who
     // never called).
-    r.add("proc_consulta_DadosCliente", [](ProcContext& c) -> Rows {
-        return c
-            .query(
-                "SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, "
-                "trim(coalesce(rtrim(l.NOME_LOGRADOURO), '') || coalesce(', ' || "
-                "nullif(rtrim(c.NUMERO), ''), '')), "
-                "c.COMPLEMENTO, c.ANTIGA, b.BAIRRO, cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, "
-                "c.REFERENCIA, pc.telefone, coalesce(pc.chamadas, 0), b.PONTO, c.UF "
-                "FROM cliente c "
-                "LEFT JOIN logradouro l ON l.ID_LOGRADOURO = c.ID_LOGRADOURO "
-                "LEFT JOIN bairro b ON b.ID_BAIRRO = c.ID_BAIRRO "
-                "LEFT JOIN cidade cd ON cd.id_cidade = c.ID_CIDADE "
-                "LEFT JOIN categoria_telefone ct ON ct.id_categoria = c.ID_CATEGORIA "
-                "LEFT JOIN usuario u ON u.id_usuario = c.ID_USUARIO "
-                "LEFT JOIN (SELECT telefone, count(*) AS chamadas FROM pedido GROUP BY telefone) pc "
-                "       ON pc.telefone = c.TELEFONE "
-                "ORDER BY c.NOME, c.TELEFONE")
-            .rows;
-    });
+    r.add("proc_consulta_DadosCliente", [](ProcContext& c) -> Rows { return customerList(c); });
 
     // Streets whose address (kind and name, "RUA T-25") or whose name alone matches the pattern,
     // so that a street's name picked from the list finds it again. The pattern keeps the

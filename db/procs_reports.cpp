@@ -18,11 +18,14 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
 #include "db/ProcHelpers.h"
 #include "db/Procedures.h"
+#include "db/RowScan.h"
 
 namespace db {
 namespace {
@@ -45,96 +48,280 @@ constexpr int kClientesFrequentes = 200;
 
 constexpr qint64 kNoKey = std::numeric_limits<qint64>::min();  // a null key
 
+using StoredMoment = std::array<char, 19>;  // a datacad as stored
+
 struct Tally {
-    qint64 orders = 0;
+    qint64 key = kNoKey;
+    qint64 orders = 0;     // 0: an empty slot
     qint64 units = 0;      // fares, in ten-thousandths
     qint64 lastOrder = 0;  // id_pedido of the latest order
 };
 
-using StoredMoment = std::array<char, 19>;  // a datacad as stored
+// The tallies of one summary by key. A year is a million orders, each one a lookup here: keys
+// that are row numbers (neighbourhoods, streets, couriers) index a table directly, others
+// (telephones) go to an open-addressing hash table.
+class Tallies {
+  public:
+    explicit Tallies(bool keepLatest = false) : keepLatest_(keepLatest) { resizeHash(64); }
 
-struct Tallies {
-    QHash<qint64, Tally> byKey;
-    QHash<qint64, StoredMoment> latest;  // when asked for: each key's latest order
-    qint64 orders = 0;                   // every order counted
+    // One more order of key; moment is its datacad, kept for the latest when asked for.
+    void add(qint64 key, qint64 units, qint64 order, QByteArrayView moment = {}) {
+        Tally& t = slot(key);
+        if (t.orders == 0) {
+            t.key = key;
+            ++size_;
+        }
+        ++t.orders;
+        t.units += units;
+        // Entries come in time order: the one seen last is the latest.
+        t.lastOrder = order;
+        if (keepLatest_ && moment.size() == qsizetype(sizeof(StoredMoment)))
+            std::memcpy(latestOf(t).data(), moment.data(), sizeof(StoredMoment));
+        ++orders;
+    }
+    const Tally* get(qint64 key) const {
+        const Tally* t = nullptr;
+        if (isDense(key))
+            t = key < qint64(dense_.size()) ? &dense_[size_t(key)] : nullptr;
+        else
+            t = &hashed_[size_t(find(key))];
+        return t && t->orders ? t : nullptr;
+    }
+    template <typename F>
+    void forEach(F f) const {
+        for (const Tally& t : dense_)
+            if (t.orders) f(t);
+        for (const Tally& t : hashed_)
+            if (t.orders) f(t);
+    }
+    // The datacad of the latest order of t (a tally of this table), as stored; null if not kept.
+    QVariant latestMoment(const Tally& t) const {
+        if (!keepLatest_) return {};
+        const StoredMoment& m = const_cast<Tallies*>(this)->latestOf(t);
+        if (!m[0]) return {};
+        return storedMoment(QString::fromLatin1(m.data(), qsizetype(m.size())));
+    }
+    qsizetype size() const { return size_; }
+    qint64 orders = 0;  // every order counted
+
+  private:
+    static constexpr qint64 kDense = 1 << 20;
+    static bool isDense(qint64 key) { return key >= 0 && key < kDense; }
+
+    Tally& slot(qint64 key) {
+        if (isDense(key)) {
+            if (key >= qint64(dense_.size())) {
+                dense_.resize(size_t(std::max<qint64>(key + 1, qint64(dense_.size()) * 2)));
+                if (keepLatest_) denseLatest_.resize(dense_.size());
+            }
+            return dense_[size_t(key)];
+        }
+        if ((hashedSize_ + 1) * 4 > qsizetype(hashed_.size()) * 3) growHash();
+        Tally& t = hashed_[size_t(find(key))];
+        if (t.orders == 0) ++hashedSize_;
+        return t;
+    }
+    StoredMoment& latestOf(const Tally& t) {
+        if (&t >= dense_.data() && &t < dense_.data() + dense_.size())
+            return denseLatest_[size_t(&t - dense_.data())];
+        return hashedLatest_[size_t(&t - hashed_.data())];
+    }
+    qsizetype find(qint64 key) const {
+        const qsizetype mask = qsizetype(hashed_.size()) - 1;
+        qsizetype i = qsizetype((quint64(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (hashed_[size_t(i)].orders && hashed_[size_t(i)].key != key) i = (i + 1) & mask;
+        return i;
+    }
+    void resizeHash(size_t n) {
+        hashed_.assign(n, Tally{});
+        if (keepLatest_) hashedLatest_.assign(n, StoredMoment{});
+    }
+    void growHash() {
+        const std::vector<Tally> old = std::move(hashed_);
+        const std::vector<StoredMoment> oldLatest = std::move(hashedLatest_);
+        resizeHash(old.size() * 2);
+        for (size_t i = 0; i < old.size(); ++i) {
+            if (!old[i].orders) continue;
+            const qsizetype at = find(old[i].key);
+            hashed_[size_t(at)] = old[i];
+            if (keepLatest_) hashedLatest_[size_t(at)] = oldLatest[i];
+        }
+    }
+    bool keepLatest_;
+    std::vector<Tally> dense_, hashed_;
+    std::vector<StoredMoment> denseLatest_, hashedLatest_;
+    qsizetype size_ = 0, hashedSize_ = 0;
 };
 
-enum class Latest { Skip, Keep };
+// What a tally keeps of each key's latest order besides the count and the fares.
+enum class Latest { Nothing, Order, Moment };
 
 // Adds up the orders of the period per value of keyColumn (a column of the index), keeping
 // only those that also meet condition (on the index's columns, may be empty).
 Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, const QString& to,
-                    const char* condition = "", Latest latest = Latest::Skip) {
-    const bool keepLatest = latest == Latest::Keep;
-    const QByteArray sql =
-        QByteArray("SELECT ") + keyColumn + ", VALOR, id_pedido" + (keepLatest ? ", datacad" : "") +
-        " FROM pedido INDEXED BY ix_pedido_estatistica WHERE datacad BETWEEN ?1 AND ?2" + condition;
-    sqlite3* db = c.server().handle();
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
-        throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, &sqlite3_finalize);
-    const QByteArray first = from.toUtf8(), last = to.toUtf8();
-    sqlite3_bind_text(raw, 1, first.constData(), int(first.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(raw, 2, last.constData(), int(last.size()), SQLITE_TRANSIENT);
-
-    Tallies out;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        const qint64 key = sqlite3_column_type(raw, 0) == SQLITE_NULL ? kNoKey : sqlite3_column_int64(raw, 0);
-        Tally& t = out.byKey[key];
-        ++t.orders;
-        t.units += std::llround(sqlite3_column_double(raw, 1) * 10000.0);
-        // Entries come in time order: the one seen last is the latest.
-        t.lastOrder = sqlite3_column_int64(raw, 2);
-        if (keepLatest) {
-            const auto* moment = reinterpret_cast<const char*>(sqlite3_column_text(raw, 3));
-            StoredMoment& m = out.latest[key];
-            if (moment && sqlite3_column_bytes(raw, 3) == int(m.size()))
-                std::memcpy(m.data(), moment, m.size());
-        }
-        ++out.orders;
-    }
-    if (rc != SQLITE_DONE) throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
+                    Latest latest = Latest::Nothing, const char* condition = "") {
+    const bool withOrder = latest != Latest::Nothing, withMoment = latest == Latest::Moment;
+    RowScan scan(c, QByteArray("SELECT ") + keyColumn + ", VALOR" + (withOrder ? ", id_pedido" : "") +
+                     (withMoment ? ", datacad" : "") +
+                     " FROM pedido INDEXED BY ix_pedido_estatistica WHERE datacad BETWEEN ?1 AND ?2" +
+                     condition);
+    scan.bind(1, from);
+    scan.bind(2, to);
+    Tallies out(withMoment);
+    while (scan.next())
+        out.add(scan.isNull(0) ? kNoKey : scan.integer(0), scan.units(1), withOrder ? scan.integer(2) : 0,
+                withMoment ? scan.bytes(3) : QByteArrayView());
     return out;
 }
 
-// One summary row: its key columns, then QT_PEDIDOS, VL_TOTAL and PERCENTUAL, the row's share
-// of the orders counted, in percent with two decimals.
-QVector<QVariant> summaryRow(QVector<QVariant> keys, const Tally& t, qint64 counted) {
-    const double share = counted ? 100.0 * double(t.orders) / double(counted) : 0.0;
-    keys << t.orders << money(t.units) << std::round(share * 100.0) / 100.0;
-    return keys;
+double share(const Tally& t, qint64 counted) {
+    const double percent = counted ? 100.0 * double(t.orders) / double(counted) : 0.0;
+    return std::round(percent * 100.0) / 100.0;
 }
 
-QVariant latestMoment(const Tallies& tallies, qint64 key) {
-    const auto m = tallies.latest.constFind(key);
-    if (m == tallies.latest.cend() || !(*m)[0]) return {};
-    return storedMoment(QString::fromLatin1(m->data(), qsizetype(m->size())));
+void appendTotals(QVector<QVariant>& row, const Tally& t, qint64 counted) {
+    row.emplace_back(t.orders);
+    row.emplace_back(money(t.units));
+    row.emplace_back(share(t, counted));
 }
 
-// The busiest first; ties by the first key column, numbers as numbers.
+QVector<QVariant> summaryRow(const QVector<QVariant>& keys, const Tally& t, qint64 counted) {
+    QVector<QVariant> row;
+    row.reserve(keys.size() + 3);
+    row << keys;
+    appendTotals(row, t, counted);
+    return row;
+}
+
+// The order of first key columns among themselves: numbers as numbers, texts (and nulls, as
+// empty texts) as texts; the rank of each value, equal values equal ranks.
+QVector<qint64> firstColumnRanks(const QVector<const QVector<QVariant>*>& rows) {
+    QVector<qint64> ranks(rows.size());
+    bool texts = false;
+    for (const auto* r : rows) texts = texts || r->value(0).typeId() == QMetaType::QString;
+    if (!texts) {
+        for (int i = 0; i < rows.size(); ++i) ranks[i] = rows[i]->value(0).toLongLong();
+        return ranks;
+    }
+    QHash<QString, qint64> rankOf;
+    for (const auto* r : rows) rankOf.insert(r->value(0).toString(), 0);
+    QStringList distinct = rankOf.keys();
+    std::sort(distinct.begin(), distinct.end());
+    for (int i = 0; i < distinct.size(); ++i) rankOf[distinct[i]] = i;
+    for (int i = 0; i < rows.size(); ++i) ranks[i] = rankOf.value(rows[i]->value(0).toString());
+    return ranks;
+}
+
+// The busiest first; ties by the first key column, numbers as numbers, then by key.
 Rows busiestFirst(Rows rows, int countColumn) {
-    const auto before = [](const QVariant& a, const QVariant& b) {
-        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-            return a.toString() < b.toString();
-        return a.toLongLong() < b.toLongLong();
-    };
-    std::stable_sort(rows.begin(), rows.end(), [countColumn, before](const auto& a, const auto& b) {
-        const qint64 x = a[countColumn].toLongLong(), y = b[countColumn].toLongLong();
-        return x != y ? x > y : before(a[0], b[0]);
+    QVector<const QVector<QVariant>*> view;
+    for (const auto& r : rows) view << &r;
+    const QVector<qint64> rank = firstColumnRanks(view);
+    QVector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const qint64 x = rows[a][countColumn].toLongLong(), y = rows[b][countColumn].toLongLong();
+        return x != y ? x > y : rank[a] < rank[b];
     });
-    return rows;
+    Rows out;
+    out.reserve(rows.size());
+    for (int i : order) out.push_back(std::move(rows[i]));
+    return out;
 }
 
-// Names of a dimension table by key: the first column the key, the others the row.
-QHash<qint64, QVector<QVariant>> namesBy(ProcContext& c, const QByteArray& sql) {
+// Names of a dimension table by key: the first column the key, the others the row. Rows of
+// keys the tallies do not hold are skipped unread.
+QHash<qint64, QVector<QVariant>> namesBy(ProcContext& c, const QByteArray& sql,
+                                         const Tallies* only = nullptr) {
     QHash<qint64, QVector<QVariant>> out;
-    for (auto& row : c.query(QString::fromUtf8(sql)).rows) {
-        const qint64 key = row.takeFirst().toLongLong();
+    RowScan scan(c, sql);
+    while (scan.next()) {
+        const qint64 key = scan.integer(0);
+        if (only && !only->get(key)) continue;
+        QVector<QVariant> row;
+        row.reserve(scan.columns() - 1);
+        for (int i = 1; i < scan.columns(); ++i) row << scan.value(i);
         out.insert(key, std::move(row));
     }
     return out;
+}
+
+// PRS_REL_LOGRADOURO's rows. A month's orders name most of the city's streets: the rows are made
+// straight from the streets read, each kind and neighbourhood made into text once, and put in
+// order as byNamedKey does (busiest first, ties by kind, then by key).
+Rows streetSummary(ProcContext& c, const Tallies& tallies) {
+    QHash<qint64, QVariant> neighbourhoods;
+    RowScan b(c, "SELECT ID_BAIRRO, BAIRRO FROM bairro");
+    while (b.next()) neighbourhoods.insert(b.integer(0), b.value(1));
+
+    QVector<QByteArray> kindBytes;
+    QVector<QVariant> kindTexts;  // by kind number; a null kind has none
+    const auto kindOf = [&](const RowScan& s) {
+        if (s.isNull(1)) return -1;
+        const QByteArrayView bytes = s.bytes(1);
+        const auto known = std::find(kindBytes.cbegin(), kindBytes.cend(), bytes);
+        if (known != kindBytes.cend()) return int(known - kindBytes.cbegin());
+        kindBytes << bytes.toByteArray();
+        kindTexts << QVariant(QString::fromUtf8(bytes));
+        return int(kindBytes.size()) - 1;
+    };
+    struct Street {
+        const Tally* tally;
+        int kind;
+        QString name;
+        QVariant neighbourhood;
+    };
+    QVector<Street> streets;
+    streets.reserve(tallies.size());
+    Tally named;
+    RowScan s(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO FROM logradouro");
+    while (s.next()) {
+        const Tally* t = tallies.get(s.integer(0));
+        if (!t) continue;
+        streets.push_back({t, kindOf(s), s.isNull(2) ? QString() : s.text(2),
+                           s.isNull(3) ? QVariant() : neighbourhoods.value(s.integer(3))});
+        named.orders += t->orders;
+        named.units += t->units;
+    }
+    // Kinds compare as texts, a null kind as an empty text.
+    QVector<int> byText(kindTexts.size() + 1);
+    std::iota(byText.begin(), byText.end(), -1);
+    const auto text = [&](int kind) { return kind < 0 ? QString() : kindTexts[kind].toString(); };
+    std::stable_sort(byText.begin(), byText.end(), [&](int x, int y) { return text(x) < text(y); });
+    QVector<int> rank(kindTexts.size() + 1);
+    for (int r = 0; r < byText.size(); ++r)
+        rank[byText[r] + 1] = r > 0 && text(byText[r]) == text(byText[r - 1]) ? rank[byText[r - 1] + 1] : r;
+    struct Place {
+        qint64 orders, rank, key;
+        int street;
+    };
+    QVector<Place> order;
+    order.reserve(streets.size());
+    for (int i = 0; i < streets.size(); ++i)
+        order.push_back({streets[i].tally->orders, rank[streets[i].kind + 1], streets[i].tally->key, i});
+    std::sort(order.begin(), order.end(), [](const Place& x, const Place& y) {
+        if (x.orders != y.orders) return x.orders > y.orders;
+        return x.rank != y.rank ? x.rank < y.rank : x.key < y.key;
+    });
+    Rows rows;
+    rows.reserve(streets.size() + 1);
+    for (const Place& p : order) {
+        Street& street = streets[p.street];
+        QVector<QVariant> row;  // built in place: copies of variants cost more than the rest
+        row.reserve(6);
+        row.emplace_back(street.kind < 0 ? QVariant() : kindTexts[street.kind]);
+        row.emplace_back(street.name.isNull() ? QVariant() : QVariant(std::move(street.name)));
+        row.emplace_back(street.neighbourhood);
+        appendTotals(row, *street.tally, tallies.orders);
+        rows.push_back(std::move(row));
+    }
+    Tally rest;
+    rest.orders = tallies.orders - named.orders;
+    tallies.forEach([&rest](const Tally& t) { rest.units += t.units; });
+    rest.units -= named.units;
+    if (rest.orders > 0)
+        rows << summaryRow({QVariant(), QString("NÃO INFORMADO"), QVariant()}, rest, tallies.orders);
+    return rows;
 }
 
 using SummaryBody = std::function<Rows(ProcContext&, const QString& from, const QString& to)>;
@@ -148,22 +335,41 @@ void summary(ProcedureRegistry& r, const char* name, SummaryBody body) {
     });
 }
 
-// A summary by one key column: known keys get their names, the others share one row under
-// `unknown`, last.
+// A summary by one key column: known keys get their names, the busiest first (ties by the
+// first name column, then by key); the others share one row under `unknown`, last.
 Rows byNamedKey(const Tallies& tallies, const QHash<qint64, QVector<QVariant>>& names,
                 const QVector<QVariant>& unknown) {
-    Rows rows;
+    struct Named {
+        const Tally* tally;
+        const QVector<QVariant>* name;
+    };
+    QVector<Named> known;
+    QVector<const QVector<QVariant>*> nameRows;
+    known.reserve(tallies.size());
+    nameRows.reserve(tallies.size());
     Tally rest;
-    for (auto it = tallies.byKey.cbegin(); it != tallies.byKey.cend(); ++it) {
-        const auto name = names.constFind(it.key());
+    tallies.forEach([&](const Tally& t) {
+        const auto name = names.constFind(t.key);
         if (name == names.cend()) {
-            rest.orders += it->orders;
-            rest.units += it->units;
-            continue;
+            rest.orders += t.orders;
+            rest.units += t.units;
+            return;
         }
-        rows << summaryRow(*name, *it, tallies.orders);
-    }
-    rows = busiestFirst(std::move(rows), int(unknown.size()));
+        known.push_back({&t, &*name});
+        nameRows.push_back(&*name);
+    });
+    const QVector<qint64> rank = firstColumnRanks(nameRows);
+    QVector<int> order(known.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const qint64 x = known[a].tally->orders, y = known[b].tally->orders;
+        if (x != y) return x > y;
+        if (rank[a] != rank[b]) return rank[a] < rank[b];
+        return known[a].tally->key < known[b].tally->key;
+    });
+    Rows rows;
+    rows.reserve(known.size() + 1);
+    for (int i : order) rows << summaryRow(*known[i].name, *known[i].tally, tallies.orders);
     if (rest.orders > 0) rows << summaryRow(unknown, rest, tallies.orders);
     return rows;
 }
@@ -215,12 +421,7 @@ void addOrderSummaries(ProcedureRegistry& r) {
     });
 
     summary(r, "PRS_REL_LOGRADOURO", [](ProcContext& c, const QString& from, const QString& to) {
-        return byNamedKey(tallyOrders(c, "id_logradouro", from, to),
-                          namesBy(c,
-                                  "SELECT l.ID_LOGRADOURO, l.LOGRADOURO, l.NOME_LOGRADOURO, "
-                                  "b.BAIRRO FROM logradouro l "
-                                  "LEFT JOIN bairro b ON b.ID_BAIRRO = l.ID_BAIRRO"),
-                          {QString(), "NÃO INFORMADO", QString()});
+        return streetSummary(c, tallyOrders(c, "id_logradouro", from, to));
     });
 
     // A sector is the stand (PONTO) that groups neighbourhoods.
@@ -230,13 +431,13 @@ void addOrderSummaries(ProcedureRegistry& r) {
                                      "SELECT ID_BAIRRO, "
                                      "coalesce(nullif(trim(PONTO), ''), 'SEM SETOR') FROM bairro");
         QMap<QString, QPair<Tally, int>> bySector;
-        for (auto it = byBairro.byKey.cbegin(); it != byBairro.byKey.cend(); ++it) {
-            const QString sector = sectors.value(it.key(), {QString("NÃO INFORMADO")}).value(0).toString();
+        byBairro.forEach([&](const Tally& b) {
+            const QString sector = sectors.value(b.key, {QString("NÃO INFORMADO")}).value(0).toString();
             auto& [t, neighbourhoods] = bySector[sector];
-            t.orders += it->orders;
-            t.units += it->units;
+            t.orders += b.orders;
+            t.units += b.units;
             ++neighbourhoods;
-        }
+        });
         Rows rows;
         for (auto it = bySector.cbegin(); it != bySector.cend(); ++it)
             rows << summaryRow({it.key(), it->second}, it->first, byBairro.orders);
@@ -251,37 +452,47 @@ void addOrderSummaries(ProcedureRegistry& r) {
 
     // Each public telephone that called, with the customer registered on it, if any.
     summary(r, "PROC_RELTELEFONE_PUBLICO", [](ProcContext& c, const QString& from, const QString& to) {
-        const Tallies tallies = tallyOrders(c, "telefone", from, to, kPublicCategory, Latest::Keep);
+        const Tallies tallies = tallyOrders(c, "telefone", from, to, Latest::Moment, kPublicCategory);
         const auto customers =
-            namesBy(c, QByteArray("SELECT cl.TELEFONE, cl.NOME, b.BAIRRO "
-                                  "FROM cliente cl "
-                                  "LEFT JOIN bairro b ON b.ID_BAIRRO = cl.ID_BAIRRO "
-                                  "WHERE 1 = 1") +
-                           QByteArray(kPublicCategory).replace("ID_CATEGORIA", "cl.ID_CATEGORIA"));
+            namesBy(c,
+                    QByteArray("SELECT cl.TELEFONE, cl.NOME, b.BAIRRO "
+                               "FROM cliente cl "
+                               "LEFT JOIN bairro b ON b.ID_BAIRRO = cl.ID_BAIRRO "
+                               "WHERE 1 = 1") +
+                        QByteArray(kPublicCategory).replace("ID_CATEGORIA", "cl.ID_CATEGORIA"),
+                    &tallies);
         Rows rows;
-        for (auto it = tallies.byKey.cbegin(); it != tallies.byKey.cend(); ++it) {
-            const QVector<QVariant> who = customers.value(it.key(), {QVariant(), QVariant()});
-            rows << summaryRow({it.key() == kNoKey ? QVariant() : QVariant(it.key()), who[0], who[1],
-                                latestMoment(tallies, it.key())},
-                               *it, tallies.orders);
-        }
+        tallies.forEach([&](const Tally& t) {
+            const QVector<QVariant> who = customers.value(t.key, {QVariant(), QVariant()});
+            rows << summaryRow(
+                {t.key == kNoKey ? QVariant() : QVariant(t.key), who[0], who[1], tallies.latestMoment(t)}, t,
+                tallies.orders);
+        });
         return busiestFirst(std::move(rows), 4);
     });
 
     // The most frequent registered callers.
     summary(r, "PRS_REL_CLIENTE_PEDIDO", [](ProcContext& c, const QString& from, const QString& to) {
-        const Tallies tallies = tallyOrders(c, "telefone", from, to);
-        QVector<QPair<qint64, const Tally*>> callers;
-        callers.reserve(tallies.byKey.size());
-        for (auto it = tallies.byKey.cbegin(); it != tallies.byKey.cend(); ++it)
-            if (it.key() != kNoKey) callers.push_back({it.key(), &*it});
-        std::sort(callers.begin(), callers.end(), [](const auto& a, const auto& b) {
-            return a.second->orders != b.second->orders ? a.second->orders > b.second->orders
-                                                        : a.first < b.first;
+        const Tallies tallies = tallyOrders(c, "telefone", from, to, Latest::Order);
+        QVector<const Tally*> callers;
+        callers.reserve(tallies.size());
+        tallies.forEach([&callers](const Tally& t) {
+            if (t.key != kNoKey) callers.push_back(&t);
         });
+        const auto busier = [](const Tally* a, const Tally* b) {
+            return a->orders != b->orders ? a->orders > b->orders : a->key < b->key;
+        };
         Rows rows;
-        for (const auto& [phone, tally] : callers) {
-            if (rows.size() == kClientesFrequentes) break;
+        // Most callers are passed over: only as many as the list may need are put in order, the
+        // rest only when some of them turn out not to be registered.
+        qsizetype sorted = 0;
+        for (qsizetype i = 0; i < callers.size() && rows.size() < kClientesFrequentes; ++i) {
+            if (i == sorted) {
+                sorted = std::min(callers.size(), std::max<qsizetype>(2 * sorted, kClientesFrequentes));
+                std::partial_sort(callers.begin() + i, callers.begin() + sorted, callers.end(), busier);
+            }
+            const Tally* tally = callers[i];
+            const qint64 phone = tally->key;
             const auto found = c.query(
                                     "SELECT cl.NOME, ct.categoria_telefone FROM cliente cl "
                                     "LEFT JOIN categoria_telefone ct ON ct.id_categoria = cl.ID_CATEGORIA "
@@ -317,35 +528,49 @@ QString courierSituation(qint64 balanceUnits, const QVariant& leftAt, const QStr
 void addCourierSummaries(ProcedureRegistry& r) {
     // Per courier with rentals or payments in the period: the rentals, the money received
     // from him (revenue entries of the cash book in his name) and his standing at its end.
+    // Each table is read once for the period and added up here, not once per courier.
     r.add("Prc_Extrato_Motoqueiro", [](ProcContext& c) -> Rows {
         QString from, to;
         if (!period(c, 0, &from, &to)) return {};
-        const ResultSet rs = c.query(
-            "SELECT m.Nr_Matricula, "
-            "(SELECT count(*) FROM tb_locacao_radio l "
-            " WHERE l.Nr_Matricula = m.Nr_Matricula AND l.Dt_Locacao BETWEEN ?1 AND ?2), "
-            "(SELECT money_sum(cm.Vl_Lancamento) FROM tb_caixa_movimento cm "
-            " JOIN tb_tipo_lancamento tl ON tl.id_tipo_lancamento = cm.Id_Tipo_Lancamento "
-            " WHERE cm.Nr_Matricula = m.Nr_Matricula AND tl.fl_receita = 1 "
-            " AND cm.Dt_Lancamento BETWEEN ?1 AND ?2), "
-            "(SELECT money_sum(CASE WHEN mm.Fl_Credito THEN mm.Vl_Movimento ELSE -mm.Vl_Movimento END) "
-            " FROM tb_motoqueiro_movimento mm "
-            " WHERE mm.Nr_Matricula = m.Nr_Matricula AND mm.Dt_Movimento <= ?2), "
-            "m.Dt_Saida "
-            "FROM tb_motoqueiro m "
-            "WHERE m.Nr_Matricula IN (SELECT Nr_Matricula FROM tb_locacao_radio "
-            "                         WHERE Dt_Locacao BETWEEN ?1 AND ?2 "
-            "                         UNION SELECT Nr_Matricula FROM tb_caixa_movimento "
-            "                         WHERE Dt_Lancamento BETWEEN ?1 AND ?2) "
-            "ORDER BY m.Nr_Matricula",
-            {from, to});
+        struct Figures {
+            qint64 rentals = 0;
+            qint64 received = 0;  // ten-thousandths
+            bool anyReceipt = false;
+        };
+        QMap<qint64, Figures> couriers;
+        RowScan rentals(c, "SELECT Nr_Matricula FROM tb_locacao_radio WHERE Dt_Locacao BETWEEN ?1 AND ?2");
+        rentals.bind(1, from);
+        rentals.bind(2, to);
+        while (rentals.next())
+            if (!rentals.isNull(0)) ++couriers[rentals.integer(0)].rentals;
+        RowScan cash(c,
+                  "SELECT cm.Nr_Matricula, cm.Vl_Lancamento, tl.fl_receita FROM tb_caixa_movimento cm "
+                  "LEFT JOIN tb_tipo_lancamento tl ON tl.id_tipo_lancamento = cm.Id_Tipo_Lancamento "
+                  "WHERE cm.Dt_Lancamento BETWEEN ?1 AND ?2 AND cm.Nr_Matricula IS NOT NULL");
+        cash.bind(1, from);
+        cash.bind(2, to);
+        while (cash.next()) {
+            Figures& f = couriers[cash.integer(0)];
+            if (cash.isNull(2) || cash.integer(2) != 1 || cash.isNull(1)) continue;
+            f.received += cash.units(1);
+            f.anyReceipt = true;
+        }
+        RowScan balance(c,
+                     "SELECT Fl_Credito, Vl_Movimento FROM tb_motoqueiro_movimento "
+                     "WHERE Nr_Matricula = ?1 AND Dt_Movimento <= ?2 AND Vl_Movimento IS NOT NULL");
+        balance.bind(2, to);
         Rows out;
-        for (const auto& row : rs.rows) {
-            const qint64 balance = units(row[3]);
-            const QVariant leftAt =
-                row[4].isNull() ? QVariant() : QVariant(row[4].toDateTime().toString("yyyy-MM-dd HH:mm:ss"));
-            out.push_back({row[0], row[1], row[2].isNull() ? QVariant(0.0) : row[2],
-                           courierSituation(balance, leftAt, to)});
+        for (auto it = couriers.cbegin(); it != couriers.cend(); ++it) {
+            const ResultSet who =
+                c.query("SELECT Dt_Saida FROM tb_motoqueiro WHERE Nr_Matricula = ?", {it.key()});
+            if (who.rows.isEmpty()) continue;  // not a registered courier
+            const QVariant leftAt = who.rows[0][0];
+            const QVariant left = leftAt.isNull() ? QVariant() : QVariant(stored(leftAt.toDateTime()));
+            qint64 units = 0;
+            balance.bind(1, it.key());
+            while (balance.next()) units += balance.integer(0) ? balance.units(1) : -balance.units(1);
+            out.push_back({it.key(), it->rentals, it->anyReceipt ? money(it->received) : QVariant(0.0),
+                           courierSituation(units, left, to)});
         }
         return out;
     });
@@ -355,26 +580,36 @@ void addCourierSummaries(ProcedureRegistry& r) {
     r.add("PRS_LOCACAO_TURNO", [](ProcContext& c) -> Rows {
         QString from, to;
         if (!period(c, 0, &from, &to)) return {};
-        const ResultSet rs = c.query(
-            "SELECT Dt_Locacao || '', Nr_Matricula, Vl_Locacao, Vl_Pagamento FROM tb_locacao_radio "
-            "WHERE Dt_Locacao BETWEEN ? AND ? ORDER BY Dt_Locacao",
-            {from, to});
+        RowScan rentals(c,
+                     "SELECT Dt_Locacao || '', Nr_Matricula, Vl_Locacao, Vl_Pagamento FROM tb_locacao_radio "
+                     "WHERE Dt_Locacao BETWEEN ?1 AND ?2 ORDER BY Dt_Locacao");
+        rentals.bind(1, from);
+        rentals.bind(2, to);
         struct Shift {
             qint64 rentals = 0, price = 0, paid = 0;
             QSet<qint64> couriers;
         };
         // Key: the shift's date and 0 for the night that ends on it, 1 for its day.
         QMap<QPair<QDate, int>, Shift> shifts;
-        for (const auto& row : rs.rows) {
-            const QDateTime at = storedMoment(row[0]).toDateTime();
-            const int hour = at.time().hour();
+        while (rentals.next()) {
+            // The stored "yyyy-MM-dd HH:mm:ss" read by position: no time zone, no parsing of formats.
+            const QByteArrayView at = rentals.bytes(0);
+            if (at.size() < 13) continue;
+            const auto number = [&at](int from, int length) {
+                int n = 0;
+                for (int i = from; i < from + length; ++i) n = n * 10 + (at[i] - '0');
+                return n;
+            };
+            const QDate date(number(0, 4), number(5, 2), number(8, 2));
+            const int hour = number(11, 2);
+            if (!date.isValid()) continue;
             const bool day = hour >= 7 && hour < 19;
-            const QDate named = hour >= 19 ? at.date().addDays(1) : at.date();
+            const QDate named = hour >= 19 ? date.addDays(1) : date;
             Shift& s = shifts[{named, day ? 1 : 0}];
             ++s.rentals;
-            s.couriers.insert(row[1].toLongLong());
-            s.price += units(row[2]);
-            s.paid += units(row[3]);
+            s.couriers.insert(rentals.integer(1));
+            s.price += rentals.isNull(2) ? 0 : rentals.units(2);
+            s.paid += rentals.isNull(3) ? 0 : rentals.units(3);
         }
         Rows out;
         for (auto it = shifts.cbegin(); it != shifts.cend(); ++it)
@@ -448,10 +683,10 @@ QVector<QVector<QVariant>> callsPerNeighbourhood(ProcContext& c, const QString& 
     const Tallies tallies = tallyOrders(c, "id_bairro", from, to);
     const auto names = namesBy(c, "SELECT ID_BAIRRO, BAIRRO FROM bairro");
     Rows rows;
-    for (auto it = tallies.byKey.cbegin(); it != tallies.byKey.cend(); ++it) {
-        const auto name = names.constFind(it.key());
-        if (name != names.cend()) rows.push_back({name->value(0), it->orders});
-    }
+    tallies.forEach([&](const Tally& t) {
+        const auto name = names.constFind(t.key);
+        if (name != names.cend()) rows.push_back({name->value(0), t.orders});
+    });
     return busiestFirst(std::move(rows), 1);
 }
 

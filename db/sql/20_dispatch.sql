@@ -6,7 +6,7 @@
 
 -- The customer under a telephone number: one row, or none for a number nobody registered.
 -- Selected by fone or by telefone (both the key column, so either is a key lookup); the count
--- of calls reads the pedido(telefone) index.
+-- of calls is the telephone's row of tb_chamadas_telefone.
 DROP VIEW IF EXISTS VW_CONSULTA_CLIENTE_TEL;
 CREATE VIEW VW_CONSULTA_CLIENTE_TEL AS
 SELECT
@@ -23,7 +23,8 @@ SELECT
     rtrim(c.UF)                         AS uf,
     rtrim(c.CEP)                        AS cep,
     rtrim(ct.categoria_telefone)        AS CATEGORIA_TELEFONE,
-    (SELECT count(*) FROM pedido p WHERE p.telefone = c.TELEFONE) AS CHAMADAS,
+    coalesce((SELECT ch.chamadas FROM tb_chamadas_telefone ch WHERE ch.telefone = c.TELEFONE), 0)
+                                        AS CHAMADAS,
     rtrim(b.PONTO)                      AS PONTO,
     c.ID_LOGRADOURO                     AS id_logradouro,
     c.ID_BAIRRO                         AS id_bairro,
@@ -38,6 +39,29 @@ LEFT JOIN bairro b ON b.ID_BAIRRO = c.ID_BAIRRO
 LEFT JOIN cidade ci ON ci.id_cidade = c.ID_CIDADE
 LEFT JOIN categoria_telefone ct ON ct.id_categoria = c.ID_CATEGORIA
 LEFT JOIN usuario u ON u.id_usuario = c.ID_USUARIO;
+
+-- The count of orders of each telephone follows every order written, removed or moved to
+-- another telephone, in the statement that does it.
+DROP TRIGGER IF EXISTS tc_pedido_insert;
+CREATE TRIGGER tc_pedido_insert AFTER INSERT ON pedido WHEN NEW.telefone IS NOT NULL
+BEGIN
+    INSERT INTO tb_chamadas_telefone (telefone, chamadas) VALUES (NEW.telefone, 1)
+    ON CONFLICT (telefone) DO UPDATE SET chamadas = chamadas + 1;
+END;
+
+DROP TRIGGER IF EXISTS tc_pedido_delete;
+CREATE TRIGGER tc_pedido_delete AFTER DELETE ON pedido WHEN OLD.telefone IS NOT NULL
+BEGIN
+    UPDATE tb_chamadas_telefone SET chamadas = chamadas - 1 WHERE telefone = OLD.telefone;
+END;
+
+DROP TRIGGER IF EXISTS tc_pedido_telefone;
+CREATE TRIGGER tc_pedido_telefone AFTER UPDATE OF telefone ON pedido WHEN OLD.telefone IS NOT NEW.telefone
+BEGIN
+    UPDATE tb_chamadas_telefone SET chamadas = chamadas - 1 WHERE telefone = OLD.telefone;
+    INSERT INTO tb_chamadas_telefone (telefone, chamadas) SELECT NEW.telefone, 1 WHERE NEW.telefone IS NOT NULL
+    ON CONFLICT (telefone) DO UPDATE SET chamadas = chamadas + 1;
+END;
 
 -- Orders with the names of what they refer to. A caller's newest orders are read through
 -- the pedido(telefone, id_pedido) index.

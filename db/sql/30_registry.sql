@@ -31,3 +31,6 @@ LEFT JOIN bairro b ON b.ID_BAIRRO = p.id_bairro
 LEFT JOIN trajeto2009 t ON t.id_trajeto = p.id_trajeto
 LEFT JOIN categoria_telefone ct ON ct.id_categoria = p.ID_CATEGORIA
 LEFT JOIN usuario u ON u.id_usuario = p.ID_USUARIO;
+
+-- The customer list reads the customers in name order (proc_consulta_DadosCliente).
+CREATE INDEX IF NOT EXISTS ix_cliente_nome ON cliente (NOME, TELEFONE);

@@ -1,4 +1,5 @@
 // The three kinds of dataset over the real connection and embedded server.
+#include <QSignalSpy>
 #include <QTest>
 
 #include "data/Connection.h"
@@ -76,6 +77,34 @@ private slots:
         cds.close();
         cds.open();
         QCOMPARE(cds.text("nome"), QString("RUA CHILE"));
+    }
+
+    // Read again to the same rows, a dataset tells nobody: its grid is not laid out anew. Other
+    // rows, and a read that fails, are told.
+    void reopenTellsOnlyWhatChanged() {
+        CommandDataSet cds(*conn, "cds", "select * from t_ruas where id <= :ate order by id",
+                           {{"ate", ParamType::Integer}});
+        DataSetModel model(&cds);
+        cds.reopen([&] { cds.setParam(0, 2); });
+        QSignalSpy told(&cds, &DataSet::rowsChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        cds.reopen([&] { cds.setParam(0, 2); });
+        QCOMPARE(told.count(), 0);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(cds.recordCount(), 2);
+
+        tdb->sql("update t_ruas set nome = 'RUA NOVA' where id = 2");
+        cds.reopen();
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(model.index(1, 1).data().toString(), QString("RUA NOVA"));
+        cds.reopen([&] { cds.setParam(0, 3); });
+        QCOMPARE(told.count(), 2);
+        QCOMPARE(model.rowCount(), 3);
+
+        tdb->sql("drop table t_ruas");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, cds.reopen());
+        QCOMPARE(told.count(), 3);
+        QCOMPARE(model.rowCount(), 0);
     }
 
     void nonNumericIntegerParameterIsAConversionError() {

@@ -227,6 +227,28 @@ class PgBackendTest : public QObject {
         QVERIFY(!db_->sql("select * from cliente").columns.isEmpty());
     }
 
+    // The calls of a telephone follow its orders, written by a seat (which may not write the
+    // counts itself), removed, or moved to another telephone; the caller lookup reads them.
+    void callsCountedAsOrdersComeAndGo() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        const QString order = "insert into pedido (telefone, VALOR) values (:t, 8)";
+        for (const qint64 telephone : {32345678, 32345678, 32345678, 32345679}) seat_->run(order, {telephone});
+        seat_->run(order, {QVariant()});
+        db_->sql("delete from pedido where id_pedido = (select min(id_pedido) from pedido)");
+        seat_->run("update pedido set telefone = :a where telefone = :b", {32345679, 32345678});
+        seat_->run("update pedido set telefone = :a where telefone is null", {71000000});
+        seat_->run("update pedido set OBS = 'X'", {});  // the telephone left alone
+        const auto counted = [this](qint64 telephone) {
+            return db_->scalar("select coalesce((select chamadas from tb_chamadas_telefone where telefone = :t), 0)",
+                               {telephone})
+                .toLongLong();
+        };
+        QCOMPARE(counted(32345678), 0);
+        QCOMPARE(counted(32345679), 3);
+        QCOMPARE(counted(71000000), 1);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, seat_->run("update tb_chamadas_telefone set chamadas = 9", {}));
+    }
+
     // The view's columns come back as the catalogue spells them, procedures' as declared.
     void columnsAsTheCatalogueSpellsThem() {
         if (!db_) QSKIP("no PostgreSQL test server");

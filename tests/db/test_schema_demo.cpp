@@ -138,6 +138,36 @@ class DemoDataTest : public QObject {
         QCOMPARE(count(t, "SELECT count(*) FROM usuario"), 2);
     }
 
+    // The load sets the orders' indexes and triggers aside and the file's settings too: all of
+    // them are back afterwards, the calls counted, and a load that fails leaves nothing behind.
+    void loadLeavesTheFileAsTheSchemaMadeIt() {
+        TempDatabase t;
+        const QString objects =
+            "SELECT group_concat(name || ':' || sql, ' ') FROM (SELECT name, sql FROM sqlite_master "
+            "WHERE sql IS NOT NULL ORDER BY name)";
+        const QString before = t.scalar(objects).toString();
+        db::DemoOptions broken = smallCompany();
+        broken.passwordHasher = nullptr;  // fails after the first rows went in
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::seedDemo(t.server(), broken));
+        QCOMPARE(count(t, "SELECT count(*) FROM tb_funcionario"), 0);
+        QCOMPARE(t.scalar(objects).toString(), before);
+
+        db::seedDemo(t.server(), smallCompany());
+        QCOMPARE(t.scalar(objects).toString(), before);
+        QCOMPARE(t.scalar("PRAGMA journal_mode").toString(), QString("wal"));
+        QCOMPARE(count(t, "PRAGMA foreign_keys"), 1);
+        QCOMPARE(count(t, "PRAGMA synchronous"), 2);
+        QCOMPARE(count(t,
+                       "SELECT count(*) FROM (SELECT telefone, count(*) AS n FROM pedido GROUP BY telefone) p "
+                       "FULL JOIN tb_chamadas_telefone c USING (telefone) WHERE c.chamadas IS NOT p.n"),
+                 0);
+        QVERIFY(count(t, "SELECT count(*) FROM tb_chamadas_telefone") > 10);
+        const qint64 caller = count(t, "SELECT telefone FROM pedido LIMIT 1");
+        t.sql("INSERT INTO pedido (telefone, VALOR) VALUES (?, 8)", {caller});  // counted from here on
+        QCOMPARE(count(t, QString("SELECT chamadas FROM tb_chamadas_telefone WHERE telefone = %1").arg(caller)),
+                 count(t, QString("SELECT count(*) FROM pedido WHERE telefone = %1").arg(caller)));
+    }
+
     void demoUsersLogInWithTheirPasswords() {
         TempDatabase t;
         db::seedDemo(t.server(), smallCompany());

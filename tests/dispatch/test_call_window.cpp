@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -108,6 +109,27 @@ class CallTakingTest : public QObject {
         QVERIFY(!s.widget("pnPedido")->isVisible());
         QVERIFY(!grid->isVisible());
         QCOMPARE(QApplication::focusWidget(), s.widget("edtTelefone"));
+    }
+
+    // The number typed again over itself finds the same caller: the grid, read again to the same
+    // orders, is not reset (nor laid out and painted anew). A new order of the caller is shown at
+    // the next lookup.
+    void theSameCallerAgainTouchesNothing() {
+        Switchboard s;
+        s.call();
+        auto* grid = s.window->findChild<QTableView*>("grdPedido");
+        QSignalSpy gridReset(grid->model(), &QAbstractItemModel::modelReset);
+        s.box("edtTelefone")->selectAll();
+        s.call();
+        QCOMPARE(gridReset.count(), 0);
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("PEDIDO 7"));
+
+        addOrder(s.app.database(), kCustomer, "PEDIDO 8", 4);
+        s.box("edtTelefone")->selectAll();
+        s.call();
+        QCOMPARE(gridReset.count(), 1);
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("PEDIDO 8"));
+        QCOMPARE(s.box("edtTotalChamadas")->text(), QString("8"));
     }
 
     void unregisteredNumberIsRegisteredAndTheCallGoesOn() {

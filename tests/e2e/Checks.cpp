@@ -51,6 +51,15 @@ QStringList integrity(const Reader& db) {
         if (row[0].toString() != "ok") found << "integrity_check: " + row[0].toString();
     for (const auto& row : db.sql("PRAGMA foreign_key_check").rows)
         found << "foreign key broken in " + row[0].toString() + " row " + row[1].toString();
+    // Every telephone's count of calls is the number of its orders, whoever wrote them.
+    for (const auto& row : db.sql("SELECT p.telefone, p.n, coalesce(ch.chamadas, 0) FROM "
+                                  "(SELECT telefone, count(*) AS n FROM pedido WHERE telefone IS NOT NULL "
+                                  "GROUP BY telefone) p "
+                                  "LEFT JOIN tb_chamadas_telefone ch ON ch.telefone = p.telefone "
+                                  "WHERE coalesce(ch.chamadas, 0) <> p.n")
+                               .rows)
+        found << QString("telephone %1: %2 orders, counted %3")
+                     .arg(row[0].toString(), row[1].toString(), row[2].toString());
     return found;
 }
 

@@ -458,8 +458,9 @@ class HostileInputTest : public QObject {
             qint64 expected = it.value();
             if (it.key() == "pedido") expected += ordersAdded_;
             if (it.key() == "cliente") expected += customersAdded_;
-            // Rentals and returns the radio rows let through: their bookings are checked below.
-            if (it.key() == "sqlite_sequence" || it.key() == "tb_locacao_radio" ||
+            // Rentals and returns the radio rows let through: their bookings are checked below, as
+            // the counts of calls of the telephones ordered from (integrity).
+            if (it.key() == "sqlite_sequence" || it.key() == "tb_locacao_radio" || it.key() == "tb_chamadas_telefone" ||
                 it.key() == "tb_motoqueiro_movimento" || it.key() == "tb_caixa_movimento")
                 continue;
             QVERIFY2(after.rows.value(it.key()) == expected,

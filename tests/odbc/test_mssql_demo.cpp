@@ -165,7 +165,7 @@ class MssqlDemoTest : public QObject {
 
         bool begun = false, committed = false;
         QString identityOn;
-        QSet<QString> identityTurnedOn, unchecked, rechecked;
+        QSet<QString> identityTurnedOn, unchecked, rechecked, triggersOff;
         QHash<QString, QVector<int>> batches;
         QHash<QString, QVector<QVariant>> firstValues;
         int execute = -1, lastInsert = -1, firstRecheck = int(calls.size());
@@ -184,6 +184,10 @@ class MssqlDemoTest : public QObject {
                 const QString t = tableOf(call, "ALTER TABLE dbo.");
                 QVERIFY2(!batches.contains(t), qPrintable(call));
                 unchecked << t;
+            } else if (call.startsWith("direct ALTER TABLE") && call.contains(" TRIGGER ALL")) {
+                const QString t = tableOf(call, "ALTER TABLE dbo.");
+                if (call.endsWith(" DISABLE TRIGGER ALL")) triggersOff << t;
+                else triggersOff.remove(t);
             } else if (call.startsWith("direct SET IDENTITY_INSERT dbo.")) {
                 const QString t = tableOf(call, "IDENTITY_INSERT dbo.");
                 if (call.endsWith(" ON")) {
@@ -198,6 +202,7 @@ class MssqlDemoTest : public QObject {
                 const QString t = tableOf(call, "INSERT INTO dbo.");
                 QVERIFY(begun && !committed);
                 QVERIFY2(unchecked.contains(t), qPrintable(t));
+                QVERIFY2(triggersOff.contains(t), qPrintable(t));  // counts copied, not counted again
                 QCOMPARE(identityOn, script_.identity.contains(t.toLower()) ? t : QString());
                 const int parameters = int(call.count(u'?'));
                 QCOMPARE(parameters, int(session->values[execute].size()));
@@ -212,6 +217,7 @@ class MssqlDemoTest : public QObject {
             }
         }
         QVERIFY(committed);
+        QVERIFY2(triggersOff.isEmpty(), qPrintable(triggersOff.values().join(", ")));
         QCOMPARE(calls.last(), QString("driver commit"));
         QVERIFY(identityOn.isEmpty());
         QVERIFY(lastInsert < firstRecheck);

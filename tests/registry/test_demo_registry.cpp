@@ -74,6 +74,50 @@ class RegistryDemoTest : public QObject {
                  count("select count(*) from pedido where telefone in (select TELEFONE from cliente)"));
     }
 
+    // The list is made row by row from the registry; it must give what one joined statement gives,
+    // names compared as SQLite compares them (accents and characters past U+FFFF included),
+    // blanks trimmed as SQLite trims them.
+    void customerListAsTheJoinedStatement() {
+        const char* const odd[][3] = {
+            {"33990001", "ÁLVARO  ", " 12 "},   {"33990002", "ALVARO", ""},     {"33990003", "álvaro", "7\t"},
+            {"33990004", "ZÉ \U0001F600", "1"}, {"33990005", "ZÉ \uFFFD", "2"}, {"33990006", "ZÉ", " "},
+        };
+        for (const auto& [phone, name, number] : odd)
+            db_.sql(
+                "INSERT INTO cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, "
+                "ID_CATEGORIA, "
+                "DATACAD) VALUES (?, ?, 1, ?, 1, 1, 1, '2009-03-01 10:00:00')",
+                {QString::fromLatin1(phone).toLongLong(), QString::fromUtf8(name),
+                 QString::fromUtf8(number)});
+        const auto joined = db_.sql(
+            "SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, "
+            "trim(coalesce(rtrim(l.NOME_LOGRADOURO), '') || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), "
+            "'')), "
+            "c.COMPLEMENTO, c.ANTIGA, b.BAIRRO, cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, "
+            "c.REFERENCIA, "
+            "pc.telefone, coalesce(pc.chamadas, 0), b.PONTO, c.UF FROM cliente c "
+            "LEFT JOIN logradouro l ON l.ID_LOGRADOURO = c.ID_LOGRADOURO "
+            "LEFT JOIN bairro b ON b.ID_BAIRRO = c.ID_BAIRRO LEFT JOIN cidade cd ON cd.id_cidade = "
+            "c.ID_CIDADE "
+            "LEFT JOIN categoria_telefone ct ON ct.id_categoria = c.ID_CATEGORIA "
+            "LEFT JOIN usuario u ON u.id_usuario = c.ID_USUARIO "
+            "LEFT JOIN (SELECT telefone, count(*) AS chamadas FROM pedido GROUP BY telefone) pc "
+            "ON pc.telefone = c.TELEFONE ORDER BY c.NOME, c.TELEFONE");
+        const auto listed = db_.server().run("proc_consulta_DadosCliente", {});
+        QCOMPARE(listed.rows.size(), joined.rows.size());
+        for (int r = 0; r < joined.rows.size(); ++r) {
+            for (int c = 0; c < joined.rows[r].size(); ++c) {
+                const QVariant& want = joined.rows[r][c];
+                const QVariant& got = listed.rows[r][c];
+                QVERIFY2(got.isNull() == want.isNull() && got.toString() == want.toString(),
+                         qPrintable(QString("row %1, %2: %3 instead of %4")
+                                        .arg(r)
+                                        .arg(listed.columns[c].name, got.toString(), want.toString())));
+            }
+        }
+        db_.sql("DELETE FROM cliente WHERE TELEFONE BETWEEN 33990001 AND 33990006");
+    }
+
     void streetsAndOldStreets() {
         QCOMPARE(db_.server().run("PROC_CONSULTA_LOGRADOURO :ENDERECO", {"%"}).rows.size(),
                  count("select count(*) from logradouro"));

@@ -5,7 +5,8 @@
 
 DROP VIEW IF EXISTS dbo.VW_CONSULTA_CLIENTE_TEL;
 GO
--- The customer under a telephone number; selected by fone or by telefone (both the key).
+-- The customer under a telephone number; selected by fone or by telefone (both the key). The
+-- count of calls is the telephone's row of dbo.tb_chamadas_telefone.
 CREATE VIEW dbo.VW_CONSULTA_CLIENTE_TEL AS
 SELECT
     c.TELEFONE                          AS TELEFONE,
@@ -21,7 +22,8 @@ SELECT
     RTRIM(c.UF)                         AS uf,
     RTRIM(c.CEP)                        AS cep,
     RTRIM(ct.categoria_telefone)        AS CATEGORIA_TELEFONE,
-    (SELECT COUNT(*) FROM dbo.pedido p WHERE p.telefone = c.TELEFONE) AS CHAMADAS,
+    ISNULL((SELECT ch.chamadas FROM dbo.tb_chamadas_telefone ch WHERE ch.telefone = c.TELEFONE), 0)
+                                        AS CHAMADAS,
     RTRIM(b.PONTO)                      AS PONTO,
     c.ID_LOGRADOURO                     AS id_logradouro,
     c.ID_BAIRRO                         AS id_bairro,
@@ -168,4 +170,28 @@ SELECT
 FROM dbo.tb_motoqueiro m
 LEFT JOIN dbo.tb_categoria_motoqueiro cm ON cm.Id_Categoria = m.Id_Categoria
 LEFT JOIN dbo.tb_turno t ON t.Cd_Turno = m.Cd_Turno;
+GO
+
+IF OBJECT_ID(N'dbo.tc_pedido_chamadas', N'TR') IS NULL
+    EXEC (N'CREATE TRIGGER dbo.tc_pedido_chamadas ON dbo.pedido AFTER INSERT, UPDATE, DELETE AS SET NOCOUNT ON;');
+GO
+-- The count of orders of each telephone follows every order written, removed or moved to
+-- another telephone, in the statement that does it. HOLDLOCK: two seats writing the first
+-- orders of one telephone at once add up instead of both inserting its row.
+ALTER TRIGGER dbo.tc_pedido_chamadas ON dbo.pedido AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    -- An update that leaves the telephone alone adds and takes one: nothing to write.
+    MERGE dbo.tb_chamadas_telefone WITH (HOLDLOCK) AS t
+    USING (SELECT d.telefone, SUM(d.n) AS n
+           FROM (SELECT telefone, 1 AS n FROM inserted WHERE telefone IS NOT NULL
+                 UNION ALL
+                 SELECT telefone, -1 AS n FROM deleted WHERE telefone IS NOT NULL) d
+           GROUP BY d.telefone
+           HAVING SUM(d.n) <> 0) AS c
+       ON t.telefone = c.telefone
+    WHEN MATCHED THEN UPDATE SET chamadas = t.chamadas + c.n
+    WHEN NOT MATCHED THEN INSERT (telefone, chamadas) VALUES (c.telefone, c.n);
+END;
 GO

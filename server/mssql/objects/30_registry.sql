@@ -46,7 +46,8 @@ GO
 IF OBJECT_ID(N'dbo.proc_consulta_DadosCliente', N'P') IS NULL
     EXEC (N'CREATE PROCEDURE dbo.proc_consulta_DadosCliente AS RETURN 0');
 GO
--- Every customer, by name, with the number of orders taken from the customer's telephone.
+-- Every customer, by name, with the number of orders taken from the customer's telephone (its
+-- row of dbo.tb_chamadas_telefone).
 ALTER PROCEDURE dbo.proc_consulta_DadosCliente
 AS
 BEGIN
@@ -65,8 +66,7 @@ BEGIN
     LEFT JOIN dbo.cidade cd ON cd.id_cidade = c.ID_CIDADE
     LEFT JOIN dbo.categoria_telefone ct ON ct.id_categoria = c.ID_CATEGORIA
     LEFT JOIN dbo.usuario u ON u.id_usuario = c.ID_USUARIO
-    LEFT JOIN (SELECT p.telefone, COUNT(*) AS chamadas FROM dbo.pedido p GROUP BY p.telefone) pc
-           ON pc.telefone = c.TELEFONE
+    LEFT JOIN dbo.tb_chamadas_telefone pc ON pc.telefone = c.TELEFONE AND pc.chamadas > 0
     ORDER BY c.NOME, c.TELEFONE;
 END;
 GO

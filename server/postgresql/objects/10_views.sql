@@ -4,7 +4,7 @@
 
 DROP VIEW IF EXISTS VW_CONSULTA_CLIENTE_TEL;
 -- The customer under a telephone number: one row, or none for a number nobody registered. The
--- count of calls reads the pedido(telefone) index.
+-- count of calls is the telephone's row of tb_chamadas_telefone.
 CREATE VIEW VW_CONSULTA_CLIENTE_TEL AS
 SELECT
     c.TELEFONE                                  AS TELEFONE,
@@ -20,7 +20,8 @@ SELECT
     rtrim(c.UF)::citext                         AS uf,
     rtrim(c.CEP)::citext                        AS cep,
     rtrim(ct.categoria_telefone)::citext        AS CATEGORIA_TELEFONE,
-    (SELECT count(*) FROM pedido p WHERE p.telefone = c.TELEFONE)::integer AS CHAMADAS,
+    coalesce((SELECT ch.chamadas FROM tb_chamadas_telefone ch WHERE ch.telefone = c.TELEFONE), 0)
+                                                AS CHAMADAS,
     rtrim(b.PONTO)::citext                      AS PONTO,
     c.ID_LOGRADOURO                             AS id_logradouro,
     c.ID_BAIRRO                                 AS id_bairro,

@@ -36,8 +36,8 @@ BEGIN
     ORDER BY v.Data, v.ID_PEDIDO;
 END $$;
 
--- Every customer, by name, with the number of orders taken from the customer's telephone.
--- TELEFONE_1 is the number under which those orders were found (null for one who never called).
+-- Every customer, by name, with the number of orders taken from the customer's telephone (its
+-- row of tb_chamadas_telefone). TELEFONE_1 is the number under which those orders were found (null for one who never called).
 DROP FUNCTION IF EXISTS proc_consulta_DadosCliente;
 CREATE FUNCTION proc_consulta_DadosCliente()
 RETURNS TABLE ("DataCad" timestamp(0), "TELEFONE" integer, "NOME" text, "LOGRADOURO" text, "Endereco" text,
@@ -59,8 +59,7 @@ BEGIN
     LEFT JOIN cidade cd ON cd.id_cidade = c.ID_CIDADE
     LEFT JOIN categoria_telefone ct ON ct.id_categoria = c.ID_CATEGORIA
     LEFT JOIN usuario u ON u.id_usuario = c.ID_USUARIO
-    LEFT JOIN (SELECT p.telefone, count(*) AS chamadas FROM pedido p GROUP BY p.telefone) pc
-           ON pc.telefone = c.TELEFONE
+    LEFT JOIN tb_chamadas_telefone pc ON pc.telefone = c.TELEFONE AND pc.chamadas > 0
     ORDER BY c.NOME, c.TELEFONE;
 END $$;
 

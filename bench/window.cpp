@@ -1,0 +1,168 @@
+// Times the caller lookup as the operator feels it: each digit typed into the telephone box of
+// the real main window, from the key event to the window repainted with what the lookup changed
+// (boxes, last-orders grid, order panel). The raw sqlite3 lookup of the same text runs right
+// after each keystroke, so both see the same machine at the same moment.
+// Then the complete number of a caller with thousands of orders against one with five: the
+// cost of a lookup must not grow with the caller's history.
+// Usage: bench_window DATABASE [numbers]
+// Goals: p99 under 1 ms and under 2.5 times raw sqlite3; the heavy caller within 1.2 times the
+// light one. A database: mototaxi-admin demo F --customers 100000 --orders 1000000 --streets 50000
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <cstdio>
+
+#include "app/ufrmPrincipal.h"
+#include "app/Startup.h"
+#include "bench/support/Bench.h"
+#include "bench/support/MainWindowSession.h"
+#include "bench/support/RawLookup.h"
+#include "data/DataSet.h"
+#include "data/modules/UDMBUSCA.h"
+
+namespace {
+
+using bench::MainWindowSession;
+using bench::Samples;
+
+qint64 handlerNs = 0;
+qint64 timedKey(QLineEdit* box, QChar digit) {
+    bench::Stopwatch t;
+    MainWindowSession::sendKey(box, digit);
+    handlerNs = t.nsecsElapsed();
+    MainWindowSession::settle();
+    return t.nsecsElapsed();
+}
+
+// The customer view alone through the program's query, as LookupCaller runs it.
+qint64 customerView(const QString& telephone) {
+    bench::Stopwatch t;
+    FreeQuery& customer = *TDMBUSCA::get().QryConsultaCliente;
+    customer.close();
+    customer.setSql(QStringLiteral("select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone"));
+    customer.setParam(QStringLiteral("pfone"), telephone);
+    customer.open();
+    return t.nsecsElapsed();
+}
+
+// How a number is typed: over the previous caller's number (the call area stays as it was until
+// a registered number is reached), or into a call area cleared by "&Limpar" after an order, where
+// the complete number shows the grid and the order panel anew.
+enum class Start { OverPrevious, Cleared };
+
+void startNumber(MainWindowSession& session, Start start) {
+    QLineEdit* telefone = session.box("edtTelefone");
+    if (start == Start::Cleared) {
+        session.window().ClearCallForm();
+    } else {
+        telefone->setFocus();
+        telefone->selectAll();  // the first digit replaces the previous number
+    }
+    MainWindowSession::settle();
+}
+
+struct Typing {
+    Samples window, raw, windowComplete, rawComplete, handler;
+};
+
+Typing typeNumbers(MainWindowSession& session, bench::RawLookup& raw, const QStringList& telephones,
+                   Start start) {
+    QLineEdit* telefone = session.box("edtTelefone");
+    Typing out;
+    for (int pass = 0; pass < 2; ++pass) {  // the first pass warms the caches and is not counted
+        for (const QString& telephone : telephones) {
+            startNumber(session, start);
+            for (int digits = 1; digits <= telephone.size(); ++digits) {
+                const qint64 a = timedKey(telefone, telephone[digits - 1]);
+                const qint64 b = raw.keystroke(telephone.left(digits).toLatin1());
+                if (pass == 0) continue;
+                out.window.add(a);
+                out.raw.add(b);
+                if (digits == telephone.size()) {
+                    out.windowComplete.add(a);
+                    out.rawComplete.add(b);
+                    out.handler.add(handlerNs);
+                }
+            }
+        }
+    }
+    if (telefone->text() != telephones.last() || session.messages().said.size() > 0) {
+        std::fprintf(stderr, "the window did not take the keys as typed (%s; %s)\n",
+                     qPrintable(telefone->text()),
+                     qPrintable(session.messages().texts().join(QStringLiteral(" / "))));
+        std::exit(1);
+    }
+    return out;
+}
+
+void typingNumbers(MainWindowSession& session, bench::RawLookup& raw, const QStringList& telephones) {
+    const Typing over = typeNumbers(session, raw, telephones, Start::OverPrevious);
+    const Typing cleared = typeNumbers(session, raw, telephones, Start::Cleared);
+    std::printf("Keystrokes into edtTelefone, to the repainted window (%d numbers)\n",
+                int(telephones.size()));
+    std::printf("typed over the previous number:\n");
+    bench::printRow("main window, every keystroke", over.window);
+    bench::printRow("raw sqlite3, every keystroke", over.raw);
+    bench::printRow("main window, complete number", over.windowComplete);
+    bench::printRow("  of which the handlers, before the repaint", over.handler);
+    bench::printRow("raw sqlite3, complete number", over.rawComplete);
+    std::printf("ratio window / raw: p50 %.2f, p99 %.2f (complete number p99 %.2f)\n",
+                over.window.medianMs() / over.raw.medianMs(),
+                over.window.percentileMs(0.99) / over.raw.percentileMs(0.99),
+                over.windowComplete.percentileMs(0.99) / over.rawComplete.percentileMs(0.99));
+    std::printf("typed after \"&Limpar\" (the complete number shows the grid and the order panel):\n");
+    bench::printRow("main window, every keystroke", cleared.window);
+    bench::printRow("main window, complete number", cleared.windowComplete);
+    bench::printRow("  of which the handlers, before the repaint", cleared.handler);
+    bench::figure("window_lookup_p99_ms", over.window.percentileMs(0.99), "ms");
+    bench::figure("window_lookup_ratio_p99", over.window.percentileMs(0.99) / over.raw.percentileMs(0.99),
+                  "x");
+    bench::figure("window_new_call_p99_ms", cleared.window.percentileMs(0.99), "ms");
+}
+
+void heavyAgainstLight(MainWindowSession& session, bench::RawLookup& raw, const bench::CallerPair& callers) {
+    QLineEdit* telefone = session.box("edtTelefone");
+    Samples heavy, light, heavyView, lightView, heavyRaw, lightRaw;
+    const int reps = bench::repetitions(400, 40);
+    for (int i = 0; i < reps + 20; ++i) {  // alternately, so both see the same machine
+        for (const bool isHeavy : {true, false}) {
+            const QString& telephone = isHeavy ? callers.heavy : callers.light;
+            startNumber(session, Start::OverPrevious);
+            for (int d = 0; d + 1 < telephone.size(); ++d) MainWindowSession::type(telefone, telephone[d]);
+            const qint64 key = timedKey(telefone, telephone.back());
+            const qint64 view = customerView(telephone);
+            const qint64 sqlite = raw.customerOnly(telephone.toLatin1());
+            if (i < 20) continue;
+            (isHeavy ? heavy : light).add(key);
+            (isHeavy ? heavyView : lightView).add(view);
+            (isHeavy ? heavyRaw : lightRaw).add(sqlite);
+        }
+    }
+    std::printf("\nComplete number of a caller with %lld orders against one with %lld\n",
+                static_cast<long long>(callers.heavyOrders), static_cast<long long>(callers.lightOrders));
+    bench::printRow("heavy caller, keystroke to repaint", heavy);
+    bench::printRow("light caller, keystroke to repaint", light);
+    bench::printRow("heavy caller, customer view (data layer)", heavyView);
+    bench::printRow("light caller, customer view (data layer)", lightView);
+    bench::printRow("heavy caller, customer view (raw sqlite3)", heavyRaw);
+    bench::printRow("light caller, customer view (raw sqlite3)", lightRaw);
+    bench::figure("heavy_caller_ratio", heavy.medianMs() / light.medianMs(), "x");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    setUpProcess();  // as the program does at start
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString database = bench::databaseArgument(argc, argv, "DATABASE [numbers]");
+    const int numbers = argc > 2 ? std::atoi(argv[2]) : bench::repetitions(1000, 100);
+
+    MainWindowSession session(database);
+    bench::RawLookup raw(database);
+    typingNumbers(session, raw, bench::sampleTelephones(database, numbers, false));
+    heavyAgainstLight(session, raw, bench::heavyAndLightCallers(database, 5));
+    std::printf("(checksum %lld)\n", static_cast<long long>(raw.sink));
+    return 0;
+}

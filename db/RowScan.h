@@ -1,0 +1,48 @@
+#pragma once
+// A statement of a stand-in procedure's own, stepped row by row with the values read straight
+// from SQLite: for the procedures that read a whole table or a year of orders, where building a
+// ResultSet of every row first would cost more than the procedure's own work.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class ProcContext;
+class SharedTexts;
+
+class RowScan {
+  public:
+    RowScan(ProcContext& c, const QByteArray& sqliteText);  // throws db::Error
+    ~RowScan();
+    RowScan(const RowScan&) = delete;
+    RowScan& operator=(const RowScan&) = delete;
+
+    void bind(int position, const QString& text);  // 1-based, as SQLite counts
+    void bind(int position, qint64 value);
+    bool next();  // false at the end (the statement is then ready to run again)
+
+    int columns() const;
+    bool isNull(int column) const;
+    bool isInteger(int column) const;
+    bool isText(int column) const;
+    qint64 integer(int column) const;
+    qint64 units(int column) const;  // money in ten-thousandths
+    QString text(int column) const;
+    QByteArrayView bytes(int column) const;  // the text's UTF-8, valid until the next step
+    // As a statement's ResultSet has it: null, integer, number, bytes or text; a text of a
+    // date-time column (asMoment) read as QDateTime when it is one.
+    QVariant value(int column, bool asMoment = false) const;
+    // The same, a text shared with the rows before it that hold the same (SharedTexts).
+    QVariant value(int column, SharedTexts& texts) const;
+
+  private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+}  // namespace db

@@ -1,0 +1,72 @@
+#include "ui/PlainCellDelegate.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
+
+namespace ui {
+
+namespace {
+
+int margin(const QStyleOptionViewItem& option) {
+    return QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+}
+
+QFont cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const QVariant font = index.data(Qt::FontRole);
+    return font.isValid() ? qvariant_cast<QFont>(font) : option.font;
+}
+
+}  // namespace
+
+QSize PlainCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QFontMetrics metrics(cellFont(option, index));
+    return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * margin(option),
+            metrics.height() + 2};
+}
+
+void PlainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    painter->save();
+    if (selected) {
+        painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+    } else if (const QVariant background = index.data(Qt::BackgroundRole); background.isValid()) {
+        painter->fillRect(option.rect, qvariant_cast<QBrush>(background));
+    }
+
+    painter->setFont(cellFont(option, index));
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    if (selected)
+        painter->setPen(option.palette.color(group, QPalette::HighlightedText));
+    else
+        painter->setPen(foreground.isValid() ? qvariant_cast<QBrush>(foreground).color()
+                                             : option.palette.color(group, QPalette::Text));
+
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    const Qt::Alignment align = alignment.isValid() ? Qt::Alignment(alignment.toInt())
+                                                    : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int margin =
+        QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
+    QString text = index.data(Qt::DisplayRole).toString();
+    const QFontMetrics metrics = painter->fontMetrics();
+    // Only a text that may be too wide is measured.
+    if (qsizetype(text.size()) * metrics.maxWidth() > room.width())
+        text = metrics.elidedText(text, Qt::ElideRight, room.width());
+    painter->drawText(room, int(align) | Qt::TextSingleLine, text);
+
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.backgroundColor =
+            option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+        QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+    }
+    painter->restore();
+}
+
+}  // namespace ui
