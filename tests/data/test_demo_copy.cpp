@@ -42,7 +42,13 @@ class EmbeddedTarget : public democopy::Target {
     qint64 number(const QString& sql) override {
         return db_->run(sql, {}).rows.value(0).value(0).toLongLong();
     }
-    void begin() override { db_->beginTransaction(); }
+    void begin() override {
+        db_->beginTransaction();
+        // The file's call counts are copied with it; the servers' targets turn their counting
+        // triggers off for the load, and SQLite has no such switch.
+        for (const char* trigger : {"tc_pedido_insert", "tc_pedido_delete", "tc_pedido_telefone"})
+            db_->run(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger)), {});
+    }
     void commit() override { db_->commit(); }
     void rollback() override { db_->rollback(); }
     void load(democopy::TableRows& rows) override {

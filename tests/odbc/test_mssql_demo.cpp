@@ -1,6 +1,8 @@
 // The demonstration company sent to SQL Server, over a scripted driver: what the server's
 // scripts hold, the statements in their order, the batches within the server's limits, the
 // refusal of a database in use and the rollback of a load that fails.
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -26,8 +28,9 @@ db::DemoOptions smallCompany() {
     return o;
 }
 
-// What server/mssql/migrations/001_tables.sql creates: each table's columns, the tables whose
-// key is an identity and those it fills with reference rows. Names in lower case.
+// What server/mssql/migrations/ creates: each table's columns, the tables whose key is an
+// identity and those filled with reference rows (not rows derived from other tables, as call
+// counts are). Names in lower case.
 struct ServerScript {
     QHash<QString, QStringList> columns;
     QSet<QString> identity;
@@ -35,9 +38,12 @@ struct ServerScript {
 };
 
 ServerScript readServerScript() {
-    QFile f(qEnvironmentVariable("MOTOTAXI_SOURCE_DIR") + "/server/mssql/migrations/001_tables.sql");
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromUtf8(f.readAll());
+    const QDir steps(qEnvironmentVariable("MOTOTAXI_SOURCE_DIR") + "/server/mssql/migrations");
+    QString text;
+    for (const QString& name : steps.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+        QFile f(steps.filePath(name));
+        if (f.open(QIODevice::ReadOnly)) text += QString::fromUtf8(f.readAll()) + "\n";
+    }
     text.remove(QRegularExpression("--[^\n]*"));
     ServerScript out;
     static const QRegularExpression create(R"(CREATE TABLE dbo\.(\w+)\s*\()");
@@ -62,8 +68,16 @@ ServerScript readServerScript() {
             if (item.contains("IDENTITY(", Qt::CaseInsensitive)) out.identity << table;
         }
     }
-    static const QRegularExpression insert(R"(INSERT INTO dbo\.(\w+))");
-    for (auto it = insert.globalMatch(text); it.hasNext();) out.filled << it.next().captured(1).toLower();
+    static const QRegularExpression insert(R"(INSERT INTO dbo\.(\w+)[^;]*)");
+    static const QRegularExpression source(R"(FROM dbo\.(\w+))");
+    for (auto it = insert.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const QString table = m.captured(1).toLower();
+        bool derived = false;
+        for (auto from = source.globalMatch(m.captured(0)); from.hasNext();)
+            derived |= from.next().captured(1).toLower() != table;
+        if (!derived) out.filled << table;
+    }
     return out;
 }
 
@@ -121,7 +135,7 @@ class MssqlDemoTest : public QObject {
   private slots:
     void initTestCase() {
         script_ = readServerScript();
-        QVERIFY2(!script_.columns.isEmpty(), "server/mssql/migrations/001_tables.sql (MOTOTAXI_SOURCE_DIR)");
+        QVERIFY2(!script_.columns.isEmpty(), "server/mssql/migrations/ (MOTOTAXI_SOURCE_DIR)");
         db::seedDemo(reference_.server(), smallCompany());
         for (const auto& row : reference_
                                    .sql("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
