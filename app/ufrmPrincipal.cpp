@@ -206,7 +206,9 @@ bool TfrmPrincipal::LookupCaller() {
         if (c < 0) customer.text(QString::fromLatin1(column));  // the dataset's "field not found"
         if (customer.valueAt(0, c).isNull()) continue;
         const QString text = customer.textAt(0, c);
-        if (box->text() != text) box->setText(text);
+        if (box->text() == text) continue;
+        box->setText(text);
+        box->setCursorPosition(0);  // a long name shows its beginning, not its end
     }
 
     if (ui->grdPedido->isHidden()) ui->grdPedido->show();

@@ -52,7 +52,10 @@ class CallTakingTest : public QObject {
             {"edt_id_bairro", "1"},
             {"edt_id_ct_telefone", "1"},
         };
-        for (const auto& [name, value] : caller) QCOMPARE(s.box(name)->text(), QString::fromUtf8(value));
+        for (const auto& [name, value] : caller) {
+            QCOMPARE(s.box(name)->text(), QString::fromUtf8(value));
+            QCOMPARE(s.box(name)->cursorPosition(), 0);  // narrow boxes show a text's beginning
+        }
         QVERIFY(s.widget("pnPedido")->isVisible());
         auto* grid = s.window->findChild<QTableView*>("grdPedido");
         QVERIFY(grid->isVisible());
