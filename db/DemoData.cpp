@@ -145,7 +145,15 @@ class Moments {
         const int r = int(s - d * kDay);
         const QString day =
             d >= 0 && d < dayText_.size() ? dayText_[int(d)] : first_.addDays(d).toString("yyyy-MM-dd");
-        return day + QString::asprintf(" %02d:%02d:%02d", r / 3600, r / 60 % 60, r % 60);
+        QString out(day.size() + 9, u' ');  // " hh:mm:ss" written digit by digit: a million of them
+        std::copy(day.cbegin(), day.cend(), out.begin());
+        QChar* p = out.data() + day.size() + 1;
+        for (const int part : {r / 3600, r / 60 % 60, r % 60}) {
+            *p++ = QChar(u'0' + part / 10);
+            *p++ = QChar(u'0' + part % 10);
+            if (p < out.data() + out.size()) *p++ = u':';
+        }
+        return out;
     }
     static qint64 dayOf(qint64 s) { return s >= 0 ? s / kDay : -((-s + kDay - 1) / kDay); }
 
@@ -1186,6 +1194,7 @@ class BulkLoad {
         cache_ = scalar(db, "PRAGMA cache_size");
         execSql(db, "PRAGMA foreign_keys = OFF");
         execSql(db, "PRAGMA cache_size = -2097152");  // at most 2 GiB, only what the load needs
+        execSql(db, "PRAGMA threads = 4");               // the indexes sorted by helper threads
         // Leaving WAL needs the file to itself; when another connection holds it, WAL it stays.
         sqlite3_exec(db, "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
     }
@@ -1194,6 +1203,7 @@ class BulkLoad {
         sqlite3_exec(db_, ("PRAGMA journal_mode = " + journal_).constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db_, ("PRAGMA cache_size = " + QByteArray::number(cache_)).constData(), nullptr, nullptr,
                      nullptr);
+        sqlite3_exec(db_, "PRAGMA threads = 0", nullptr, nullptr, nullptr);
     }
     BulkLoad(const BulkLoad&) = delete;
     BulkLoad& operator=(const BulkLoad&) = delete;
@@ -1212,14 +1222,15 @@ class BulkLoad {
     qint64 cache_ = -2000;
 };
 
-// The orders' own indexes and triggers, dropped while a million orders go in: an index built
-// once from sorted rows costs a fraction of keeping it up row by row. Returns the statements
-// that make them again, as the schema wrote them.
-QStringList setAsideOrderObjects(sqlite3* db) {
+// The own indexes and triggers of the orders and the customers, dropped while a million rows go
+// in: an index built once from sorted rows costs a fraction of keeping it up row by row, and the
+// generator writes no text wider than its column. Returns the statements that make them again,
+// as the schema wrote them.
+QStringList setAsideBulkObjects(sqlite3* db) {
     QStringList recreate, drop;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = 'pedido' "
+                           "SELECT type, name, sql FROM sqlite_master WHERE tbl_name IN ('pedido', 'cliente') "
                            "AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type, name",
                            -1, &st, nullptr) != SQLITE_OK)
         throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
@@ -1260,9 +1271,9 @@ void seedDemo(EmbeddedServer& server, const DemoOptions& options) {
     BulkLoad load(db);
     try {
         execSql(db, "BEGIN IMMEDIATE");
-        const QStringList orderObjects = setAsideOrderObjects(db);
+        const QStringList bulkObjects = setAsideBulkObjects(db);
         Seeder(db, options, now).run();
-        for (const QString& sql : orderObjects) execSql(db, sql.toUtf8().constData());
+        for (const QString& sql : bulkObjects) execSql(db, sql.toUtf8().constData());
         recountCalls(db);
         if (scalar(db, "SELECT count(*) FROM pragma_foreign_key_check") > 0)
             throw Error("seedDemo: generated rows break a foreign key");
