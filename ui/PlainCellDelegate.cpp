@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
+#include <cmath>
 
 namespace ui {
 
@@ -20,9 +21,10 @@ QFont cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) {
 }  // namespace
 
 QSize PlainCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const QFontMetrics metrics(cellFont(option, index));
-    return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * margin(option),
-            metrics.height() + 2};
+    const QFontMetricsF metrics(cellFont(option, index));
+    // Rounded up: a text a fraction of a pixel wider than its column would be elided.
+    const int text = int(std::ceil(metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString())));
+    return {text + 2 * margin(option), int(std::ceil(metrics.height())) + 2};
 }
 
 void PlainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -49,9 +51,8 @@ void PlainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
     const Qt::Alignment align = alignment.isValid() ? Qt::Alignment(alignment.toInt())
                                                     : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int margin =
-        QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
-    const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
+    const int inset = margin(option);
+    const QRect room = option.rect.adjusted(inset, 0, -inset, 0);
     QString text = index.data(Qt::DisplayRole).toString();
     const QFontMetrics metrics = painter->fontMetrics();
     // Only a text that may be too wide is measured.

@@ -17,7 +17,9 @@ namespace {
 // What the grid draws of a cell's text fits its column: nothing elided.
 bool wholeInColumn(const QTableView* grid, int column, const QString& text, const QFont& font) {
     const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    return QFontMetrics(font).horizontalAdvance(text) + 2 * margin <= grid->columnWidth(column);
+    // The cell's room leaves out the grid line; a text's width has fractions of a pixel.
+    const int room = grid->columnWidth(column) - (grid->showGrid() ? 1 : 0) - 2 * margin;
+    return QFontMetricsF(font).horizontalAdvance(text) <= room;
 }
 
 int columnOf(const QAbstractItemModel* model, const QString& title) {
