@@ -98,6 +98,15 @@ class Tallies {
         t.lastOrder = order;
         if (withMoment) std::memcpy(hashedLatest_[at].data(), moment.data(), sizeof(StoredMoment));
     }
+    // Asks the processor for key's place ahead of its add(): the hash table of a year's
+    // telephones is far larger than the cache.
+    void prefetch(qint64 key) const {
+        if (isDense(key)) {
+            if (size_t(key) < counts_.size()) __builtin_prefetch(&counts_[size_t(key)], 1);
+            return;
+        }
+        __builtin_prefetch(&hashed_[size_t(home(key))], 1);
+    }
     // Makes the direct table's tallies once every order is added.
     void finish() {
         dense_.assign(counts_.size(), Tally{});
@@ -150,9 +159,12 @@ class Tallies {
             return denseLatest_[size_t(&t - dense_.data())];
         return hashedLatest_[size_t(&t - hashed_.data())];
     }
+    qsizetype home(qint64 key) const {
+        return qsizetype((quint64(key) * 0x9E3779B97F4A7C15ull) >> 32) & (qsizetype(hashed_.size()) - 1);
+    }
     qsizetype find(qint64 key) const {
         const qsizetype mask = qsizetype(hashed_.size()) - 1;
-        qsizetype i = qsizetype((quint64(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        qsizetype i = home(key);
         while (hashed_[size_t(i)].orders && hashed_[size_t(i)].key != key) i = (i + 1) & mask;
         return i;
     }
@@ -194,9 +206,32 @@ Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, 
     scan.bind(1, from);
     scan.bind(2, to);
     Tallies out(withOrder, withMoment);
-    while (scan.next())
-        out.add(scan.isNull(0) ? kNoKey : scan.integer(0), scan.units(1), withOrder ? scan.integer(2) : 0,
-                withMoment ? scan.bytes(3) : QByteArrayView());
+    // The orders go in by batches, each one's place fetched while the batch is read.
+    struct Pending {
+        qint64 key, units, order;
+        StoredMoment moment;
+        bool hasMoment;
+    };
+    std::array<Pending, 16> batch;
+    for (bool more = true; more;) {
+        size_t n = 0;
+        while (n < batch.size() && (more = scan.next())) {
+            Pending& p = batch[n++];
+            p.key = scan.isNull(0) ? kNoKey : scan.integer(0);
+            p.units = scan.units(1);
+            p.order = withOrder ? scan.integer(2) : 0;
+            const QByteArrayView moment = withMoment ? scan.bytes(3) : QByteArrayView();
+            p.hasMoment = moment.size() == qsizetype(sizeof(StoredMoment));
+            if (p.hasMoment) std::memcpy(p.moment.data(), moment.data(), sizeof(StoredMoment));
+            out.prefetch(p.key);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const Pending& p = batch[i];
+            out.add(p.key, p.units, p.order,
+                    p.hasMoment ? QByteArrayView(p.moment.data(), qsizetype(sizeof(StoredMoment)))
+                                : QByteArrayView());
+        }
+    }
     out.finish();
     return out;
 }
