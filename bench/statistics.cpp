@@ -6,6 +6,8 @@
 // Usage: bench_statistics DATABASE [YEAR MONTH]
 //   YEAR MONTH  the month to time (default: the busiest month of the orders). The year is the
 //               365 days ending on the day of the latest order.
+// BENCH_DUMP=FILE writes every summary's rows of both periods to FILE, to compare a change's
+// results with those before it.
 // Goals: each summary under 100 ms for the month and under 500 ms for the year at 1,000,000
 // orders, each within 1.5 times its index scan.
 // A database: mototaxi-admin demo F --customers 100000 --orders 1000000
@@ -13,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -104,6 +108,16 @@ class IndexScan {
     sqlite3* db_ = nullptr;
 };
 
+// Every row of ds as text, one line a row, after a line naming it.
+void dump(QFile& out, const char* name, const char* period, CommandDataSet* ds) {
+    out.write(QByteArray(name) + ' ' + period + '\n');
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < ds->columns().size(); ++c) cells << ds->textAt(r, c);
+        out.write(cells.join(QLatin1Char('\t')).toUtf8() + '\n');
+    }
+}
+
 struct Summary {
     const char* name;
     CommandDataSet* ds;
@@ -171,6 +185,11 @@ int main(int argc, char** argv) {
         // BENCH_SUMMARY=NAME times that summary alone.
         const QString only = qEnvironmentVariable("BENCH_SUMMARY");
         IndexScan raw(file);
+        QFile dumpFile(qEnvironmentVariable("BENCH_DUMP"));
+        if (!dumpFile.fileName().isEmpty() && !dumpFile.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(dumpFile.fileName()));
+            return 2;
+        }
         std::printf("%-28s %9s %9s %7s %6s | %9s %9s %7s %6s\n", "", "month", "scan", "ratio", "rows", "year",
                     "scan", "ratio", "rows");
         double worst[2] = {0, 0}, worstRatio = 0;
@@ -182,6 +201,7 @@ int main(int argc, char** argv) {
                 const Timing t = timeIt([&] {
                     return reopen(s.ds, {period.texts.first, period.texts.last});
                 });
+                if (dumpFile.isOpen()) dump(dumpFile, s.name, period.name, s.ds);
                 const Timing scan = timeIt([&] { return raw.scan(s.groupedBy, period.stored); });
                 const double ratio = t.median / scan.median;
                 std::printf(" %9.1f %9.1f %7.2f %6d %s", t.median, scan.median, ratio, t.rows,

@@ -59,25 +59,61 @@ struct Tally {
 
 // The tallies of one summary by key. A year is a million orders, each one a lookup here: keys
 // that are row numbers (neighbourhoods, streets, couriers) index a table directly, others
-// (telephones) go to an open-addressing hash table.
+// (telephones) go to an open-addressing hash table. While the orders are added, the direct table
+// holds only counts and fares, 16 bytes a key, so that a city's streets stay in the processor's
+// cache; finish() makes its tallies.
 class Tallies {
   public:
-    explicit Tallies(bool keepLatest = false) : keepLatest_(keepLatest) { resizeHash(64); }
+    explicit Tallies(bool keepOrder = false, bool keepLatest = false)
+        : keepOrder_(keepOrder || keepLatest), keepLatest_(keepLatest) {
+        resizeHash(64);
+    }
 
     // One more order of key; moment is its datacad, kept for the latest when asked for.
     void add(qint64 key, qint64 units, qint64 order, QByteArrayView moment = {}) {
-        Tally& t = slot(key);
+        ++orders;
+        // Entries come in time order: the one seen last is the latest.
+        const bool withMoment = keepLatest_ && moment.size() == qsizetype(sizeof(StoredMoment));
+        if (isDense(key)) {
+            const size_t at = size_t(key);
+            if (at >= counts_.size()) growDense(at);
+            Count& n = counts_[at];
+            if (n.orders == 0) ++size_;
+            ++n.orders;
+            n.units += units;
+            if (keepOrder_) denseOrder_[at] = order;
+            if (withMoment) std::memcpy(denseLatest_[at].data(), moment.data(), sizeof(StoredMoment));
+            return;
+        }
+        if ((hashedSize_ + 1) * 4 > qsizetype(hashed_.size()) * 3) growHash();
+        const size_t at = size_t(find(key));
+        Tally& t = hashed_[at];
         if (t.orders == 0) {
             t.key = key;
+            ++hashedSize_;
             ++size_;
         }
         ++t.orders;
         t.units += units;
-        // Entries come in time order: the one seen last is the latest.
         t.lastOrder = order;
-        if (keepLatest_ && moment.size() == qsizetype(sizeof(StoredMoment)))
-            std::memcpy(latestOf(t).data(), moment.data(), sizeof(StoredMoment));
-        ++orders;
+        if (withMoment) std::memcpy(hashedLatest_[at].data(), moment.data(), sizeof(StoredMoment));
+    }
+    // Asks the processor for key's place ahead of its add(): the hash table of a year's
+    // telephones is far larger than the cache.
+    void prefetch(qint64 key) const {
+        if (isDense(key)) {
+            if (size_t(key) < counts_.size()) __builtin_prefetch(&counts_[size_t(key)], 1);
+            return;
+        }
+        __builtin_prefetch(&hashed_[size_t(home(key))], 1);
+    }
+    // Makes the direct table's tallies once every order is added.
+    void finish() {
+        dense_.assign(counts_.size(), Tally{});
+        for (size_t i = 0; i < counts_.size(); ++i)
+            if (counts_[i].orders)
+                dense_[i] = {qint64(i), counts_[i].orders, counts_[i].units, keepOrder_ ? denseOrder_[i] : 0};
+        counts_ = {};
     }
     const Tally* get(qint64 key) const {
         const Tally* t = nullptr;
@@ -97,7 +133,7 @@ class Tallies {
     // The datacad of the latest order of t (a tally of this table), as stored; null if not kept.
     QVariant latestMoment(const Tally& t) const {
         if (!keepLatest_) return {};
-        const StoredMoment& m = const_cast<Tallies*>(this)->latestOf(t);
+        const StoredMoment& m = latestOf(t);
         if (!m[0]) return {};
         return storedMoment(QString::fromLatin1(m.data(), qsizetype(m.size())));
     }
@@ -108,27 +144,27 @@ class Tallies {
     static constexpr qint64 kDense = 1 << 20;
     static bool isDense(qint64 key) { return key >= 0 && key < kDense; }
 
-    Tally& slot(qint64 key) {
-        if (isDense(key)) {
-            if (key >= qint64(dense_.size())) {
-                dense_.resize(size_t(std::max<qint64>(key + 1, qint64(dense_.size()) * 2)));
-                if (keepLatest_) denseLatest_.resize(dense_.size());
-            }
-            return dense_[size_t(key)];
-        }
-        if ((hashedSize_ + 1) * 4 > qsizetype(hashed_.size()) * 3) growHash();
-        Tally& t = hashed_[size_t(find(key))];
-        if (t.orders == 0) ++hashedSize_;
-        return t;
+    struct Count {
+        qint64 orders = 0;
+        qint64 units = 0;
+    };
+
+    void growDense(size_t key) {
+        counts_.resize(std::max(key + 1, counts_.size() * 2));
+        if (keepOrder_) denseOrder_.resize(counts_.size());
+        if (keepLatest_) denseLatest_.resize(counts_.size());
     }
-    StoredMoment& latestOf(const Tally& t) {
+    const StoredMoment& latestOf(const Tally& t) const {
         if (&t >= dense_.data() && &t < dense_.data() + dense_.size())
             return denseLatest_[size_t(&t - dense_.data())];
         return hashedLatest_[size_t(&t - hashed_.data())];
     }
+    qsizetype home(qint64 key) const {
+        return qsizetype((quint64(key) * 0x9E3779B97F4A7C15ull) >> 32) & (qsizetype(hashed_.size()) - 1);
+    }
     qsizetype find(qint64 key) const {
         const qsizetype mask = qsizetype(hashed_.size()) - 1;
-        qsizetype i = qsizetype((quint64(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        qsizetype i = home(key);
         while (hashed_[size_t(i)].orders && hashed_[size_t(i)].key != key) i = (i + 1) & mask;
         return i;
     }
@@ -147,7 +183,9 @@ class Tallies {
             if (keepLatest_) hashedLatest_[size_t(at)] = oldLatest[i];
         }
     }
-    bool keepLatest_;
+    bool keepOrder_, keepLatest_;
+    std::vector<Count> counts_;
+    std::vector<qint64> denseOrder_;
     std::vector<Tally> dense_, hashed_;
     std::vector<StoredMoment> denseLatest_, hashedLatest_;
     qsizetype size_ = 0, hashedSize_ = 0;
@@ -167,10 +205,34 @@ Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, 
                      condition);
     scan.bind(1, from);
     scan.bind(2, to);
-    Tallies out(withMoment);
-    while (scan.next())
-        out.add(scan.isNull(0) ? kNoKey : scan.integer(0), scan.units(1), withOrder ? scan.integer(2) : 0,
-                withMoment ? scan.bytes(3) : QByteArrayView());
+    Tallies out(withOrder, withMoment);
+    // The orders go in by batches, each one's place fetched while the batch is read.
+    struct Pending {
+        qint64 key, units, order;
+        StoredMoment moment;
+        bool hasMoment;
+    };
+    std::array<Pending, 16> batch;
+    for (bool more = true; more;) {
+        size_t n = 0;
+        while (n < batch.size() && (more = scan.next())) {
+            Pending& p = batch[n++];
+            p.key = scan.isNull(0) ? kNoKey : scan.integer(0);
+            p.units = scan.units(1);
+            p.order = withOrder ? scan.integer(2) : 0;
+            const QByteArrayView moment = withMoment ? scan.bytes(3) : QByteArrayView();
+            p.hasMoment = moment.size() == qsizetype(sizeof(StoredMoment));
+            if (p.hasMoment) std::memcpy(p.moment.data(), moment.data(), sizeof(StoredMoment));
+            out.prefetch(p.key);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const Pending& p = batch[i];
+            out.add(p.key, p.units, p.order,
+                    p.hasMoment ? QByteArrayView(p.moment.data(), qsizetype(sizeof(StoredMoment)))
+                                : QByteArrayView());
+        }
+    }
+    out.finish();
     return out;
 }
 
