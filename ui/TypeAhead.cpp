@@ -8,6 +8,13 @@
 
 namespace ui {
 
+namespace {
+
+// From this many entries the lookup is built on another thread, while the window goes on.
+constexpr int kLookupApartFrom = 2000;
+
+}  // namespace
+
 int typeAheadIndex(const QStringList& entries, const QString& text, int current) {
     if (text.isEmpty()) return current;
     const int n = int(entries.size());
@@ -97,12 +104,12 @@ bool TypeAhead::refresh(DataSet& rows, const QString& textColumn, const QString&
     const QString selectedEntry = selectedText();
     fill(std::move(read));
     const QString text = box_->text();
-    const int kept = selected.isEmpty() ? -1 : byKey_.value(selected, -1);
+    const int kept = selected.isEmpty() ? -1 : lookup().byKey.value(selected, -1);
     if (kept >= 0 && entries_.at(kept) == selectedEntry &&
         selectedEntry.startsWith(text, Qt::CaseInsensitive))
         select(kept);
     else
-        select(index_.find(text, -1));
+        select(lookup().index.find(text, -1));
     return true;
 }
 
@@ -150,11 +157,23 @@ void TypeAhead::fill(Entries entries) {
     entries_ = std::move(entries.texts);
     keys_ = std::move(entries.keys);
     rows_ = std::move(entries.rows);
-    byKey_.clear();
-    for (int i = int(keys_.size()) - 1; i >= 0; --i) byKey_.insert(keys_[i], i);  // the first one wins
-    index_ = TypeAheadIndex(entries_);
+    auto build = [texts = entries_, keys = keys_] {
+        Lookup built{TypeAheadIndex(texts), {}};
+        built.byKey.reserve(keys.size());
+        for (int i = int(keys.size()) - 1; i >= 0; --i) built.byKey.insert(keys[i], i);  // the first one wins
+        return built;
+    };
+    // The first search waits for it; a short list's is built then, on this thread.
+    lookup_ = std::async(entries_.size() >= kLookupApartFrom ? std::launch::async : std::launch::deferred,
+                         std::move(build))
+                  .share();
     list_->clear();
     list_->addItems(entries_);
+}
+
+const TypeAhead::Lookup& TypeAhead::lookup() const {
+    static const Lookup none;  // before the first entries
+    return lookup_.valid() ? lookup_.get() : none;
 }
 
 void TypeAhead::select(int index) {
@@ -169,7 +188,7 @@ void TypeAhead::select(int index) {
 void TypeAhead::follow(const QString& text) {
     list_->setVisible(!text.isEmpty());
     const int current = selectedIndex();
-    const int chosen = index_.find(text, current);
+    const int chosen = lookup().index.find(text, current);
     if (chosen != current && chosen >= 0) select(chosen);
 }
 
@@ -211,7 +230,7 @@ bool TypeAhead::goToSelectedRow(DataSet& rows, const QString& keyColumn) const {
 
 bool TypeAhead::selectKey(const QString& key) {
     if (key.isEmpty()) return false;  // an empty key holder names no entry
-    const int entry = byKey_.value(key, -1);
+    const int entry = lookup().byKey.value(key, -1);
     if (entry < 0) return false;
     select(entry);
     return true;

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVector>
+#include <future>
 
 class DataSet;
 class QLineEdit;
@@ -86,18 +87,23 @@ class TypeAhead : public QObject {
         QStringList keys;
         QVector<int> rows;  // the dataset row each entry came from; -1 when not from a dataset
     };
+    // What each search reads: the prepared index and the first entry of each key.
+    struct Lookup {
+        TypeAheadIndex index;
+        QHash<QString, int> byKey;
+    };
     static Entries readRows(DataSet& rows, const QString& textColumn, const QString& keyColumn);
     static Entries arranged(Entries entries, bool sortedAsText);
     void fill(Entries entries);
     void select(int index);
+    const Lookup& lookup() const;  // waits while a long list's is still being built
 
     QLineEdit* box_;
     QListWidget* list_;
     QStringList entries_;
     QStringList keys_;
     QVector<int> rows_;
-    QHash<QString, int> byKey_;  // key -> first entry with it
-    TypeAheadIndex index_;
+    std::shared_future<Lookup> lookup_;
     bool following_ = true;
 };
 

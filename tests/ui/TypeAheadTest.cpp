@@ -88,6 +88,33 @@ class TypeAheadTest : public QObject {
         QCOMPARE(typeAhead.selectedText(), QStringLiteral("RUA 512 NUMERO 4500"));
     }
 
+    // A long list is prepared apart while the window goes on; searching at once must wait for it.
+    void longListAnswersRightAfterFilling() {
+        QStringList entries, keys;
+        for (int i = 0; i < 20000; ++i) {
+            entries << QStringLiteral("RUA %1").arg(i % 5000);  // each name four times
+            keys << QString::number(100000 + i);
+        }
+        QLineEdit box;
+        QListWidget list;
+        ui::TypeAhead typeAhead(&box, &list);
+        typeAhead.setEntries(entries, keys);
+        QVERIFY(typeAhead.selectKey(QStringLiteral("115001")));
+        QCOMPARE(typeAhead.selectedIndex(), 15001);
+        box.setText(QStringLiteral("rua 4999"));
+        QCOMPARE(typeAhead.selectedIndex(), 4999);
+
+        box.clear();
+        typeAhead.setEntries(entries.mid(0, 3000), keys.mid(0, 3000));  // replaced before any search
+        typeAhead.setEntries(entries.mid(1), keys.mid(1));
+        QCOMPARE(typeAhead.selectedIndex(), -1);
+        QVERIFY(!typeAhead.selectKey(QStringLiteral("100000")));
+        QVERIFY(typeAhead.selectKey(QStringLiteral("100001")));
+        QCOMPARE(typeAhead.selectedText(), QStringLiteral("RUA 1"));
+        box.setText(QStringLiteral("RUA 0"));  // index 0 is now "RUA 1": the next "RUA 0" is at 4999
+        QCOMPARE(typeAhead.selectedIndex(), 4999);
+    }
+
     void listFollowsTheBox() {
         QLineEdit box;
         QListWidget list;
