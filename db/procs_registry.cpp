@@ -1,5 +1,6 @@
 // Stand-in procedures of the order follow-up and the registry windows.
 #include <QHash>
+#include <algorithm>
 
 #include "db/Error.h"
 #include "db/ProcHelpers.h"
@@ -99,9 +100,11 @@ class NamesByKey {
     QHash<qint64, QVector<QVariant>> sparse_;
 };
 
-// The customer list. It reads the customers in name order (ix_cliente_nome) and looks the names
-// of what they refer to up here: streets, neighbourhoods, cities, categories and operators are
-// few next to the customers, and each of their names is one value shared by every row that shows
+// The customer list. The order of the names comes from ix_cliente_nome read alone (the
+// telephone is its rowid); the rows themselves are read in the table's own order, one sequential
+// read, not one lookup per customer, and put in that order here. The names of what they refer
+// to are looked up here too: streets, neighbourhoods, cities, categories and operators are few
+// next to the customers, and each of their names is one value shared by every row that shows
 // it. The count of calls is the telephone's row of tb_chamadas_telefone. Rows as the statement
 //   SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, trim(coalesce(rtrim(l.NOME_LOGRADOURO), '')
 //          || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), '')), c.COMPLEMENTO, c.ANTIGA, b.BAIRRO,
@@ -110,6 +113,11 @@ class NamesByKey {
 //   FROM cliente c LEFT JOIN each of them ORDER BY c.NOME, c.TELEFONE
 // would give them.
 Rows customerList(ProcContext& c) {
+    QVector<qint64> byName;
+    for (RowScan s(c, "SELECT TELEFONE FROM cliente INDEXED BY ix_cliente_nome ORDER BY NOME, TELEFONE");
+         s.next();)
+        byName.push_back(s.integer(0));
+
     const NamesByKey streets(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO FROM logradouro");
     const NamesByKey neighbourhoods(c, "SELECT ID_BAIRRO, BAIRRO, PONTO FROM bairro");
     const NamesByKey cities(c, "SELECT id_cidade, cidade FROM cidade");
@@ -117,12 +125,15 @@ Rows customerList(ProcContext& c) {
     const NamesByKey operators(c, "SELECT id_usuario, usuario FROM usuario");
     SharedTexts complements, oldNumbers, postcodes, references, states;
 
-    Rows rows;
-    RowScan s(c,
-              "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
-              "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA, ch.chamadas "
-              "FROM cliente c INDEXED BY ix_cliente_nome "
-              "LEFT JOIN tb_chamadas_telefone ch ON ch.telefone = c.TELEFONE ORDER BY c.NOME, c.TELEFONE");
+    QVector<qint64> telephones;  // ascending, as the rows below
+    Rows byTelephone;
+    telephones.reserve(byName.size());
+    byTelephone.reserve(byName.size());
+    RowScan s(
+        c,
+        "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
+        "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA, ch.chamadas "
+        "FROM cliente c LEFT JOIN tb_chamadas_telefone ch ON ch.telefone = c.TELEFONE ORDER BY c.TELEFONE");
     while (s.next()) {
         const QVariant streetName = streets.at(s, 2, 1);
         QString address = streetName.isNull() ? QString() : rtrimBlanks(streetName.toString());
@@ -148,7 +159,17 @@ Rows customerList(ProcContext& c) {
         row.emplace_back(qlonglong(calls));
         row.emplace_back(neighbourhoods.at(s, 6, 1));
         row.emplace_back(s.value(8, states));
-        rows.push_back(std::move(row));
+        telephones.push_back(s.integer(0));
+        byTelephone.push_back(std::move(row));
+    }
+
+    Rows rows;
+    rows.reserve(byName.size());
+    for (const qint64 telephone : byName) {
+        const auto at = std::lower_bound(telephones.cbegin(), telephones.cend(), telephone);
+        if (at == telephones.cend() || *at != telephone)
+            throw Error("proc_consulta_DadosCliente: ix_cliente_nome does not match cliente.");
+        rows.push_back(std::move(byTelephone[at - telephones.cbegin()]));
     }
     return rows;
 }
