@@ -6,6 +6,7 @@
 #include "db/ProcHelpers.h"
 #include "db/Procedures.h"
 #include "db/RowScan.h"
+#include "db/RowScanKept.h"
 #include "db/SharedTexts.h"
 
 namespace db {
@@ -82,7 +83,8 @@ class NamesByKey {
         }
     }
     // The value-th value of the row the column of the scan names; null for none.
-    QVariant at(const RowScan& s, int column, int value) const {
+    template <typename Row>
+    QVariant at(const Row& s, int column, int value) const {
         if (!s.isInteger(column)) return {};
         const qint64 key = s.integer(column);
         const QVector<QVariant>* found = nullptr;
@@ -102,7 +104,7 @@ class NamesByKey {
 
 // The customer list. The order of the names comes from ix_cliente_nome read alone (the
 // telephone is its rowid); the rows themselves are read in the table's own order, one sequential
-// read, not one lookup per customer, and put in that order here. The names of what they refer
+// read, not one lookup per customer, kept as read, and made in that order here. The names of what they refer
 // to are looked up here too: streets, neighbourhoods, cities, categories and operators are few
 // next to the customers, and each of their names is one value shared by every row that shows
 // it. The count of calls is the telephone's row of tb_chamadas_telefone. Rows as the statement
@@ -118,6 +120,21 @@ Rows customerList(ProcContext& c) {
          s.next();)
         byName.push_back(s.integer(0));
 
+    QVector<qint64> telephones;  // ascending, as the kept rows
+    KeptRows kept(15);
+    telephones.reserve(byName.size());
+    kept.reserve(byName.size());
+    for (RowScan s(
+             c,
+             "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
+             "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA, ch.chamadas "
+             "FROM cliente c LEFT JOIN tb_chamadas_telefone ch ON ch.telefone = c.TELEFONE ORDER BY "
+             "c.TELEFONE");
+         s.next();) {
+        telephones.push_back(s.integer(0));
+        kept.add(s);
+    }
+
     const NamesByKey streets(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO FROM logradouro");
     const NamesByKey neighbourhoods(c, "SELECT ID_BAIRRO, BAIRRO, PONTO FROM bairro");
     const NamesByKey cities(c, "SELECT id_cidade, cidade FROM cidade");
@@ -125,16 +142,13 @@ Rows customerList(ProcContext& c) {
     const NamesByKey operators(c, "SELECT id_usuario, usuario FROM usuario");
     SharedTexts complements, oldNumbers, postcodes, references, states;
 
-    QVector<qint64> telephones;  // ascending, as the rows below
-    Rows byTelephone;
-    telephones.reserve(byName.size());
-    byTelephone.reserve(byName.size());
-    RowScan s(
-        c,
-        "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
-        "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA, ch.chamadas "
-        "FROM cliente c LEFT JOIN tb_chamadas_telefone ch ON ch.telefone = c.TELEFONE ORDER BY c.TELEFONE");
-    while (s.next()) {
+    Rows rows;
+    rows.reserve(byName.size());
+    for (const qint64 telephone : byName) {
+        const auto at = std::lower_bound(telephones.cbegin(), telephones.cend(), telephone);
+        if (at == telephones.cend() || *at != telephone)
+            throw Error("proc_consulta_DadosCliente: ix_cliente_nome does not match cliente.");
+        const KeptRows::Row s = kept.row(at - telephones.cbegin());
         const QVariant streetName = streets.at(s, 2, 1);
         QString address = streetName.isNull() ? QString() : rtrimBlanks(streetName.toString());
         const QString number = s.isNull(3) ? QString() : rtrimBlanks(s.text(3));
@@ -159,17 +173,7 @@ Rows customerList(ProcContext& c) {
         row.emplace_back(qlonglong(calls));
         row.emplace_back(neighbourhoods.at(s, 6, 1));
         row.emplace_back(s.value(8, states));
-        telephones.push_back(s.integer(0));
-        byTelephone.push_back(std::move(row));
-    }
-
-    Rows rows;
-    rows.reserve(byName.size());
-    for (const qint64 telephone : byName) {
-        const auto at = std::lower_bound(telephones.cbegin(), telephones.cend(), telephone);
-        if (at == telephones.cend() || *at != telephone)
-            throw Error("proc_consulta_DadosCliente: ix_cliente_nome does not match cliente.");
-        rows.push_back(std::move(byTelephone[at - telephones.cbegin()]));
+        rows.push_back(std::move(row));
     }
     return rows;
 }
