@@ -14,16 +14,19 @@ void KeptRows::add(const RowScan& s) {
             cell.integer = s.integer(c);
         } else if (s.isText(c)) {
             cell.kind = Kind::Text;
-            cell.integer = s.integer(c);
             const QByteArrayView utf8 = s.bytes(c);
             cell.offset = texts_.size();
             cell.size = int(utf8.size());
             texts_.append(utf8.data(), utf8.size());
-        } else {
-            cell.kind = Kind::Other;
             cell.integer = s.integer(c);
+        } else {
+            // Read as text or as an integer, SQLite may convert the value in place: its own
+            // value first.
+            cell.kind = Kind::Other;
             cell.offset = others_.size();
-            others_.push_back({s.value(c), s.text(c)});
+            QVariant value = s.value(c);
+            others_.push_back({std::move(value), s.text(c)});
+            cell.integer = s.integer(c);
         }
         cells_.push_back(cell);
     }
