@@ -1,10 +1,12 @@
 // Stand-in procedures of the order follow-up and the registry windows.
 #include <QHash>
+#include <algorithm>
 
 #include "db/Error.h"
 #include "db/ProcHelpers.h"
 #include "db/Procedures.h"
 #include "db/RowScan.h"
+#include "db/RowScanKept.h"
 #include "db/SharedTexts.h"
 
 namespace db {
@@ -81,7 +83,8 @@ class NamesByKey {
         }
     }
     // The value-th value of the row the column of the scan names; null for none.
-    QVariant at(const RowScan& s, int column, int value) const {
+    template <typename Row>
+    QVariant at(const Row& s, int column, int value) const {
         if (!s.isInteger(column)) return {};
         const qint64 key = s.integer(column);
         const QVector<QVariant>* found = nullptr;
@@ -99,9 +102,11 @@ class NamesByKey {
     QHash<qint64, QVector<QVariant>> sparse_;
 };
 
-// The customer list. It reads the customers in name order (ix_cliente_nome) and looks the names
-// of what they refer to up here: streets, neighbourhoods, cities, categories and operators are
-// few next to the customers, and each of their names is one value shared by every row that shows
+// The customer list. The order of the names comes from ix_cliente_nome read alone (the
+// telephone is its rowid); the rows themselves are read in the table's own order, one sequential
+// read, not one lookup per customer, kept as read, and made in that order here. The names of what they refer
+// to are looked up here too: streets, neighbourhoods, cities, categories and operators are few
+// next to the customers, and each of their names is one value shared by every row that shows
 // it. The count of calls is the telephone's row of tb_chamadas_telefone. Rows as the statement
 //   SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, trim(coalesce(rtrim(l.NOME_LOGRADOURO), '')
 //          || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), '')), c.COMPLEMENTO, c.ANTIGA, b.BAIRRO,
@@ -110,6 +115,26 @@ class NamesByKey {
 //   FROM cliente c LEFT JOIN each of them ORDER BY c.NOME, c.TELEFONE
 // would give them.
 Rows customerList(ProcContext& c) {
+    QVector<qint64> byName;
+    for (RowScan s(c, "SELECT TELEFONE FROM cliente INDEXED BY ix_cliente_nome ORDER BY NOME, TELEFONE");
+         s.next();)
+        byName.push_back(s.integer(0));
+
+    QVector<qint64> telephones;  // ascending, as the kept rows
+    KeptRows kept(15);
+    telephones.reserve(byName.size());
+    kept.reserve(byName.size());
+    for (RowScan s(
+             c,
+             "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
+             "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA, ch.chamadas "
+             "FROM cliente c LEFT JOIN tb_chamadas_telefone ch ON ch.telefone = c.TELEFONE ORDER BY "
+             "c.TELEFONE");
+         s.next();) {
+        telephones.push_back(s.integer(0));
+        kept.add(s);
+    }
+
     const NamesByKey streets(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO FROM logradouro");
     const NamesByKey neighbourhoods(c, "SELECT ID_BAIRRO, BAIRRO, PONTO FROM bairro");
     const NamesByKey cities(c, "SELECT id_cidade, cidade FROM cidade");
@@ -118,12 +143,12 @@ Rows customerList(ProcContext& c) {
     SharedTexts complements, oldNumbers, postcodes, references, states;
 
     Rows rows;
-    RowScan s(c,
-              "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
-              "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA, ch.chamadas "
-              "FROM cliente c INDEXED BY ix_cliente_nome "
-              "LEFT JOIN tb_chamadas_telefone ch ON ch.telefone = c.TELEFONE ORDER BY c.NOME, c.TELEFONE");
-    while (s.next()) {
+    rows.reserve(byName.size());
+    for (const qint64 telephone : byName) {
+        const auto at = std::lower_bound(telephones.cbegin(), telephones.cend(), telephone);
+        if (at == telephones.cend() || *at != telephone)
+            throw Error("proc_consulta_DadosCliente: ix_cliente_nome does not match cliente.");
+        const KeptRows::Row s = kept.row(at - telephones.cbegin());
         const QVariant streetName = streets.at(s, 2, 1);
         QString address = streetName.isNull() ? QString() : rtrimBlanks(streetName.toString());
         const QString number = s.isNull(3) ? QString() : rtrimBlanks(s.text(3));
