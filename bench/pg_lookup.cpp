@@ -13,36 +13,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/support/LayerLookup.h"
 #include "data/Connection.h"
-#include "data/DataSet.h"
 #include "data/PgBackend.h"
 #include "data/modules/DataModules.h"
-#include "data/modules/UDMBUSCA.h"
 
 namespace {
 
-const char* const kCustomerTsql = "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone";
 const char* const kCustomerSql = "select * from VW_CONSULTA_CLIENTE_TEL where fone = $1";
 const char* const kOrdersSql =
     "select * from VW_PEDIDO_NEW where telefone = $1 order by id_pedido desc limit 5";
-
-const char* const kCallerColumns[] = {"nome",
-                                      "logradouro",
-                                      "nome_logradouro",
-                                      "numero",
-                                      "antiga",
-                                      "complemento",
-                                      "bairro",
-                                      "cidade",
-                                      "uf",
-                                      "cep",
-                                      "CATEGORIA_TELEFONE",
-                                      "CHAMADAS",
-                                      "PONTO",
-                                      "id_logradouro",
-                                      "id_bairro",
-                                      "id_categoria"};
-const char* const kGridColumns[] = {"ID_MOTOQUEIRO", "SOLICITANTE", "VALOR", "USUARIO", "Data", "OBS"};
 
 struct Figures {
     QVector<qint64> ns;
@@ -52,36 +32,6 @@ struct Figures {
         return ns.isEmpty() ? 0
                             : ns[std::min<qsizetype>(ns.size() - 1, qsizetype(p * double(ns.size())))] / 1e6;
     }
-};
-
-// The program's path: the shared query and dataset of TDMBUSCA, as the caller lookup uses them.
-class LayerLookup {
-  public:
-    qint64 keystroke(const QString& telephone) {
-        QElapsedTimer t;
-        t.start();
-        FreeQuery& customer = *TDMBUSCA::get().QryConsultaCliente;
-        customer.close();
-        customer.setSql(QString::fromLatin1(kCustomerTsql));
-        customer.setParam(QStringLiteral("pfone"), telephone);
-        customer.open();
-        if (!customer.isEmpty()) {
-            for (const char* column : kCallerColumns) {
-                const int c = customer.columnIndex(QString::fromLatin1(column));
-                if (!customer.valueAt(0, c).isNull()) sink_ += customer.textAt(0, c).size();
-            }
-            CommandDataSet& orders = *TDMBUSCA::get().cdspedidoTop5ped;
-            orders.close();
-            orders.setParam(0, telephone);
-            orders.open();
-            for (const char* column : kGridColumns) {
-                const int c = orders.columnIndex(QString::fromLatin1(column));
-                for (int r = 0; r < orders.recordCount(); ++r) sink_ += orders.textAt(r, c).size();
-            }
-        }
-        return t.nsecsElapsed();
-    }
-    qint64 sink_ = 0;
 };
 
 // The same two queries with libpq alone.
@@ -173,7 +123,7 @@ int main(int argc, char** argv) {
     try {
         const ConnectionSettings settings = ConnectionSettings::fromFile(ini);
         DataModules modules(ini);
-        LayerLookup layer;
+        bench::LayerLookup layer;
         RawLookup raw(settings);
         const QStringList telephones = sampleTelephones(settings, calls);
         if (telephones.isEmpty()) {
