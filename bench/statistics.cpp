@@ -70,7 +70,9 @@ StoredPeriod stored(const QDate& from, const QDate& to) {
             to.toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toLatin1()};
 }
 
-// The period's orders read from the statistics index, key column and fare, with nothing added up.
+// The period's orders read from the statistics index, key column and fare, with nothing added up:
+// each order handed to an aggregate function inside SQLite's loop, the cheapest way the engine
+// passes an order's values out, as the summaries read them.
 class IndexScan {
   public:
     explicit IndexScan(const QString& database) {
@@ -81,11 +83,12 @@ class IndexScan {
         }
         // The same page cache as the embedded server's connections.
         sqlite3_exec(db_, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db_, "bench_read", 2, SQLITE_UTF8, this, nullptr, read, counted, nullptr);
     }
     ~IndexScan() { sqlite3_close(db_); }
     int scan(const char* keyColumn, const StoredPeriod& p) {
-        const QByteArray sql = QByteArray("SELECT ") + keyColumn +
-                               ", VALOR FROM pedido INDEXED BY ix_pedido_estatistica "
+        const QByteArray sql = QByteArray("SELECT bench_read(") + keyColumn +
+                               ", VALOR) FROM pedido INDEXED BY ix_pedido_estatistica "
                                "WHERE datacad BETWEEN ?1 AND ?2";
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
@@ -94,18 +97,23 @@ class IndexScan {
         }
         sqlite3_bind_text(st, 1, p.first.constData(), int(p.first.size()), SQLITE_STATIC);
         sqlite3_bind_text(st, 2, p.last.constData(), int(p.last.size()), SQLITE_STATIC);
-        int rows = 0;
+        rows_ = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            sink += sqlite3_column_int64(st, 0) + qint64(sqlite3_column_double(st, 1));
-            ++rows;
         }
         sqlite3_finalize(st);
-        return rows;
+        return rows_;
     }
     qint64 sink = 0;
 
   private:
+    static void read(sqlite3_context* ctx, int, sqlite3_value** v) {
+        auto* self = static_cast<IndexScan*>(sqlite3_user_data(ctx));
+        self->sink += sqlite3_value_int64(v[0]) + qint64(sqlite3_value_double(v[1]));
+        ++self->rows_;
+    }
+    static void counted(sqlite3_context* ctx) { sqlite3_result_null(ctx); }
     sqlite3* db_ = nullptr;
+    int rows_ = 0;
 };
 
 // Every row of ds as text, one line a row, after a line naming it.

@@ -53,24 +53,25 @@ using StoredMoment = std::array<char, 19>;  // a datacad as stored
 struct Tally {
     qint64 key = kNoKey;
     qint64 orders = 0;     // 0: an empty slot
-    qint64 units = 0;      // fares, in ten-thousandths
-    qint64 lastOrder = 0;  // id_pedido of the latest order
+    qint64 units = 0;   // fares, in ten-thousandths
 };
 
 // The tallies of one summary by key. A year is a million orders, each one a lookup here: keys
 // that are row numbers (neighbourhoods, streets, couriers) index a table directly, others
 // (telephones) go to an open-addressing hash table. While the orders are added, the direct table
 // holds only counts and fares, 16 bytes a key, so that a city's streets stay in the processor's
-// cache; finish() makes its tallies.
+// cache. A year's telephones are far more than the cache holds, and a lookup per order in their
+// table waits on memory: their orders are put aside instead, in parts by the top bits of the
+// key's hash, and finish() adds up one part at a time in a table that fits the cache, then
+// places the part's tallies in the stretch of the hash table that those same bits address.
 class Tallies {
   public:
-    explicit Tallies(bool keepOrder = false, bool keepLatest = false)
-        : keepOrder_(keepOrder || keepLatest), keepLatest_(keepLatest) {
-        resizeHash(64);
+    explicit Tallies(bool keepLatest = false) : keepLatest_(keepLatest), parts_(kParts) {
+        if (keepLatest_) partMoments_.resize(kParts);
     }
 
     // One more order of key; moment is its datacad, kept for the latest when asked for.
-    void add(qint64 key, qint64 units, qint64 order, QByteArrayView moment = {}) {
+    void add(qint64 key, qint64 units, QByteArrayView moment = {}) {
         ++orders;
         // Entries come in time order: the one seen last is the latest.
         const bool withMoment = keepLatest_ && moment.size() == qsizetype(sizeof(StoredMoment));
@@ -81,45 +82,30 @@ class Tallies {
             if (n.orders == 0) ++size_;
             ++n.orders;
             n.units += units;
-            if (keepOrder_) denseOrder_[at] = order;
             if (withMoment) std::memcpy(denseLatest_[at].data(), moment.data(), sizeof(StoredMoment));
             return;
         }
-        if ((hashedSize_ + 1) * 4 > qsizetype(hashed_.size()) * 3) growHash();
-        const size_t at = size_t(find(key));
-        Tally& t = hashed_[at];
-        if (t.orders == 0) {
-            t.key = key;
-            ++hashedSize_;
-            ++size_;
-        }
-        ++t.orders;
-        t.units += units;
-        t.lastOrder = order;
-        if (withMoment) std::memcpy(hashedLatest_[at].data(), moment.data(), sizeof(StoredMoment));
+        const size_t part = size_t(mix(key) >> (64 - kPartBits));
+        parts_[part].push_back({key, units});
+        if (!keepLatest_) return;
+        PendingMoment m{{}, withMoment};
+        if (withMoment) std::memcpy(m.moment.data(), moment.data(), sizeof(StoredMoment));
+        partMoments_[part].push_back(m);
     }
-    // Asks the processor for key's place ahead of its add(): the hash table of a year's
-    // telephones is far larger than the cache.
-    void prefetch(qint64 key) const {
-        if (isDense(key)) {
-            if (size_t(key) < counts_.size()) __builtin_prefetch(&counts_[size_t(key)], 1);
-            return;
-        }
-        __builtin_prefetch(&hashed_[size_t(home(key))], 1);
-    }
-    // Makes the direct table's tallies once every order is added.
+    // Makes the tallies once every order is added.
     void finish() {
         dense_.assign(counts_.size(), Tally{});
         for (size_t i = 0; i < counts_.size(); ++i)
             if (counts_[i].orders)
-                dense_[i] = {qint64(i), counts_[i].orders, counts_[i].units, keepOrder_ ? denseOrder_[i] : 0};
+                dense_[i] = {qint64(i), counts_[i].orders, counts_[i].units};
         counts_ = {};
+        finishHashed();
     }
     const Tally* get(qint64 key) const {
         const Tally* t = nullptr;
         if (isDense(key))
             t = key < qint64(dense_.size()) ? &dense_[size_t(key)] : nullptr;
-        else
+        else if (!hashed_.empty())
             t = &hashed_[size_t(find(key))];
         return t && t->orders ? t : nullptr;
     }
@@ -137,21 +123,35 @@ class Tallies {
         if (!m[0]) return {};
         return storedMoment(QString::fromLatin1(m.data(), qsizetype(m.size())));
     }
-    qsizetype size() const { return size_; }
-    qint64 orders = 0;  // every order counted
+    qsizetype size() const { return size_; }  // keys with orders, once finished
+    qint64 orders = 0;                        // every order counted
 
   private:
     static constexpr qint64 kDense = 1 << 20;
+    static constexpr int kPartBits = 8;
+    static constexpr size_t kParts = size_t(1) << kPartBits;
     static bool isDense(qint64 key) { return key >= 0 && key < kDense; }
+    static quint64 mix(qint64 key) { return quint64(key) * 0x9E3779B97F4A7C15ull; }
+    static int bitsFor(size_t keys) {  // a table at most three quarters full
+        int bits = 4;
+        while ((size_t(1) << bits) * 3 < keys * 4 + 4) ++bits;
+        return bits;
+    }
 
     struct Count {
         qint64 orders = 0;
         qint64 units = 0;
     };
+    struct Pending {
+        qint64 key, units;
+    };
+    struct PendingMoment {
+        StoredMoment moment;
+        bool present;
+    };
 
     void growDense(size_t key) {
         counts_.resize(std::max(key + 1, counts_.size() * 2));
-        if (keepOrder_) denseOrder_.resize(counts_.size());
         if (keepLatest_) denseLatest_.resize(counts_.size());
     }
     const StoredMoment& latestOf(const Tally& t) const {
@@ -159,79 +159,134 @@ class Tallies {
             return denseLatest_[size_t(&t - dense_.data())];
         return hashedLatest_[size_t(&t - hashed_.data())];
     }
-    qsizetype home(qint64 key) const {
-        return qsizetype((quint64(key) * 0x9E3779B97F4A7C15ull) >> 32) & (qsizetype(hashed_.size()) - 1);
-    }
-    qsizetype find(qint64 key) const {
-        const qsizetype mask = qsizetype(hashed_.size()) - 1;
-        qsizetype i = home(key);
-        while (hashed_[size_t(i)].orders && hashed_[size_t(i)].key != key) i = (i + 1) & mask;
+    // The slot of key in a table of 2^bits slots, probing from the top bits of its hash after
+    // the first `skip` (those the keys share).
+    static size_t probe(const std::vector<Tally>& table, int bits, int skip, qint64 key) {
+        const size_t mask = table.size() - 1;
+        size_t i = size_t((mix(key) << skip) >> (64 - bits));
+        while (table[i].orders && table[i].key != key) i = (i + 1) & mask;
         return i;
     }
-    void resizeHash(size_t n) {
-        hashed_.assign(n, Tally{});
-        if (keepLatest_) hashedLatest_.assign(n, StoredMoment{});
-    }
-    void growHash() {
-        const std::vector<Tally> old = std::move(hashed_);
-        const std::vector<StoredMoment> oldLatest = std::move(hashedLatest_);
-        resizeHash(old.size() * 2);
-        for (size_t i = 0; i < old.size(); ++i) {
-            if (!old[i].orders) continue;
-            const qsizetype at = find(old[i].key);
-            hashed_[size_t(at)] = old[i];
-            if (keepLatest_) hashedLatest_[size_t(at)] = oldLatest[i];
+    qsizetype find(qint64 key) const { return qsizetype(probe(hashed_, hashedBits_, 0, key)); }
+
+    void finishHashed() {
+        std::vector<Tally> distinct, local;
+        std::vector<StoredMoment> distinctLatest, localLatest;
+        for (size_t p = 0; p < kParts; ++p) {
+            const std::vector<Pending> part = std::move(parts_[p]);
+            if (part.empty()) continue;
+            const std::vector<PendingMoment> moments =
+                keepLatest_ ? std::move(partMoments_[p]) : std::vector<PendingMoment>();
+            const int bits = bitsFor(part.size());
+            local.assign(size_t(1) << bits, Tally{});
+            if (keepLatest_) localLatest.assign(local.size(), StoredMoment{});
+            for (size_t i = 0; i < part.size(); ++i) {
+                const Pending& o = part[i];
+                const size_t at = probe(local, bits, kPartBits, o.key);
+                Tally& t = local[at];
+                t.key = o.key;
+                ++t.orders;
+                t.units += o.units;
+                if (keepLatest_ && moments[i].present) localLatest[at] = moments[i].moment;
+            }
+            for (size_t i = 0; i < local.size(); ++i) {
+                if (!local[i].orders) continue;
+                distinct.push_back(local[i]);
+                if (keepLatest_) distinctLatest.push_back(localLatest[i]);
+            }
         }
+        parts_ = {};
+        partMoments_ = {};
+        if (distinct.empty()) return;
+        hashedBits_ = bitsFor(distinct.size());
+        hashed_.assign(size_t(1) << hashedBits_, Tally{});
+        if (keepLatest_) hashedLatest_.assign(hashed_.size(), StoredMoment{});
+        for (size_t i = 0; i < distinct.size(); ++i) {
+            const size_t at = size_t(find(distinct[i].key));
+            hashed_[at] = distinct[i];
+            if (keepLatest_) hashedLatest_[at] = distinctLatest[i];
+        }
+        size_ += qsizetype(distinct.size());
     }
-    bool keepOrder_, keepLatest_;
+
+    bool keepLatest_;
     std::vector<Count> counts_;
-    std::vector<qint64> denseOrder_;
     std::vector<Tally> dense_, hashed_;
     std::vector<StoredMoment> denseLatest_, hashedLatest_;
-    qsizetype size_ = 0, hashedSize_ = 0;
+    std::vector<std::vector<Pending>> parts_;
+    std::vector<std::vector<PendingMoment>> partMoments_;
+    int hashedBits_ = 0;
+    qsizetype size_ = 0;
 };
 
-// What a tally keeps of each key's latest order besides the count and the fares.
-enum class Latest { Nothing, Order, Moment };
+// The orders of a period handed to the tallies from inside SQLite's own loop over the index, by
+// an aggregate function: one call per order costs far less than a step and a locked column call
+// per value. The tallies travel as a bound pointer of this type, so no other statement can
+// reach them.
+constexpr const char* kFeedFunction = "zv_tally_orders";
+constexpr const char* kFeedType = "zv_tally_feed";
+
+struct Feed {
+    Tallies* out;
+    bool withMoment;
+};
+
+// zv_tally_orders(feed, key, fare[, datacad])
+void feedStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* feed = static_cast<Feed*>(sqlite3_value_pointer(argv[0], kFeedType));
+    if (!feed || argc < 3) {
+        sqlite3_result_error(ctx, "zv_tally_orders: no tallies to feed", -1);
+        return;
+    }
+    const qint64 key = sqlite3_value_type(argv[1]) == SQLITE_NULL ? kNoKey : sqlite3_value_int64(argv[1]);
+    const qint64 units = std::llround(sqlite3_value_double(argv[2]) * 10000.0);
+    QByteArrayView moment;
+    if (feed->withMoment && argc > 3) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[3]));
+        if (text) moment = QByteArrayView(text, sqlite3_value_bytes(argv[3]));
+    }
+    try {
+        feed->out->add(key, units, moment);
+    } catch (...) {
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+
+void feedFinal(sqlite3_context* ctx) {
+    sqlite3_result_null(ctx);
+}
+
+// The statement of sql on the procedures' connection, the feed function made known to it first.
+sqlite3_stmt* prepareFeed(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) return st;
+    if (std::strstr(sqlite3_errmsg(db), kFeedFunction) &&
+        sqlite3_create_function_v2(db, kFeedFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr,
+                                   feedStep, feedFinal, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK)
+        return st;
+    throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
+}
 
 // Adds up the orders of the period per value of keyColumn (a column of the index), keeping
 // only those that also meet condition (on the index's columns, may be empty).
 Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, const QString& to,
-                    Latest latest = Latest::Nothing, const char* condition = "") {
-    const bool withOrder = latest != Latest::Nothing, withMoment = latest == Latest::Moment;
-    RowScan scan(c, QByteArray("SELECT ") + keyColumn + ", VALOR" + (withOrder ? ", id_pedido" : "") +
-                     (withMoment ? ", datacad" : "") +
-                     " FROM pedido INDEXED BY ix_pedido_estatistica WHERE datacad BETWEEN ?1 AND ?2" +
-                     condition);
-    scan.bind(1, from);
-    scan.bind(2, to);
-    Tallies out(withOrder, withMoment);
-    // The orders go in by batches, each one's place fetched while the batch is read.
-    struct Pending {
-        qint64 key, units, order;
-        StoredMoment moment;
-        bool hasMoment;
-    };
-    std::array<Pending, 16> batch;
-    for (bool more = true; more;) {
-        size_t n = 0;
-        while (n < batch.size() && (more = scan.next())) {
-            Pending& p = batch[n++];
-            p.key = scan.isNull(0) ? kNoKey : scan.integer(0);
-            p.units = scan.units(1);
-            p.order = withOrder ? scan.integer(2) : 0;
-            const QByteArrayView moment = withMoment ? scan.bytes(3) : QByteArrayView();
-            p.hasMoment = moment.size() == qsizetype(sizeof(StoredMoment));
-            if (p.hasMoment) std::memcpy(p.moment.data(), moment.data(), sizeof(StoredMoment));
-            out.prefetch(p.key);
-        }
-        for (size_t i = 0; i < n; ++i) {
-            const Pending& p = batch[i];
-            out.add(p.key, p.units, p.order,
-                    p.hasMoment ? QByteArrayView(p.moment.data(), qsizetype(sizeof(StoredMoment)))
-                                : QByteArrayView());
-        }
-    }
+                    bool withMoment = false, const QByteArray& condition = {}) {
+    sqlite3* db = c.server().handle();
+    const QByteArray sql = QByteArray("SELECT ") + kFeedFunction + "(?3, " + keyColumn + ", VALOR" +
+                           (withMoment ? ", datacad" : "") +
+                           ") FROM pedido INDEXED BY ix_pedido_estatistica WHERE datacad BETWEEN ?1 AND ?2" +
+                           condition;
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(prepareFeed(db, sql), sqlite3_finalize);
+    Tallies out(withMoment);
+    Feed feed{&out, withMoment};
+    const QByteArray first = from.toUtf8(), last = to.toUtf8();
+    sqlite3_bind_text(st.get(), 1, first.constData(), int(first.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st.get(), 2, last.constData(), int(last.size()), SQLITE_STATIC);
+    sqlite3_bind_pointer(st.get(), 3, &feed, kFeedType, nullptr);
+    int rc = sqlite3_step(st.get());
+    while (rc == SQLITE_ROW) rc = sqlite3_step(st.get());
+    if (rc != SQLITE_DONE) throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
     out.finish();
     return out;
 }
@@ -462,10 +517,19 @@ qint64 ordersBetween(ProcContext& c, const QString& from, const QString& to) {
 }
 
 // Public telephones are the categories named for them.
-constexpr const char* kPublicCategory =
-    " AND ID_CATEGORIA IN (SELECT id_categoria FROM categoria_telefone "
+constexpr const char* kPublicCategories =
+    "SELECT id_categoria FROM categoria_telefone "
     "WHERE categoria_telefone LIKE '%ORELH%' OR categoria_telefone LIKE '%PÚBLIC%' "
-    "OR categoria_telefone LIKE '%PUBLIC%')";
+    "OR categoria_telefone LIKE '%PUBLIC%'";
+
+// The public categories as a list of numbers, "(4)", so that a year's scan compares each order's
+// category with them instead of searching the subquery's rows.
+QByteArray publicCategoryList(ProcContext& c) {
+    QByteArrayList ids;
+    RowScan scan(c, kPublicCategories);
+    while (scan.next()) ids << QByteArray::number(scan.integer(0));  // an INTEGER PRIMARY KEY
+    return '(' + ids.join(", ") + ')';
+}
 
 void addOrderSummaries(ProcedureRegistry& r) {
     summary(r, "PROC_CHAMAS_BAIRRO", [](ProcContext& c, const QString& from, const QString& to) {
@@ -514,28 +578,36 @@ void addOrderSummaries(ProcedureRegistry& r) {
 
     // Each public telephone that called, with the customer registered on it, if any.
     summary(r, "PROC_RELTELEFONE_PUBLICO", [](ProcContext& c, const QString& from, const QString& to) {
-        const Tallies tallies = tallyOrders(c, "telefone", from, to, Latest::Moment, kPublicCategory);
-        const auto customers =
-            namesBy(c,
-                    QByteArray("SELECT cl.TELEFONE, cl.NOME, b.BAIRRO "
-                               "FROM cliente cl "
-                               "LEFT JOIN bairro b ON b.ID_BAIRRO = cl.ID_BAIRRO "
-                               "WHERE 1 = 1") +
-                        QByteArray(kPublicCategory).replace("ID_CATEGORIA", "cl.ID_CATEGORIA"),
-                    &tallies);
+        const QByteArray categories = publicCategoryList(c);
+        const Tallies tallies =
+            tallyOrders(c, "telefone", from, to, true, QByteArray(" AND ID_CATEGORIA IN " + categories));
+        // The callers are a small part of the registry: each looked up by its number.
+        RowScan customer(c, "SELECT cl.NOME, b.BAIRRO FROM cliente cl "
+                            "LEFT JOIN bairro b ON b.ID_BAIRRO = cl.ID_BAIRRO "
+                            "WHERE cl.TELEFONE = ?1 AND cl.ID_CATEGORIA IN " +
+                                categories);
         Rows rows;
         tallies.forEach([&](const Tally& t) {
-            const QVector<QVariant> who = customers.value(t.key, {QVariant(), QVariant()});
-            rows << summaryRow(
-                {t.key == kNoKey ? QVariant() : QVariant(t.key), who[0], who[1], tallies.latestMoment(t)}, t,
-                tallies.orders);
+            QVariant name, neighbourhood;
+            if (t.key != kNoKey) {
+                customer.bind(1, t.key);
+                if (customer.next()) {
+                    name = customer.value(0);
+                    neighbourhood = customer.value(1);
+                    while (customer.next()) {
+                    }
+                }
+            }
+            rows << summaryRow({t.key == kNoKey ? QVariant() : QVariant(t.key), name, neighbourhood,
+                                tallies.latestMoment(t)},
+                               t, tallies.orders);
         });
         return busiestFirst(std::move(rows), 4);
     });
 
     // The most frequent registered callers.
     summary(r, "PRS_REL_CLIENTE_PEDIDO", [](ProcContext& c, const QString& from, const QString& to) {
-        const Tallies tallies = tallyOrders(c, "telefone", from, to, Latest::Order);
+        const Tallies tallies = tallyOrders(c, "telefone", from, to);
         QVector<const Tally*> callers;
         callers.reserve(tallies.size());
         tallies.forEach([&callers](const Tally& t) {
@@ -562,10 +634,13 @@ void addOrderSummaries(ProcedureRegistry& r) {
                                     {phone})
                                    .rows;
             if (found.isEmpty()) continue;  // not a registered customer
-            const QVariant latest =
-                c.query("SELECT datacad || '' FROM pedido WHERE id_pedido = ?", {tally->lastOrder})
-                    .rows.value(0)
-                    .value(0);
+            // The latest of the caller's orders in the period, as the index of the period orders it.
+            const QVariant latest = c.query("SELECT datacad || '' FROM pedido INDEXED BY ix_pedido_telefone_datacad "
+                                            "WHERE telefone = ? AND datacad BETWEEN ? AND ? "
+                                            "ORDER BY datacad DESC LIMIT 1",
+                                            {phone, from, to})
+                                        .rows.value(0)
+                                        .value(0);
             rows << summaryRow({phone, found[0][0], found[0][1], storedMoment(latest)}, *tally,
                                tallies.orders);
         }
