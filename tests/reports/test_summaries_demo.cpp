@@ -71,6 +71,20 @@ class SummariesDemoTest : public QObject {
                                        "WHERE p.datacad BETWEEN ?1 AND ?2 GROUP BY p.telefone ORDER BY "
                                        "count(*) DESC, p.telefone LIMIT 200")
                                        .arg(kShare);
+        // Public telephones: orders of the public categories only, with the customer registered
+        // on the telephone under one of them.
+        const QString publicCategories =
+            "(SELECT id_categoria FROM categoria_telefone WHERE categoria_telefone LIKE '%ORELH%')";
+        const QString byPublicTelephone =
+            QString(
+                "SELECT p.telefone, cl.NOME, b.BAIRRO, max(p.datacad), count(*), money_sum(p.VALOR), "
+                "round(100.0 * count(*) / (SELECT count(*) FROM pedido WHERE datacad BETWEEN ?1 AND ?2 "
+                "AND ID_CATEGORIA IN %1), 2) "
+                "FROM pedido p LEFT JOIN cliente cl ON cl.TELEFONE = p.telefone AND cl.ID_CATEGORIA IN %1 "
+                "LEFT JOIN bairro b ON b.ID_BAIRRO = cl.ID_BAIRRO "
+                "WHERE p.datacad BETWEEN ?1 AND ?2 AND p.ID_CATEGORIA IN %1 "
+                "GROUP BY p.telefone ORDER BY count(*) DESC, p.telefone")
+                .arg(publicCategories);
         const QString byOperator =
             QString(
                 "SELECT u.id_usuario, u.usuario, count(*), money_sum(p.VALOR), %1 FROM pedido p "
@@ -83,6 +97,7 @@ class SummariesDemoTest : public QObject {
         QTest::newRow("streets of a day") << "PRS_REL_LOGRADOURO" << byStreet << day << day;
         QTest::newRow("customers") << "PRS_REL_CLIENTE_PEDIDO" << byCustomer << first << last;
         QTest::newRow("customers of a day") << "PRS_REL_CLIENTE_PEDIDO" << byCustomer << day << day;
+        QTest::newRow("public telephones") << "PROC_RELTELEFONE_PUBLICO" << byPublicTelephone << first << last;
         QTest::newRow("operators") << "PROC_CHAMADAS_USUARIO" << byOperator << first << last;
     }
     void summaryAsItsGroupedStatement() {
