@@ -76,13 +76,16 @@ class Tallies {
         // Entries come in time order: the one seen last is the latest.
         const bool withMoment = keepLatest_ && moment.size() == qsizetype(sizeof(StoredMoment));
         if (isDense(key)) {
+            // The direct table still misses the cache at times: the orders go in by batches,
+            // each one's place fetched while the batch fills.
             const size_t at = size_t(key);
-            if (at >= counts_.size()) growDense(at);
-            Count& n = counts_[at];
-            if (n.orders == 0) ++size_;
-            ++n.orders;
-            n.units += units;
-            if (withMoment) std::memcpy(denseLatest_[at].data(), moment.data(), sizeof(StoredMoment));
+            if (at < counts_.size()) __builtin_prefetch(&counts_[at], 1);
+            Near& n = near_[nearCount_++];
+            n.at = at;
+            n.units = units;
+            n.withMoment = withMoment;
+            if (withMoment) std::memcpy(n.moment.data(), moment.data(), sizeof(StoredMoment));
+            if (nearCount_ == near_.size()) flushNear();
             return;
         }
         const size_t part = size_t(mix(key) >> (64 - kPartBits));
@@ -94,6 +97,7 @@ class Tallies {
     }
     // Makes the tallies once every order is added.
     void finish() {
+        flushNear();
         dense_.assign(counts_.size(), Tally{});
         for (size_t i = 0; i < counts_.size(); ++i)
             if (counts_[i].orders)
@@ -150,6 +154,25 @@ class Tallies {
         bool present;
     };
 
+    struct Near {
+        size_t at;
+        qint64 units;
+        StoredMoment moment;
+        bool withMoment;
+    };
+
+    void flushNear() {
+        for (size_t i = 0; i < nearCount_; ++i) {
+            const Near& o = near_[i];
+            if (o.at >= counts_.size()) growDense(o.at);
+            Count& n = counts_[o.at];
+            if (n.orders == 0) ++size_;
+            ++n.orders;
+            n.units += o.units;
+            if (o.withMoment) denseLatest_[o.at] = o.moment;
+        }
+        nearCount_ = 0;
+    }
     void growDense(size_t key) {
         counts_.resize(std::max(key + 1, counts_.size() * 2));
         if (keepLatest_) denseLatest_.resize(counts_.size());
@@ -211,6 +234,8 @@ class Tallies {
 
     bool keepLatest_;
     std::vector<Count> counts_;
+    std::array<Near, 16> near_;
+    size_t nearCount_ = 0;
     std::vector<Tally> dense_, hashed_;
     std::vector<StoredMoment> denseLatest_, hashedLatest_;
     std::vector<std::vector<Pending>> parts_;
@@ -219,34 +244,40 @@ class Tallies {
     qsizetype size_ = 0;
 };
 
-// The orders of a period handed to the tallies from inside SQLite's own loop over the index, by
-// an aggregate function: one call per order costs far less than a step and a locked column call
-// per value. The tallies travel as a bound pointer of this type, so no other statement can
-// reach them.
-constexpr const char* kFeedFunction = "zv_tally_orders";
-constexpr const char* kFeedType = "zv_tally_feed";
+// A statement's rows handed one at a time to a function from inside SQLite's own loop, by an
+// aggregate function: a call per row costs far less than a step and a locked column call per
+// value, over a year of orders or a city's streets. The function travels as a bound pointer of
+// this type, so no other statement can reach it.
+constexpr const char* kFeedFunction = "zv_feed";
+constexpr const char* kFeedType = "zv_row_feed";
 
-struct Feed {
-    Tallies* out;
-    bool withMoment;
+class RowFeed {
+  public:
+    virtual void row(sqlite3_value** values) = 0;
+
+  protected:
+    ~RowFeed() = default;
 };
 
-// zv_tally_orders(feed, key, fare[, datacad])
-void feedStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    auto* feed = static_cast<Feed*>(sqlite3_value_pointer(argv[0], kFeedType));
-    if (!feed || argc < 3) {
-        sqlite3_result_error(ctx, "zv_tally_orders: no tallies to feed", -1);
+template <typename F>
+class FeedOf final : public RowFeed {
+  public:
+    explicit FeedOf(F& f) : f_(f) {}
+    void row(sqlite3_value** values) override { f_(values); }
+
+  private:
+    F& f_;
+};
+
+// zv_feed(feed, values...)
+void feedStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* feed = static_cast<RowFeed*>(sqlite3_value_pointer(argv[0], kFeedType));
+    if (!feed) {
+        sqlite3_result_error(ctx, "zv_feed: nothing to feed", -1);
         return;
     }
-    const qint64 key = sqlite3_value_type(argv[1]) == SQLITE_NULL ? kNoKey : sqlite3_value_int64(argv[1]);
-    const qint64 units = std::llround(sqlite3_value_double(argv[2]) * 10000.0);
-    QByteArrayView moment;
-    if (feed->withMoment && argc > 3) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[3]));
-        if (text) moment = QByteArrayView(text, sqlite3_value_bytes(argv[3]));
-    }
     try {
-        feed->out->add(key, units, moment);
+        feed->row(argv + 1);
     } catch (...) {
         sqlite3_result_error_nomem(ctx);
     }
@@ -268,25 +299,48 @@ sqlite3_stmt* prepareFeed(sqlite3* db, const QByteArray& sql) {
     throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
+// Runs `SELECT zv_feed(?1, columns) FROM rest`, each row's values given to f; texts are bound
+// from ?2 on.
+template <typename F>
+void feedRows(ProcContext& c, const QByteArray& columns, const QByteArray& rest, F f,
+              const QStringList& texts = {}) {
+    sqlite3* db = c.server().handle();
+    const QByteArray sql = QByteArray("SELECT ") + kFeedFunction + "(?1, " + columns + ") FROM " + rest;
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(prepareFeed(db, sql), sqlite3_finalize);
+    FeedOf<F> feed(f);
+    sqlite3_bind_pointer(st.get(), 1, static_cast<RowFeed*>(&feed), kFeedType, nullptr);
+    QByteArrayList utf8;
+    for (const QString& t : texts) utf8 << t.toUtf8();
+    for (int i = 0; i < utf8.size(); ++i)
+        sqlite3_bind_text(st.get(), i + 2, utf8[i].constData(), int(utf8[i].size()), SQLITE_STATIC);
+    int rc = sqlite3_step(st.get());
+    while (rc == SQLITE_ROW) rc = sqlite3_step(st.get());
+    if (rc != SQLITE_DONE) throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+bool isNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+QByteArrayView bytesOf(sqlite3_value* v) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return text ? QByteArrayView(text, sqlite3_value_bytes(v)) : QByteArrayView();
+}
+
 // Adds up the orders of the period per value of keyColumn (a column of the index), keeping
 // only those that also meet condition (on the index's columns, may be empty).
 Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, const QString& to,
                     bool withMoment = false, const QByteArray& condition = {}) {
-    sqlite3* db = c.server().handle();
-    const QByteArray sql = QByteArray("SELECT ") + kFeedFunction + "(?3, " + keyColumn + ", VALOR" +
-                           (withMoment ? ", datacad" : "") +
-                           ") FROM pedido INDEXED BY ix_pedido_estatistica WHERE datacad BETWEEN ?1 AND ?2" +
-                           condition;
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(prepareFeed(db, sql), sqlite3_finalize);
     Tallies out(withMoment);
-    Feed feed{&out, withMoment};
-    const QByteArray first = from.toUtf8(), last = to.toUtf8();
-    sqlite3_bind_text(st.get(), 1, first.constData(), int(first.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st.get(), 2, last.constData(), int(last.size()), SQLITE_STATIC);
-    sqlite3_bind_pointer(st.get(), 3, &feed, kFeedType, nullptr);
-    int rc = sqlite3_step(st.get());
-    while (rc == SQLITE_ROW) rc = sqlite3_step(st.get());
-    if (rc != SQLITE_DONE) throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
+    feedRows(
+        c, QByteArray(keyColumn) + ", VALOR" + (withMoment ? ", datacad" : ""),
+        "pedido INDEXED BY ix_pedido_estatistica WHERE datacad BETWEEN ?2 AND ?3" + condition,
+        [&out, withMoment](sqlite3_value** v) {
+            out.add(isNull(v[0]) ? kNoKey : sqlite3_value_int64(v[0]),
+                    std::llround(sqlite3_value_double(v[1]) * 10000.0),
+                    withMoment ? bytesOf(v[2]) : QByteArrayView());
+        },
+        {from, to});
     out.finish();
     return out;
 }
@@ -373,9 +427,9 @@ Rows streetSummary(ProcContext& c, const Tallies& tallies) {
 
     QVector<QByteArray> kindBytes;
     QVector<QVariant> kindTexts;  // by kind number; a null kind has none
-    const auto kindOf = [&](const RowScan& s) {
-        if (s.isNull(1)) return -1;
-        const QByteArrayView bytes = s.bytes(1);
+    const auto kindOf = [&](sqlite3_value* v) {
+        if (isNull(v)) return -1;
+        const QByteArrayView bytes = bytesOf(v);
         const auto known = std::find(kindBytes.cbegin(), kindBytes.cend(), bytes);
         if (known != kindBytes.cend()) return int(known - kindBytes.cbegin());
         kindBytes << bytes.toByteArray();
@@ -391,15 +445,14 @@ Rows streetSummary(ProcContext& c, const Tallies& tallies) {
     QVector<Street> streets;
     streets.reserve(tallies.size());
     Tally named;
-    RowScan s(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO FROM logradouro");
-    while (s.next()) {
-        const Tally* t = tallies.get(s.integer(0));
-        if (!t) continue;
-        streets.push_back({t, kindOf(s), s.isNull(2) ? QString() : s.text(2),
-                           s.isNull(3) ? QVariant() : neighbourhoods.value(s.integer(3))});
+    feedRows(c, "ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO", "logradouro", [&](sqlite3_value** v) {
+        const Tally* t = tallies.get(sqlite3_value_int64(v[0]));
+        if (!t) return;
+        streets.push_back({t, kindOf(v[1]), isNull(v[2]) ? QString() : QString::fromUtf8(bytesOf(v[2])),
+                           isNull(v[3]) ? QVariant() : neighbourhoods.value(sqlite3_value_int64(v[3]))});
         named.orders += t->orders;
         named.units += t->units;
-    }
+    });
     // Kinds compare as texts, a null kind as an empty text.
     QVector<int> byText(kindTexts.size() + 1);
     std::iota(byText.begin(), byText.end(), -1);
