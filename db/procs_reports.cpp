@@ -271,7 +271,14 @@ class FeedOf final : public RowFeed {
 
 // zv_feed(feed, values...)
 void feedStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto* feed = static_cast<RowFeed*>(sqlite3_value_pointer(argv[0], kFeedType));
+    // The pointer is the same on every row: taken once, kept in the aggregate's own memory.
+    auto** kept = static_cast<RowFeed**>(sqlite3_aggregate_context(ctx, int(sizeof(RowFeed*))));
+    if (!kept) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (!*kept) *kept = static_cast<RowFeed*>(sqlite3_value_pointer(argv[0], kFeedType));
+    RowFeed* feed = *kept;
     if (!feed) {
         sqlite3_result_error(ctx, "zv_feed: nothing to feed", -1);
         return;
@@ -327,6 +334,17 @@ QByteArrayView bytesOf(sqlite3_value* v) {
     return text ? QByteArrayView(text, sqlite3_value_bytes(v)) : QByteArrayView();
 }
 
+// A fare in ten-thousandths, as RowScan::units reads it; a whole number, as fares mostly are,
+// without going through a double while the product stays exact.
+qint64 unitsOf(sqlite3_value* v) {
+    constexpr qint64 kExact = 900'000'000'000;  // times 10,000 still below 2^53
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const qint64 n = sqlite3_value_int64(v);
+        if (n > -kExact && n < kExact) return n * 10000;
+    }
+    return std::llround(sqlite3_value_double(v) * 10000.0);
+}
+
 // Adds up the orders of the period per value of keyColumn (a column of the index), keeping
 // only those that also meet condition (on the index's columns, may be empty).
 Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, const QString& to,
@@ -337,7 +355,7 @@ Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, 
         "pedido INDEXED BY ix_pedido_estatistica WHERE datacad BETWEEN ?2 AND ?3" + condition,
         [&out, withMoment](sqlite3_value** v) {
             out.add(isNull(v[0]) ? kNoKey : sqlite3_value_int64(v[0]),
-                    std::llround(sqlite3_value_double(v[1]) * 10000.0),
+                    unitsOf(v[1]),
                     withMoment ? bytesOf(v[2]) : QByteArrayView());
         },
         {from, to});
@@ -436,20 +454,29 @@ Rows streetSummary(ProcContext& c, const Tallies& tallies) {
         kindTexts << QVariant(QString::fromUtf8(bytes));
         return int(kindBytes.size()) - 1;
     };
-    struct Street {
-        const Tally* tally;
-        int kind;
-        QString name;
-        QVariant neighbourhood;
+    // Each street's row is made as the street is read, its tally at hand; then the rows are put
+    // in order.
+    struct Place {
+        qint64 orders, rank, key;
+        int kind, row;
     };
-    QVector<Street> streets;
-    streets.reserve(tallies.size());
+    Rows unsorted;
+    QVector<Place> order;
+    unsorted.reserve(tallies.size());
+    order.reserve(tallies.size());
     Tally named;
     feedRows(c, "ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO", "logradouro", [&](sqlite3_value** v) {
         const Tally* t = tallies.get(sqlite3_value_int64(v[0]));
         if (!t) return;
-        streets.push_back({t, kindOf(v[1]), isNull(v[2]) ? QString() : QString::fromUtf8(bytesOf(v[2])),
-                           isNull(v[3]) ? QVariant() : neighbourhoods.value(sqlite3_value_int64(v[3]))});
+        const int kind = kindOf(v[1]);
+        QVector<QVariant> row;  // built in place: copies of variants cost more than the rest
+        row.reserve(6);
+        row.emplace_back(kind < 0 ? QVariant() : kindTexts[kind]);
+        row.emplace_back(isNull(v[2]) ? QVariant() : QVariant(QString::fromUtf8(bytesOf(v[2]))));
+        row.emplace_back(isNull(v[3]) ? QVariant() : neighbourhoods.value(sqlite3_value_int64(v[3])));
+        appendTotals(row, *t, tallies.orders);
+        order.push_back({t->orders, 0, t->key, kind, int(unsorted.size())});
+        unsorted.push_back(std::move(row));
         named.orders += t->orders;
         named.units += t->units;
     });
@@ -461,30 +488,14 @@ Rows streetSummary(ProcContext& c, const Tallies& tallies) {
     QVector<int> rank(kindTexts.size() + 1);
     for (int r = 0; r < byText.size(); ++r)
         rank[byText[r] + 1] = r > 0 && text(byText[r]) == text(byText[r - 1]) ? rank[byText[r - 1] + 1] : r;
-    struct Place {
-        qint64 orders, rank, key;
-        int street;
-    };
-    QVector<Place> order;
-    order.reserve(streets.size());
-    for (int i = 0; i < streets.size(); ++i)
-        order.push_back({streets[i].tally->orders, rank[streets[i].kind + 1], streets[i].tally->key, i});
+    for (Place& p : order) p.rank = rank[p.kind + 1];
     std::sort(order.begin(), order.end(), [](const Place& x, const Place& y) {
         if (x.orders != y.orders) return x.orders > y.orders;
         return x.rank != y.rank ? x.rank < y.rank : x.key < y.key;
     });
     Rows rows;
-    rows.reserve(streets.size() + 1);
-    for (const Place& p : order) {
-        Street& street = streets[p.street];
-        QVector<QVariant> row;  // built in place: copies of variants cost more than the rest
-        row.reserve(6);
-        row.emplace_back(street.kind < 0 ? QVariant() : kindTexts[street.kind]);
-        row.emplace_back(street.name.isNull() ? QVariant() : QVariant(std::move(street.name)));
-        row.emplace_back(street.neighbourhood);
-        appendTotals(row, *street.tally, tallies.orders);
-        rows.push_back(std::move(row));
-    }
+    rows.reserve(unsorted.size() + 1);
+    for (const Place& p : order) rows.push_back(std::move(unsorted[p.row]));
     Tally rest;
     rest.orders = tallies.orders - named.orders;
     tallies.forEach([&rest](const Tally& t) { rest.units += t.units; });
@@ -669,6 +680,16 @@ void addOrderSummaries(ProcedureRegistry& r) {
         const auto busier = [](const Tally* a, const Tally* b) {
             return a->orders != b->orders ? a->orders > b->orders : a->key < b->key;
         };
+        RowScan customer(c,
+                         "SELECT cl.NOME, ct.categoria_telefone FROM cliente cl "
+                         "LEFT JOIN categoria_telefone ct ON ct.id_categoria = cl.ID_CATEGORIA "
+                         "WHERE cl.TELEFONE = ?1");
+        // The latest of the caller's orders in the period, as the index of the period orders it.
+        RowScan latestOrder(c,
+                            "SELECT datacad || '' FROM pedido INDEXED BY ix_pedido_telefone_datacad "
+                            "WHERE telefone = ?1 AND datacad BETWEEN ?2 AND ?3 ORDER BY datacad DESC LIMIT 1");
+        latestOrder.bind(2, from);
+        latestOrder.bind(3, to);
         Rows rows;
         // Most callers are passed over: only as many as the list may need are put in order, the
         // rest only when some of them turn out not to be registered.
@@ -680,21 +701,16 @@ void addOrderSummaries(ProcedureRegistry& r) {
             }
             const Tally* tally = callers[i];
             const qint64 phone = tally->key;
-            const auto found = c.query(
-                                    "SELECT cl.NOME, ct.categoria_telefone FROM cliente cl "
-                                    "LEFT JOIN categoria_telefone ct ON ct.id_categoria = cl.ID_CATEGORIA "
-                                    "WHERE cl.TELEFONE = ?",
-                                    {phone})
-                                   .rows;
-            if (found.isEmpty()) continue;  // not a registered customer
-            // The latest of the caller's orders in the period, as the index of the period orders it.
-            const QVariant latest = c.query("SELECT datacad || '' FROM pedido INDEXED BY ix_pedido_telefone_datacad "
-                                            "WHERE telefone = ? AND datacad BETWEEN ? AND ? "
-                                            "ORDER BY datacad DESC LIMIT 1",
-                                            {phone, from, to})
-                                        .rows.value(0)
-                                        .value(0);
-            rows << summaryRow({phone, found[0][0], found[0][1], storedMoment(latest)}, *tally,
+            customer.bind(1, phone);
+            if (!customer.next()) continue;  // not a registered customer
+            const QVariant name = customer.value(0), category = customer.value(1);
+            while (customer.next()) {
+            }
+            latestOrder.bind(1, phone);
+            const QVariant latest = latestOrder.next() ? latestOrder.value(0) : QVariant();
+            while (latestOrder.next()) {
+            }
+            rows << summaryRow({phone, name, category, storedMoment(latest)}, *tally,
                                tallies.orders);
         }
         return rows;
