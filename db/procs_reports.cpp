@@ -418,15 +418,12 @@ Rows busiestFirst(Rows rows, int countColumn) {
     return out;
 }
 
-// Names of a dimension table by key: the first column the key, the others the row. Rows of
-// keys the tallies do not hold are skipped unread.
-QHash<qint64, QVector<QVariant>> namesBy(ProcContext& c, const QByteArray& sql,
-                                         const Tallies* only = nullptr) {
+// Names of a dimension table by key: the first column the key, the others the row.
+QHash<qint64, QVector<QVariant>> namesBy(ProcContext& c, const QByteArray& sql) {
     QHash<qint64, QVector<QVariant>> out;
     RowScan scan(c, sql);
     while (scan.next()) {
         const qint64 key = scan.integer(0);
-        if (only && !only->get(key)) continue;
         QVector<QVariant> row;
         row.reserve(scan.columns() - 1);
         for (int i = 1; i < scan.columns(); ++i) row << scan.value(i);
