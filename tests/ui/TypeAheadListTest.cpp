@@ -1,0 +1,60 @@
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+
+#include "tests/support/TestRegistry.h"
+#include "ui/TypeAheadList.h"
+
+namespace {
+
+QListWidget* longList(QWidget* window, int x) {
+    auto* list = new QListWidget(window);
+    QStringList streets;
+    for (int i = 0; i < 3000; ++i) streets << QStringLiteral("RUA %1").arg(i);
+    list->addItems(streets);
+    list->setUniformItemSizes(true);
+    list->setGeometry(x, 0, 250, 150);  // a scroll bar of three bands
+    return list;
+}
+
+QImage looks(QWidget* widget) {
+    return widget->grab().toImage();
+}
+
+}  // namespace
+
+class TypeAheadListTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void looksAsAPlainList_data() {
+        QTest::addColumn<int>("row");
+        QTest::newRow("top") << 0;
+        QTest::newRow("middle") << 1700;
+        QTest::newRow("bottom") << 2999;
+    }
+    // Painted for keystrokes, a list shows the same rows at the same height, scrolled alike,
+    // with a scroll bar the same to the pixel.
+    void looksAsAPlainList() {
+        QFETCH(int, row);
+        QWidget window;
+        QListWidget* plain = longList(&window, 0);
+        QListWidget* painted = longList(&window, 260);
+        ui::paintForKeystrokes(painted);
+        window.resize(520, 160);
+        window.show();
+        for (QListWidget* list : {plain, painted}) {
+            list->setCurrentRow(row);
+            list->scrollToItem(list->item(row));
+        }
+        QApplication::processEvents();
+        QCOMPARE(painted->visualItemRect(painted->item(row)), plain->visualItemRect(plain->item(row)));
+        QCOMPARE(painted->verticalScrollBar()->value(), plain->verticalScrollBar()->value());
+        QVERIFY(painted->verticalScrollBar()->style() != plain->verticalScrollBar()->style());
+        QCOMPARE(looks(painted->verticalScrollBar()), looks(plain->verticalScrollBar()));
+    }
+};
+
+MOTOTAXI_TEST(TypeAheadListTest)
+#include "TypeAheadListTest.moc"
