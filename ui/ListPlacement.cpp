@@ -9,8 +9,7 @@ namespace {
 
 // The list lives on a layer of its own, a child of its former parent without a layout: showing
 // or hiding a widget lays its parent's layout out again, and the window's with it, on every first
-// letter and every leaving of the box. The layer paints nothing and lets the mouse through to
-// the controls beneath while the list is hidden.
+// letter and every leaving of the box. The layer paints nothing itself.
 class UnderBox : public QObject {
   public:
     UnderBox(QWidget* list, QWidget* box, int minimumWidth, int height)
@@ -21,10 +20,10 @@ class UnderBox : public QObject {
             layer_->setObjectName(list->objectName() + QStringLiteral("_layer"));
             layer_->setGeometry(list->geometry());
             const bool shown = !list->isHidden();
-            layer_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
             list->setParent(layer_);  // which hides it
             list->move(0, 0);
             list->setVisible(shown);
+            showLayer(shown);
             layer_->show();
         }
         // Whatever lies beneath is covered whole, so it is not painted again under the list.
@@ -37,14 +36,21 @@ class UnderBox : public QObject {
         if (watched != list_) return false;
         if (event->type() == QEvent::Show) {
             place();
-            if (layer_) layer_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        } else if (event->type() == QEvent::Hide && layer_) {
-            layer_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+            showLayer(true);
+        } else if (event->type() == QEvent::Hide) {
+            showLayer(false);
         }
         return false;
     }
 
   private:
+    // Shown, the layer counts as opaque (the list covers it whole), so the controls beneath are
+    // not painted under it; hidden, it is as if it were not there.
+    void showLayer(bool shown) {
+        if (!layer_) return;
+        layer_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+        layer_->setAttribute(Qt::WA_OpaquePaintEvent, shown);
+    }
     void place() {
         QWidget* floating = layer_ ? layer_ : list_;
         QWidget* area = floating->parentWidget();

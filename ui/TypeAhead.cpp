@@ -248,6 +248,7 @@ bool TypeAhead::selectText(const QString& text) {
 }
 
 void TypeAhead::showResolved(const QString& text) {
+    if (box_->text() == text) return;  // set again, it would be laid out anew for nothing
     following_ = false;
     box_->setText(text);
     following_ = true;

@@ -34,13 +34,17 @@ struct Panel {
     QWidget* clickedBelow() const { return window.childAt(below->mapTo(&window, below->rect().center())); }
 };
 
-class LayoutRequests : public QObject {
+class EventCount : public QObject {
   public:
+    EventCount(QObject* watched, QEvent::Type type) : type_(type) { watched->installEventFilter(this); }
     int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::LayoutRequest;
+        count += event->type() == type_;
         return false;
     }
+
+  private:
+    QEvent::Type type_;
 };
 
 }  // namespace
@@ -74,8 +78,7 @@ class ListPlacementTest : public QObject {
     // leaving of the box would pay for it.
     void showingAndHidingLaysNothingOut() {
         Panel p;
-        LayoutRequests requests;
-        p.window.installEventFilter(&requests);
+        EventCount requests(&p.window, QEvent::LayoutRequest);
         for (int round = 0; round < 2; ++round) {
             p.list->show();
             QApplication::processEvents();
@@ -83,6 +86,22 @@ class ListPlacementTest : public QObject {
             QApplication::processEvents();
         }
         QCOMPARE(requests.count, 0);
+    }
+
+    // Covered, the control below is not painted again when the list scrolls (its scroll bar
+    // with it); uncovered, it is.
+    void coversWhatLiesBeneath() {
+        Panel p;
+        for (int i = 0; i < 200; ++i) p.list->addItem(QStringLiteral("RUA %1").arg(i));
+        p.list->show();
+        QApplication::processEvents();
+        EventCount paints(p.below, QEvent::Paint);
+        p.list->scrollToItem(p.list->item(150));
+        QApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+        p.list->hide();
+        QApplication::processEvents();
+        QVERIFY(paints.count > 0);
     }
 };
 

@@ -54,6 +54,41 @@ class TypeAheadListTest : public QObject {
         QVERIFY(painted->verticalScrollBar()->style() != plain->verticalScrollBar()->style());
         QCOMPARE(looks(painted->verticalScrollBar()), looks(plain->verticalScrollBar()));
     }
+
+    void showsWhatAFreshListShows_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("width");
+        const QString longName = QStringLiteral("RUA PROFESSOR DOUTOR JOAQUIM");
+        QTest::newRow("other texts in the same rows") << QStringList{"RUA B", longName, "RUA C"} << 250;
+        QTest::newRow("narrower, the long name cut short") << QStringList{"RUA A", longName, "RUA B"} << 140;
+    }
+    // Rows keep their texts laid out: a list whose entries or width change shows just what a
+    // list filled afresh shows.
+    void showsWhatAFreshListShows() {
+        QFETCH(QStringList, entries);
+        QFETCH(int, width);
+        QWidget window;
+        auto list = [&window](const QStringList& texts, int x, int w) {
+            auto* l = new QListWidget(&window);
+            l->setUniformItemSizes(true);  // as the type-ahead has it: rows as wide as the first
+            l->addItems(texts);
+            l->setGeometry(x, 0, w, 150);
+            ui::paintForKeystrokes(l);
+            return l;
+        };
+        QListWidget* reused = list({"RUA A", "RUA PROFESSOR DOUTOR JOAQUIM", "RUA B"}, 0, 250);
+        window.resize(520, 160);
+        window.show();
+        (void)looks(reused->viewport());  // every row laid out
+
+        reused->clear();
+        reused->addItems(entries);
+        reused->resize(width, 150);
+        QListWidget* fresh = list(entries, 260, width);
+        fresh->show();
+        QApplication::processEvents();
+        QCOMPARE(looks(reused->viewport()), looks(fresh->viewport()));
+    }
 };
 
 MOTOTAXI_TEST(TypeAheadListTest)
