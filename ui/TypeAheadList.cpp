@@ -15,8 +15,9 @@ namespace ui {
 
 namespace {
 
-// Rows of this many pixels or fewer are filled on the painting thread.
-constexpr int kBandHeight = 64;
+// A fill of this many rows of device pixels or fewer stays on the painting thread; from 96 rows
+// on, the raster engine hands parts of it to helper threads.
+constexpr int kBandHeight = 95;
 
 // Each row's text laid out once and kept: a keystroke that scrolls the list shows rows laid out
 // before more often than not (the first letters above all), and the style lays a text out anew
