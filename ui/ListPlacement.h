@@ -5,7 +5,8 @@ class QWidget;
 namespace ui {
 
 // Each time list is shown it is placed under box, at least minimumWidth wide, height high, and
-// raised over the controls below.
+// raised over the controls below. The list is moved onto a layer of its own, a child of its
+// former parent, so that showing and hiding it never lays the window out again.
 void keepUnderBox(QWidget* list, QWidget* box, int minimumWidth, int height);
 
 }  // namespace ui

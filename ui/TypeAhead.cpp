@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/DataSet.h"
+#include "ui/TypeAheadList.h"
 
 namespace ui {
 
@@ -70,6 +71,7 @@ TypeAhead::TypeAhead(QLineEdit* box, QListWidget* list, bool followBox, QObject*
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
+    paintForKeystrokes(list_);
     list_->hide();
     if (followBox)
         connect(box_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -246,6 +248,7 @@ bool TypeAhead::selectText(const QString& text) {
 }
 
 void TypeAhead::showResolved(const QString& text) {
+    if (box_->text() == text) return;  // set again, it would be laid out anew for nothing
     following_ = false;
     box_->setText(text);
     following_ = true;
