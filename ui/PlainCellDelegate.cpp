@@ -18,12 +18,29 @@ QFont cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) {
     return font.isValid() ? qvariant_cast<QFont>(font) : option.font;
 }
 
+// A grid shows a few dozen texts at a time; past this many, the texts of earlier reads go.
+constexpr int kMostTexts = 512;
+
 }  // namespace
 
+const PlainCellDelegate::Laid& PlainCellDelegate::laidOut(const QString& text, const QFont& font) const {
+    QHash<QString, Laid>& ofFont = laid_[font];
+    auto found = ofFont.constFind(text);
+    if (found != ofFont.constEnd()) return *found;
+    if (ofFont.size() >= kMostTexts) ofFont.clear();
+    Laid laid;
+    laid.text.setText(text);
+    laid.text.setTextFormat(Qt::PlainText);
+    laid.text.prepare(QTransform(), font);
+    laid.width = QFontMetricsF(font).horizontalAdvance(text);
+    return *ofFont.insert(text, laid);
+}
+
 QSize PlainCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const QFontMetricsF metrics(cellFont(option, index));
+    const QFont font = cellFont(option, index);
+    const QFontMetricsF metrics(font);
     // Rounded up: a text a fraction of a pixel wider than its column would be elided.
-    const int text = int(std::ceil(metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString())));
+    const int text = int(std::ceil(laidOut(index.data(Qt::DisplayRole).toString(), font).width));
     return {text + 2 * margin(option), int(std::ceil(metrics.height())) + 2};
 }
 
@@ -40,7 +57,8 @@ void PlainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->fillRect(option.rect, qvariant_cast<QBrush>(background));
     }
 
-    painter->setFont(cellFont(option, index));
+    const QFont font = cellFont(option, index);
+    painter->setFont(font);
     const QVariant foreground = index.data(Qt::ForegroundRole);
     if (selected)
         painter->setPen(option.palette.color(group, QPalette::HighlightedText));
@@ -53,12 +71,27 @@ void PlainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                                                     : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int inset = margin(option);
     const QRect room = option.rect.adjusted(inset, 0, -inset, 0);
-    QString text = index.data(Qt::DisplayRole).toString();
-    const QFontMetrics metrics = painter->fontMetrics();
-    // Only a text that may be too wide is measured.
-    if (qsizetype(text.size()) * metrics.maxWidth() > room.width())
-        text = metrics.elidedText(text, Qt::ElideRight, room.width());
-    painter->drawText(room, int(align) | Qt::TextSingleLine, text);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const Laid& laid = laidOut(text, font);
+    if (laid.width > room.width() || painter->transform().type() > QTransform::TxTranslate) {
+        const QFontMetrics metrics = painter->fontMetrics();
+        painter->drawText(room, int(align) | Qt::TextSingleLine,
+                          metrics.elidedText(text, Qt::ElideRight, room.width()));
+    } else {
+        // Placed as drawText places a line in its rectangle.
+        const QSizeF size = laid.text.size();
+        qreal x = room.left();
+        if (align & Qt::AlignHCenter)
+            x += (room.width() - laid.width) / 2;
+        else if (align & Qt::AlignRight)
+            x = room.right() + 1 - laid.width;
+        qreal y = room.top();
+        if (align & Qt::AlignVCenter)
+            y += (room.height() - size.height()) / 2;
+        else if (align & Qt::AlignBottom)
+            y = room.bottom() + 1 - size.height();
+        painter->drawStaticText(QPointF(x, y), laid.text);
+    }
 
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
