@@ -23,24 +23,19 @@ constexpr int kMostTexts = 512;
 
 }  // namespace
 
-const PlainCellDelegate::Laid& PlainCellDelegate::laidOut(const QString& text, const QFont& font) const {
-    QHash<QString, Laid>& ofFont = laid_[font];
+qreal PlainCellDelegate::widthOf(const QString& text, const QFont& font) const {
+    QHash<QString, qreal>& ofFont = widths_[font];
     auto found = ofFont.constFind(text);
     if (found != ofFont.constEnd()) return *found;
     if (ofFont.size() >= kMostTexts) ofFont.clear();
-    Laid laid;
-    laid.text.setText(text);
-    laid.text.setTextFormat(Qt::PlainText);
-    laid.text.prepare(QTransform(), font);
-    laid.width = QFontMetricsF(font).horizontalAdvance(text);
-    return *ofFont.insert(text, laid);
+    return *ofFont.insert(text, QFontMetricsF(font).horizontalAdvance(text));
 }
 
 QSize PlainCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QFont font = cellFont(option, index);
     const QFontMetricsF metrics(font);
     // Rounded up: a text a fraction of a pixel wider than its column would be elided.
-    const int text = int(std::ceil(laidOut(index.data(Qt::DisplayRole).toString(), font).width));
+    const int text = int(std::ceil(widthOf(index.data(Qt::DisplayRole).toString(), font)));
     return {text + 2 * margin(option), int(std::ceil(metrics.height())) + 2};
 }
 
@@ -71,27 +66,11 @@ void PlainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                                                     : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int inset = margin(option);
     const QRect room = option.rect.adjusted(inset, 0, -inset, 0);
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const Laid& laid = laidOut(text, font);
-    if (laid.width > room.width() || painter->transform().type() > QTransform::TxTranslate) {
-        const QFontMetrics metrics = painter->fontMetrics();
-        painter->drawText(room, int(align) | Qt::TextSingleLine,
-                          metrics.elidedText(text, Qt::ElideRight, room.width()));
-    } else {
-        // Placed as drawText places a line in its rectangle.
-        const QSizeF size = laid.text.size();
-        qreal x = room.left();
-        if (align & Qt::AlignHCenter)
-            x += (room.width() - laid.width) / 2;
-        else if (align & Qt::AlignRight)
-            x = room.right() + 1 - laid.width;
-        qreal y = room.top();
-        if (align & Qt::AlignVCenter)
-            y += (room.height() - size.height()) / 2;
-        else if (align & Qt::AlignBottom)
-            y = room.bottom() + 1 - size.height();
-        painter->drawStaticText(QPointF(x, y), laid.text);
-    }
+    QString text = index.data(Qt::DisplayRole).toString();
+    // Only a text too wide for its cell is cut (its width is known from fitting the columns).
+    if (widthOf(text, font) > room.width())
+        text = painter->fontMetrics().elidedText(text, Qt::ElideRight, room.width());
+    painter->drawText(room, int(align) | Qt::TextSingleLine, text);
 
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;

@@ -2,11 +2,10 @@
 // Paints a read-only grid's cells as plain text: background (or the selection), the model's font,
 // colour and alignment, the text on one line, cut short with "…" when it does not fit. The style's
 // own cell painting lays every text out twice over; a grid repainted on every keystroke (the
-// caller's last orders) cannot afford it. Each text is laid out once, when the grid first meets
-// it, and drawn from that layout afterwards.
+// caller's last orders) cannot afford it. Each text is measured once, when the columns are
+// fitted to it, and cut only when that width does not fit its cell.
 #include <QFont>
 #include <QHash>
-#include <QStaticText>
 #include <QStyledItemDelegate>
 
 namespace ui {
@@ -21,12 +20,8 @@ class PlainCellDelegate : public QStyledItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   private:
-    struct Laid {
-        QStaticText text;
-        qreal width = 0;  // the advance of the whole text, as the font metrics give it
-    };
-    const Laid& laidOut(const QString& text, const QFont& font) const;
-    mutable QHash<QFont, QHash<QString, Laid>> laid_;  // by font, then by text
+    qreal widthOf(const QString& text, const QFont& font) const;  // measured once per text and font
+    mutable QHash<QFont, QHash<QString, qreal>> widths_;
 };
 
 }  // namespace ui
