@@ -3,7 +3,8 @@
 // (boxes, last-orders grid, order panel). The raw sqlite3 lookup of the same text runs right
 // after each keystroke, so both see the same machine at the same moment.
 // Then the complete number of a caller with thousands of orders against one with five: the
-// cost of a lookup must not grow with the caller's history.
+// cost of a lookup must not grow with the caller's history. Last, a census of the widgets a
+// keystroke repaints (untimed), to see what the window touches that did not change.
 // Usage: bench_window DATABASE [numbers]
 // Goals: p99 under 1 ms and under 2.5 times raw sqlite3; the heavy caller within 1.2 times the
 // light one. A database: mototaxi-admin demo F --customers 100000 --orders 1000000 --streets 50000
