@@ -17,16 +17,19 @@ class LastOrdersModel : public DataSetModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // The rows the grid was told of: while it is told of rows going or coming, not yet those read.
+    int rowCount(const QModelIndex& parent = {}) const override;
+
   signals:
-    // The orders were read again in the shape of those shown (as many rows, the same columns):
-    // only their cells changed, told with dataChanged rather than a reset, so the grid repaints
-    // its cells without laying out its header, scroll bars and selection again.
+    // The orders were read again with the columns of those shown: the rows that come or go and
+    // the cells that changed are told (rowsInserted, rowsRemoved, dataChanged) rather than a
+    // reset, so the grid repaints its rows without laying out its header and selection again.
     void cellsReplaced();
 
   private:
     QVariant courierLook(int role) const;
     void ordersChanged();
-    void rememberShape();
+    void rememberShape(const DataSet* orders);
     int shownRows_ = -1;
     QStringList shownColumns_;
 };

@@ -2,6 +2,7 @@
 // the courier choice, registration, and the radio list.
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -139,12 +140,14 @@ class CallTakingTest : public QObject {
 
     // The next caller typed over the previous one: the grid shows his own orders, newest first
     // and chosen (wherever the operator had moved to), in columns fitted to his texts, whether
-    // he has as many orders as the previous caller (only the cells change) or fewer.
+    // he has as many orders as the previous caller (only the cells change), fewer or none; and
+    // the previous caller typed again has all of his back.
     void nextCallerReplacesTheOrders_data() {
         QTest::addColumn<int>("orders");
         QTest::addColumn<int>("shown");
         QTest::newRow("as many orders") << 6 << 5;
         QTest::newRow("fewer orders") << 2 << 2;
+        QTest::newRow("no orders") << 0 << 0;
     }
     void nextCallerReplacesTheOrders() {
         QFETCH(int, orders);
@@ -168,11 +171,25 @@ class CallTakingTest : public QObject {
         QCOMPARE(s.box("edtNome")->text(), QString("JOANA"));
         QAbstractItemModel* model = grid->model();
         QCOMPARE(model->rowCount(), shown);
-        QCOMPARE(model->index(0, 1).data().toString(), longest);
-        for (int row = 1; row < shown; ++row)
-            QCOMPARE(model->index(row, 1).data().toString(), QString("JOANA %1").arg(orders - row));
+        QCOMPARE(grid->verticalHeader()->count(), shown);  // the grid was told of every row
+        for (int row = 0; row < shown; ++row)
+            QCOMPARE(model->index(row, 1).data().toString(),
+                     row == 0 ? longest : QString("JOANA %1").arg(orders - row));
+        QVERIFY(!model->index(shown, 1).isValid());
+        if (shown > 0) {
+            QCOMPARE(grid->currentIndex().row(), 0);
+            QVERIFY(grid->columnWidth(1) >= grid->fontMetrics().horizontalAdvance(longest));
+        }
+
+        s.box("edtTelefone")->setFocus();
+        s.box("edtTelefone")->selectAll();
+        s.call();
+        QApplication::processEvents();
+        QCOMPARE(model->rowCount(), 5);
+        QCOMPARE(grid->verticalHeader()->count(), 5);
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(model->index(row, 1).data().toString(), QString("PEDIDO %1").arg(7 - row));
         QCOMPARE(grid->currentIndex().row(), 0);
-        QVERIFY(grid->columnWidth(1) >= grid->fontMetrics().horizontalAdvance(longest));
     }
 
     void unregisteredNumberIsRegisteredAndTheCallGoesOn() {
