@@ -96,6 +96,7 @@ void TfrmPrincipal::setUpCallArea() {
          {ui->edtTelefone, ui->edtNumero, ui->edtnumeropd, ui->edtValorDia, ui->edtValornoite, ui->EdtMotoPD})
         ui::makeDigitOnly(box);
     ui::keepReadOnlyBoxesOutOfChain(this);
+    ui::paintBoxFramesFromCache(this);  // the caller's boxes are refilled on every lookup
 
     streets_ = new ui::TypeAhead(ui->Edtnome_logradouroPD, ui->lstlogradouropd, true, this);
     destinations_ = new ui::TypeAhead(ui->edtDestino, ui->lstdestino, true, this);
@@ -114,9 +115,14 @@ void TfrmPrincipal::setUpCallArea() {
     ui::keepGridColumnsFitted(ui->grdPedido);
     // The newest order is the one a repeat takes unless the operator chooses another.
     connect(orders, &QAbstractItemModel::modelReset, this, [this] { chooseOrder(0); });
+    connect(orders, &dispatch::LastOrdersModel::cellsReplaced, this, [this] {
+        ui::fitGridColumns(ui->grdPedido);
+        chooseOrder(0);
+    });
     // The grid and the order panel keep their place while hidden: showing them for a caller
     // paints them alone instead of laying out and painting the whole window again.
-    for (QWidget* shownForACaller : {static_cast<QWidget*>(ui->grdPedido), static_cast<QWidget*>(ui->pnPedido)}) {
+    for (QWidget* shownForACaller :
+         {static_cast<QWidget*>(ui->grdPedido), static_cast<QWidget*>(ui->pnPedido)}) {
         QSizePolicy policy = shownForACaller->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         shownForACaller->setSizePolicy(policy);
@@ -149,8 +155,9 @@ bool TfrmPrincipal::FormCreate() {
 void TfrmPrincipal::loadWorkingLists() {
     TDMBUSCA& busca = TDMBUSCA::get();
     // The grid's dataset exists only once the modules do (a login may have created them).
-    if (auto* orders = qobject_cast<DataSetModel*>(ui->grdPedido->model()); orders && !orders->dataSet())
-        orders->setDataSet(busca.cdspedidoTop5ped);
+    if (auto* orders = qobject_cast<dispatch::LastOrdersModel*>(ui->grdPedido->model());
+        orders && !orders->dataSet())
+        orders->setOrders(busca.cdspedidoTop5ped);
 
     LoadRadioCourierList();
     LoadDestinationList();

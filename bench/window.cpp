@@ -3,17 +3,20 @@
 // (boxes, last-orders grid, order panel). The raw sqlite3 lookup of the same text runs right
 // after each keystroke, so both see the same machine at the same moment.
 // Then the complete number of a caller with thousands of orders against one with five: the
-// cost of a lookup must not grow with the caller's history.
+// cost of a lookup must not grow with the caller's history. Last, a census of the widgets a
+// keystroke repaints (untimed), to see what the window touches that did not change.
 // Usage: bench_window DATABASE [numbers]
 // Goals: p99 under 1 ms and under 2.5 times raw sqlite3; the heavy caller within 1.2 times the
 // light one. A database: mototaxi-admin demo F --customers 100000 --orders 1000000 --streets 50000
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMap>
+#include <QPaintEvent>
 #include <cstdio>
 
-#include "app/ufrmPrincipal.h"
 #include "app/Startup.h"
+#include "app/ufrmPrincipal.h"
 #include "bench/support/Bench.h"
 #include "bench/support/MainWindowSession.h"
 #include "bench/support/RawLookup.h"
@@ -120,6 +123,69 @@ void typingNumbers(MainWindowSession& session, bench::RawLookup& raw, const QStr
     bench::figure("window_new_call_p99_ms", cleared.window.percentileMs(0.99), "ms");
 }
 
+// Which widgets a keystroke repaints, and how much of each: what the window touches that did not
+// change shows up here before it shows up in the timings.
+class PaintCensus : public QObject {
+  public:
+    struct Painted {
+        int times = 0;
+        qint64 pixels = 0;
+    };
+    QMap<QString, Painted> painted;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            Painted& p = painted[path(watched)];
+            ++p.times;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                p.pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+
+  private:
+    // The widget's name under the nearest ancestor of the window's own (Qt's inner widgets are
+    // named qt_… or not at all).
+    static QString path(QObject* o) {
+        QString name;
+        for (; o; o = o->parent()) {
+            const QString own = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                                          : o->objectName();
+            name = name.isEmpty() ? own : own + u'/' + name;
+            if (!o->objectName().isEmpty() && !o->objectName().startsWith(QLatin1String("qt_"))) break;
+        }
+        return name;
+    }
+};
+
+void paintCensus(MainWindowSession& session, const QStringList& telephones) {
+    QLineEdit* telefone = session.box("edtTelefone");
+    PaintCensus second, last, cleared;
+    // Counts what the given census sees while the digit is typed and the window repainted.
+    const auto typeSeen = [telefone](PaintCensus* census, QChar digit) {
+        if (census) qApp->installEventFilter(census);
+        MainWindowSession::type(telefone, digit);
+        if (census) qApp->removeEventFilter(census);
+    };
+    for (const QString& telephone : telephones) {
+        startNumber(session, Start::OverPrevious);
+        for (int d = 0; d < telephone.size(); ++d)
+            typeSeen(d == 1 ? &second : d + 1 == telephone.size() ? &last : nullptr, telephone[d]);
+    }
+    startNumber(session, Start::Cleared);
+    for (QChar digit : telephones.last()) typeSeen(&cleared, digit);
+    const auto report = [](const char* what, const PaintCensus& census) {
+        std::printf("%s:\n", what);
+        for (auto p = census.painted.cbegin(); p != census.painted.cend(); ++p)
+            std::printf("  %-55s x%-4d %9lld px\n", qPrintable(p.key()), p->times,
+                        static_cast<long long>(p->pixels));
+    };
+    std::printf("\nWidgets repainted, %d numbers typed over the previous one\n", int(telephones.size()));
+    report("the second digit (an incomplete number)", second);
+    report("the last digit (the complete number)", last);
+    report("one number typed after \"&Limpar\", all its digits", cleared);
+}
+
 void heavyAgainstLight(MainWindowSession& session, bench::RawLookup& raw, const bench::CallerPair& callers) {
     QLineEdit* telefone = session.box("edtTelefone");
     Samples heavy, light, heavyView, lightView, heavyRaw, lightRaw;
@@ -163,6 +229,7 @@ int main(int argc, char** argv) {
     bench::RawLookup raw(database);
     typingNumbers(session, raw, bench::sampleTelephones(database, numbers, false));
     heavyAgainstLight(session, raw, bench::heavyAndLightCallers(database, 5));
+    paintCensus(session, bench::sampleTelephones(database, 50, false));
     std::printf("(checksum %lld)\n", static_cast<long long>(raw.sink));
     return 0;
 }

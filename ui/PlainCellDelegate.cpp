@@ -18,12 +18,24 @@ QFont cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) {
     return font.isValid() ? qvariant_cast<QFont>(font) : option.font;
 }
 
+// A grid shows a few dozen texts at a time; past this many, the texts of earlier reads go.
+constexpr int kMostTexts = 512;
+
 }  // namespace
 
+qreal PlainCellDelegate::widthOf(const QString& text, const QFont& font) const {
+    QHash<QString, qreal>& ofFont = widths_[font];
+    auto found = ofFont.constFind(text);
+    if (found != ofFont.constEnd()) return *found;
+    if (ofFont.size() >= kMostTexts) ofFont.clear();
+    return *ofFont.insert(text, QFontMetricsF(font).horizontalAdvance(text));
+}
+
 QSize PlainCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const QFontMetricsF metrics(cellFont(option, index));
+    const QFont font = cellFont(option, index);
+    const QFontMetricsF metrics(font);
     // Rounded up: a text a fraction of a pixel wider than its column would be elided.
-    const int text = int(std::ceil(metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString())));
+    const int text = int(std::ceil(widthOf(index.data(Qt::DisplayRole).toString(), font)));
     return {text + 2 * margin(option), int(std::ceil(metrics.height())) + 2};
 }
 
@@ -40,7 +52,8 @@ void PlainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->fillRect(option.rect, qvariant_cast<QBrush>(background));
     }
 
-    painter->setFont(cellFont(option, index));
+    const QFont font = cellFont(option, index);
+    painter->setFont(font);
     const QVariant foreground = index.data(Qt::ForegroundRole);
     if (selected)
         painter->setPen(option.palette.color(group, QPalette::HighlightedText));
@@ -54,10 +67,9 @@ void PlainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int inset = margin(option);
     const QRect room = option.rect.adjusted(inset, 0, -inset, 0);
     QString text = index.data(Qt::DisplayRole).toString();
-    const QFontMetrics metrics = painter->fontMetrics();
-    // Only a text that may be too wide is measured.
-    if (qsizetype(text.size()) * metrics.maxWidth() > room.width())
-        text = metrics.elidedText(text, Qt::ElideRight, room.width());
+    // Only a text too wide for its cell is cut (its width is known from fitting the columns).
+    if (widthOf(text, font) > room.width())
+        text = painter->fontMetrics().elidedText(text, Qt::ElideRight, room.width());
     painter->drawText(room, int(align) | Qt::TextSingleLine, text);
 
     if (option.state & QStyle::State_HasFocus) {

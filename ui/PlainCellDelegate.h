@@ -2,7 +2,10 @@
 // Paints a read-only grid's cells as plain text: background (or the selection), the model's font,
 // colour and alignment, the text on one line, cut short with "…" when it does not fit. The style's
 // own cell painting lays every text out twice over; a grid repainted on every keystroke (the
-// caller's last orders) cannot afford it.
+// caller's last orders) cannot afford it. Each text is measured once, when the columns are
+// fitted to it, and cut only when that width does not fit its cell.
+#include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 namespace ui {
@@ -10,10 +13,15 @@ namespace ui {
 class PlainCellDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     // The text's width and a line's height, with the margins paint leaves (the columns are fitted
     // to it after every read).
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  private:
+    qreal widthOf(const QString& text, const QFont& font) const;  // measured once per text and font
+    mutable QHash<QFont, QHash<QString, qreal>> widths_;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 // the courier choice, registration, and the radio list.
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -115,24 +116,80 @@ class CallTakingTest : public QObject {
     }
 
     // The number typed again over itself finds the same caller: the grid, read again to the same
-    // orders, is not reset (nor laid out and painted anew). A new order of the caller is shown at
-    // the next lookup.
+    // orders, is not reset nor told of any change (nor laid out and painted anew). A new order of
+    // the caller is shown at the next lookup: five orders again, so only the cells are replaced.
     void theSameCallerAgainTouchesNothing() {
         Switchboard s;
         s.call();
         auto* grid = s.window->findChild<QTableView*>("grdPedido");
         QSignalSpy gridReset(grid->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy cellsChanged(grid->model(), &QAbstractItemModel::dataChanged);
         s.box("edtTelefone")->selectAll();
         s.call();
         QCOMPARE(gridReset.count(), 0);
+        QCOMPARE(cellsChanged.count(), 0);
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("PEDIDO 7"));
 
         addOrder(s.app.database(), kCustomer, "PEDIDO 8", 4);
         s.box("edtTelefone")->selectAll();
         s.call();
-        QCOMPARE(gridReset.count(), 1);
+        QCOMPARE(gridReset.count() + cellsChanged.count(), 1);
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("PEDIDO 8"));
         QCOMPARE(s.box("edtTotalChamadas")->text(), QString("8"));
+    }
+
+    // The next caller typed over the previous one: the grid shows his own orders, newest first
+    // and chosen (wherever the operator had moved to), in columns fitted to his texts, whether
+    // he has as many orders as the previous caller (only the cells change), fewer or none; and
+    // the previous caller typed again has all of his back.
+    void nextCallerReplacesTheOrders_data() {
+        QTest::addColumn<int>("orders");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("as many orders") << 6 << 5;
+        QTest::newRow("fewer orders") << 2 << 2;
+        QTest::newRow("no orders") << 0 << 0;
+    }
+    void nextCallerReplacesTheOrders() {
+        QFETCH(int, orders);
+        QFETCH(int, shown);
+        constexpr int kNext = 33221100;
+        const QString longest = "ANTONIO CARLOS DE OLIVEIRA";
+        Switchboard s([&](TempDatabase& db) {
+            addCustomer(db, kNext, "JOANA", kPalmeiras, kBarra);
+            for (int i = 1; i <= orders; ++i)
+                addOrder(db, kNext, i == orders ? longest : QString("JOANA %1").arg(i), i);
+        });
+        s.call();
+        auto* grid = s.window->findChild<QTableView*>("grdPedido");
+        QTest::keyClick(s.box("edtSolicitante"), Qt::Key_Down);  // another of MARIA's orders chosen
+        QCOMPARE(grid->currentIndex().row(), 1);
+
+        s.box("edtTelefone")->setFocus();
+        s.box("edtTelefone")->selectAll();
+        s.typeTelephone(QString::number(kNext));
+        QApplication::processEvents();
+        QCOMPARE(s.box("edtNome")->text(), QString("JOANA"));
+        QAbstractItemModel* model = grid->model();
+        QCOMPARE(model->rowCount(), shown);
+        QCOMPARE(grid->verticalHeader()->count(), shown);  // the grid was told of every row
+        for (int row = 0; row < shown; ++row)
+            QCOMPARE(model->index(row, 1).data().toString(),
+                     row == 0 ? longest : QString("JOANA %1").arg(orders - row));
+        QVERIFY(!model->index(shown, 1).isValid());
+        if (shown > 0) {
+            QCOMPARE(grid->currentIndex().row(), 0);
+            QVERIFY(grid->columnWidth(1) >= grid->fontMetrics().horizontalAdvance(longest));
+        }
+
+        s.box("edtTelefone")->setFocus();
+        s.box("edtTelefone")->selectAll();
+        s.call();
+        QApplication::processEvents();
+        QCOMPARE(model->rowCount(), 5);
+        QCOMPARE(grid->verticalHeader()->count(), 5);
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(model->index(row, 1).data().toString(), QString("PEDIDO %1").arg(7 - row));
+        QCOMPARE(grid->currentIndex().row(), 0);
     }
 
     void unregisteredNumberIsRegisteredAndTheCallGoesOn() {
