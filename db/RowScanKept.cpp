@@ -76,19 +76,4 @@ QVariant KeptRows::Row::value(int column, SharedTexts& texts) const {
     return isText(column) ? texts.text(bytes(column)) : value(column);
 }
 
-void KeptRows::Row::copyTo(ResultRows& out, int column, bool asMoment) const {
-    const Cell& c = cell(column);
-    switch (c.kind) {
-        case Kind::Null:
-            return out.addNull();
-        case Kind::Integer:
-            return out.addLongLong(c.integer);
-        case Kind::Text:
-            return asMoment ? out.addMomentUtf8(bytes(column)) : out.addUtf8(bytes(column));
-        case Kind::Other:
-            break;
-    }
-    out.addValue(rows_.others_[c.offset].first);
-}
-
 }  // namespace db

@@ -6,7 +6,6 @@
 #include <QVariant>
 #include <QVector>
 
-#include "db/ResultRows.h"
 #include "db/RowScan.h"
 
 namespace db {
@@ -38,8 +37,6 @@ class KeptRows {
         QByteArrayView bytes(int column) const;
         QVariant value(int column, bool asMoment = false) const;
         QVariant value(int column, SharedTexts& texts) const;
-        // The value added to a row being written, as value(column, asMoment) reads it.
-        void copyTo(ResultRows& out, int column, bool asMoment = false) const;
 
       private:
         friend class KeptRows;
