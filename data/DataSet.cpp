@@ -62,6 +62,33 @@ ParamType typeOfValue(const QVariant& v) {
     return ParamType::Text;
 }
 
+// Whether textAt shows a text value of a column of this type as the text itself.
+bool shownAsRead(db::ColumnType type) {
+    switch (type) {
+        case db::ColumnType::Money: case db::ColumnType::Float: case db::ColumnType::DateTime:
+        case db::ColumnType::Bool:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// Whether a text read as UTF-8, upper-cased, begins with an upper-cased prefix: 1 or 0 when its
+// first characters are ASCII, whose upper case is their own business; -1 when they are not.
+int asciiPrefixMatch(QByteArrayView utf8, const QString& upperPrefix) {
+    const qsizetype n = upperPrefix.size();
+    const qsizetype ascii = qMin(n, utf8.size());
+    for (qsizetype i = 0; i < ascii; ++i)
+        if (uchar(utf8[i]) >= 0x80) return -1;
+    if (utf8.size() < n) return 0;  // ASCII all through, and shorter
+    for (qsizetype i = 0; i < n; ++i) {
+        char c = utf8[i];
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (upperPrefix[i] != QLatin1Char(c)) return 0;
+    }
+    return 1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- DataSet
@@ -139,11 +166,10 @@ void DataSet::setCurrentRow(int row) { cursor_ = qBound(0, row, int(visible_.siz
 
 int DataSet::columnIndex(const QString& column) const { return result_.columnIndex(column); }
 
-const QVariant& DataSet::raw(int visibleRow, int column) const {
-    static const QVariant null;
-    if (visibleRow < 0 || visibleRow >= visible_.size() || column < 0) return null;
-    const auto& row = result_.rows[visible_[visibleRow]];
-    return column < row.size() ? row[column] : null;
+QVariant DataSet::raw(int visibleRow, int column) const {
+    if (visibleRow < 0 || visibleRow >= visible_.size() || column < 0) return {};
+    const auto row = result_.rows[visible_[visibleRow]];
+    return column < row.size() ? row[column] : QVariant();
 }
 
 QVariant DataSet::valueAt(int visibleRow, int column) const {
@@ -245,9 +271,15 @@ void DataSet::rebuildVisible() {
     filterColumn_ = filterColumnName_.isEmpty() ? -1 : columnIndex(filterColumnName_);
     if (filterColumn_ < 0) return;
     // The row number filters on the unfiltered position.
+    const bool plainText = filterColumn_ != rowNumberColumn_ && !filterPrefix_.isEmpty() &&
+                           shownAsRead(result_.columns[filterColumn_].type);
     QVector<int> kept;
-    for (int r = 0; r < visible_.size(); ++r)
-        if (textAt(r, filterColumn_).toUpper().startsWith(filterPrefix_)) kept.push_back(visible_[r]);
+    for (int r = 0; r < visible_.size(); ++r) {
+        const QByteArrayView utf8 = plainText ? result_.rows.utf8(visible_[r], filterColumn_) : QByteArrayView();
+        const int ascii = utf8.data() ? asciiPrefixMatch(utf8, filterPrefix_) : -1;
+        if (ascii == 1 || (ascii < 0 && textAt(r, filterColumn_).toUpper().startsWith(filterPrefix_)))
+            kept.push_back(visible_[r]);
+    }
     visible_ = std::move(kept);
 }
 

@@ -78,7 +78,7 @@ protected:
 
 private:
     void rebuildVisible();
-    const QVariant& raw(int visibleRow, int column) const;
+    QVariant raw(int visibleRow, int column) const;
     QString name_;
     bool open_ = false;
     db::ResultSet result_;

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <strings.h>
 #include <cstring>
-#include <vector>
 
 #include "db/Error.h"
 #include "db/Files.h"
@@ -15,7 +14,6 @@
 #include "db/Functions.h"
 #include "db/Procedures.h"
 #include "db/Schema.h"
-#include "db/SharedTexts.h"
 #include "db/Translate.h"
 
 namespace db {
@@ -69,25 +67,23 @@ QDateTime parseStoredMoment(const char* p, qsizetype n) {
     return QDateTime(date, time);
 }
 
-QVariant readValue(sqlite3_stmt* st, int i, ColumnType type) {
-    switch (sqlite3_column_type(st, i)) {
-        case SQLITE_NULL: return {};
+// A value as the client reads it: a bit column's integer as a bool, a date-time column's text as
+// a QDateTime when it is one.
+void readValue(sqlite3_stmt* st, int i, ColumnType type, ResultRows& rows) {
+    sqlite3_value* v = sqlite3_column_value(st, i);  // one look at the column, read from there
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: return rows.addNull();
         case SQLITE_INTEGER: {
-            const qlonglong v = sqlite3_column_int64(st, i);
-            if (type == ColumnType::Bool) return v != 0;
-            return v;
+            const qint64 n = sqlite3_value_int64(v);
+            return type == ColumnType::Bool ? rows.addBool(n != 0) : rows.addLongLong(n);
         }
-        case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+        case SQLITE_FLOAT: return rows.addDouble(sqlite3_value_double(v));
         case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+            return rows.addValue(
+                QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
         default: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int bytes = sqlite3_column_bytes(st, i);
-            if (type == ColumnType::DateTime) {
-                const QDateTime dt = storedDateTime(QByteArrayView(text, bytes));
-                if (dt.isValid()) return dt;
-            }
-            return QString::fromUtf8(text, bytes);
+            const QByteArrayView utf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+            return type == ColumnType::DateTime ? rows.addMomentUtf8(utf8) : rows.addUtf8(utf8);
         }
     }
 }
@@ -264,10 +260,6 @@ ResultSet EmbeddedServer::exec(const QString& sqliteText, const QVector<QVariant
     ResultSet rs;
     const int ncols = sqlite3_column_count(st);
     bool typed = false;
-    // A long result (a whole table read at start-up, a registry) shares each text its rows repeat;
-    // a short one, such as a keystroke's lookup, is read as it comes.
-    constexpr qsizetype kShareFromRow = 64;
-    std::vector<SharedTexts> shared;
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) break;
@@ -279,19 +271,8 @@ ResultSet EmbeddedServer::exec(const QString& sqliteText, const QVector<QVariant
                                  typeFromDeclared(sqlite3_column_decltype(st, i), sqlite3_column_type(st, i))};
             typed = true;
         }
-        if (rs.rows.size() == kShareFromRow) shared.resize(size_t(ncols));
-        QVector<QVariant> row;
-        row.reserve(ncols);
-        for (int i = 0; i < ncols; ++i) {
-            if (!shared.empty() && sqlite3_column_type(st, i) == SQLITE_TEXT &&
-                rs.columns[i].type != ColumnType::DateTime) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                row.emplace_back(shared[size_t(i)].text(QByteArrayView(text, sqlite3_column_bytes(st, i))));
-            } else {
-                row.emplace_back(readValue(st, i, rs.columns[i].type));
-            }
-        }
-        rs.rows.push_back(std::move(row));
+        rs.rows.beginRow();
+        for (int i = 0; i < ncols; ++i) readValue(st, i, rs.columns[i].type, rs.rows);
     }
     if (!typed && ncols > 0) {
         rs.columns.resize(ncols);

@@ -139,12 +139,13 @@ ResultSet EmbeddedServer::callProcedure(const QString& name, const QVector<QVari
         throw;
     }
     rs.columns = def->columns;
-    for (auto& row : rs.rows) {
-        row.resize(rs.columns.size());
-        for (int c = 0; c < rs.columns.size(); ++c)
-            if (rs.columns[c].type == ColumnType::DateTime && row[c].typeId() == QMetaType::QString) {
-                const QDateTime dt = QDateTime::fromString(row[c].toString(), kStoredDateTimeFormat);
-                if (dt.isValid()) row[c] = dt;
+    rs.rows.resizeRows(rs.columns.size());
+    for (int c = 0; c < rs.columns.size(); ++c) {
+        if (rs.columns[c].type != ColumnType::DateTime) continue;
+        for (qsizetype r = 0; r < rs.rows.size(); ++r)
+            if (rs.rows.isString(r, c)) {
+                const QDateTime dt = QDateTime::fromString(rs.rows[r][c].toString(), kStoredDateTimeFormat);
+                if (dt.isValid()) rs.rows.set(r, c, dt);
             }
     }
     return rs;

@@ -35,7 +35,7 @@ class ProcContext {
     const QVector<QVariant>& args_;
 };
 
-using ProcedureBody = std::function<QVector<QVector<QVariant>>(ProcContext&)>;
+using ProcedureBody = std::function<ResultRows(ProcContext&)>;
 using ProcParam = CatalogueParam;
 
 // A stand-in: its declaration copied from the catalogue entry of its name, and its body.

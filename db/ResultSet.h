@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "db/ResultRows.h"
+
 namespace db {
 
 // Column kinds as the client reads them. Money values travel as double (rounded to
@@ -17,7 +19,7 @@ struct ResultColumn {
 
 struct ResultSet {
     QVector<ResultColumn> columns;
-    QVector<QVector<QVariant>> rows;
+    ResultRows rows;
     qint64 rowsAffected = 0;
 
     int columnIndex(const QString& name) const;  // case-insensitive, -1 when absent

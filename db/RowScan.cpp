@@ -7,6 +7,7 @@
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
 #include "db/Procedures.h"
+#include "db/ResultRows.h"
 #include "db/SharedTexts.h"
 
 namespace db {
@@ -93,6 +94,25 @@ QVariant RowScan::value(int column, bool asMoment) const {
 
 QVariant RowScan::value(int column, SharedTexts& texts) const {
     return isText(column) ? texts.text(bytes(column)) : value(column);
+}
+
+void RowScan::copyTo(ResultRows& out, int column, bool asMoment) const {
+    // One look at the column, its value read from there: a long scan reads millions of them.
+    sqlite3_value* v = sqlite3_column_value(st_, column);
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            return out.addNull();
+        case SQLITE_INTEGER:
+            return out.addLongLong(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return out.addDouble(sqlite3_value_double(v));
+        case SQLITE_TEXT: {
+            const QByteArrayView utf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+            return asMoment ? out.addMomentUtf8(utf8) : out.addUtf8(utf8);
+        }
+        default:
+            return out.addValue(value(column));
+    }
 }
 
 }  // namespace db

@@ -13,6 +13,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class ProcContext;
+class ResultRows;
 class SharedTexts;
 
 class RowScan {
@@ -39,6 +40,8 @@ class RowScan {
     QVariant value(int column, bool asMoment = false) const;
     // The same, a text shared with the rows before it that hold the same (SharedTexts).
     QVariant value(int column, SharedTexts& texts) const;
+    // The value added to a row being written, as value(column, asMoment) reads it.
+    void copyTo(ResultRows& out, int column, bool asMoment = false) const;
 
   private:
     sqlite3* db_;

@@ -6,8 +6,6 @@
 #include "db/ProcHelpers.h"
 #include "db/Procedures.h"
 #include "db/RowScan.h"
-#include "db/RowScanKept.h"
-#include "db/SharedTexts.h"
 
 namespace db {
 namespace {
@@ -71,110 +69,141 @@ class NamesByKey {
         RowScan scan(c, sql);
         while (scan.next()) {
             if (!scan.isInteger(0)) continue;
-            QVector<QVariant> values;
-            for (int i = 1; i < scan.columns(); ++i) values << scan.value(i);
             const qint64 key = scan.integer(0);
+            const qsizetype row = names_.size();
+            names_.beginRow();
+            for (int i = 1; i < scan.columns(); ++i) scan.copyTo(names_, i);
             if (key >= 0 && key < kDense) {
-                if (key >= dense_.size()) dense_.resize(key + 1);
-                dense_[key] = std::move(values);
+                while (key >= dense_.size()) dense_.push_back(-1);
+                dense_[key] = row;
             } else {
-                sparse_.insert(key, std::move(values));
+                sparse_.insert(key, row);
             }
         }
     }
-    // The value-th value of the row the column of the scan names; null for none.
-    template <typename Row>
-    QVariant at(const Row& s, int column, int value) const {
-        if (!s.isInteger(column)) return {};
+    // The row of names the column of the scan names; -1 for none.
+    qsizetype rowOf(const RowScan& s, int column) const {
+        if (!s.isInteger(column)) return -1;
         const qint64 key = s.integer(column);
-        const QVector<QVariant>* found = nullptr;
-        if (key >= 0 && key < kDense) {
-            found = key < dense_.size() ? &dense_[key] : nullptr;
-        } else if (const auto it = sparse_.constFind(key); it != sparse_.cend()) {
-            found = &*it;
-        }
-        return found && value < found->size() ? found->at(value) : QVariant();
+        if (key >= 0 && key < kDense) return key < dense_.size() ? dense_[key] : -1;
+        return sparse_.value(key, -1);
     }
+    bool has(qsizetype row, int value) const { return row >= 0 && value < names_.width(row); }
+    // The value-th name of the row added to out; null for none.
+    void copyTo(ResultRows& out, qsizetype row, int value) const {
+        if (has(row, value)) out.addFrom(names_, row, value);
+        else out.addNull();
+    }
+    const ResultRows& names() const { return names_; }
 
   private:
     static constexpr qint64 kDense = 1 << 20;  // keys that are row numbers index a table
-    QVector<QVector<QVariant>> dense_;
-    QHash<qint64, QVector<QVariant>> sparse_;
+    ResultRows names_;
+    QVector<qsizetype> dense_;
+    QHash<qint64, qsizetype> sparse_;
 };
+
+QByteArrayView rtrimBlanks(QByteArrayView s) {
+    while (!s.isEmpty() && s.back() == ' ') s.chop(1);
+    return s;
+}
+
+// The street's name and the number, "RUA T-25, 45", blanks trimmed as trimBlanks(rtrimBlanks(
+// name) + ", " + rtrimBlanks(number)) would: no name and no number is a null text.
+void addAddress(ResultRows& out, const NamesByKey& streets, qsizetype street, const RowScan& s) {
+    const bool named = streets.has(street, 1) && !streets.names().isNull(street, 1);
+    const QByteArrayView name = named ? streets.names().utf8(street, 1) : QByteArrayView();
+    if ((!named || name.data()) && (s.isNull(3) || s.isText(3))) {
+        QByteArrayView start = rtrimBlanks(name);
+        while (!start.isEmpty() && start.front() == ' ') start = start.sliced(1);
+        const QByteArrayView number = s.isNull(3) ? QByteArrayView() : rtrimBlanks(s.bytes(3));
+        if (start.isEmpty() && number.isEmpty()) return out.addString(named ? QStringLiteral("") : QString());
+        if (number.isEmpty()) return out.addUtf8(start);
+        return out.addUtf8({start, ", ", number});
+    }
+    QString address = named ? rtrimBlanks(streets.names()[street][1].toString()) : QString();
+    const QString number = s.isNull(3) ? QString() : rtrimBlanks(s.text(3));
+    if (!number.isEmpty()) address += QStringLiteral(", ") + number;
+    out.addString(trimBlanks(address));
+}
 
 // The customer list. The order of the names comes from ix_cliente_nome read alone (the
 // telephone is its rowid); the rows themselves are read in the table's own order, one sequential
-// read, not one lookup per customer, kept as read, and made in that order here. The names of what they refer
-// to are looked up here too: streets, neighbourhoods, cities, categories and operators are few
-// next to the customers, and each of their names is one value shared by every row that shows
-// it. The count of calls is the telephone's row of tb_chamadas_telefone. Rows as the statement
+// read, not one lookup per customer, made as read and put in the names' order at the end. The
+// names of what they refer to are looked up here too: streets, neighbourhoods, cities,
+// categories and operators are few next to the customers, and so are the counts of calls of
+// tb_chamadas_telefone (one row per telephone that called). Rows as the statement
 //   SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, trim(coalesce(rtrim(l.NOME_LOGRADOURO), '')
 //          || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), '')), c.COMPLEMENTO, c.ANTIGA, b.BAIRRO,
 //          cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, c.REFERENCIA, <the telephone when it
 //          has orders>, <their count, 0 without>, b.PONTO, c.UF
 //   FROM cliente c LEFT JOIN each of them ORDER BY c.NOME, c.TELEFONE
 // would give them.
-Rows customerList(ProcContext& c) {
+ResultRows customerList(ProcContext& c) {
     QVector<qint64> byName;
     for (RowScan s(c, "SELECT TELEFONE FROM cliente INDEXED BY ix_cliente_nome ORDER BY NOME, TELEFONE");
          s.next();)
         byName.push_back(s.integer(0));
-
-    QVector<qint64> telephones;  // ascending, as the kept rows
-    KeptRows kept(15);
-    telephones.reserve(byName.size());
-    kept.reserve(byName.size());
-    for (RowScan s(
-             c,
-             "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
-             "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA, ch.chamadas "
-             "FROM cliente c LEFT JOIN tb_chamadas_telefone ch ON ch.telefone = c.TELEFONE ORDER BY "
-             "c.TELEFONE");
-         s.next();) {
-        telephones.push_back(s.integer(0));
-        kept.add(s);
-    }
 
     const NamesByKey streets(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO FROM logradouro");
     const NamesByKey neighbourhoods(c, "SELECT ID_BAIRRO, BAIRRO, PONTO FROM bairro");
     const NamesByKey cities(c, "SELECT id_cidade, cidade FROM cidade");
     const NamesByKey categories(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone");
     const NamesByKey operators(c, "SELECT id_usuario, usuario FROM usuario");
-    SharedTexts complements, oldNumbers, postcodes, references, states;
 
-    Rows rows;
-    rows.reserve(byName.size());
+    // The count of calls by telephone, ascending as the customers are read: merged with them.
+    QVector<std::pair<qint64, qint64>> callsOf;
+    for (RowScan s(c, "SELECT telefone, chamadas FROM tb_chamadas_telefone"); s.next();)
+        if (s.isInteger(0)) callsOf.push_back({s.integer(0), s.isNull(1) ? 0 : s.integer(1)});
+    std::sort(callsOf.begin(), callsOf.end());
+    auto nextCalls = callsOf.cbegin();
+
+    QVector<qint64> telephones;  // ascending, as the rows are made
+    telephones.reserve(byName.size());
+    ResultRows rows;
+    rows.reserve(byName.size(), 17, byName.size() * 128);
+    for (RowScan s(
+             c,
+             "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
+             "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA "
+             "FROM cliente c ORDER BY c.TELEFONE");
+         s.next();) {
+        const qint64 telephone = s.integer(0);
+        telephones.push_back(telephone);
+        while (nextCalls != callsOf.cend() && nextCalls->first < telephone) ++nextCalls;
+        const qint64 calls = nextCalls != callsOf.cend() && nextCalls->first == telephone ? nextCalls->second : 0;
+        const qsizetype street = streets.rowOf(s, 2);
+        const qsizetype neighbourhood = neighbourhoods.rowOf(s, 6);
+        rows.beginRow();
+        s.copyTo(rows, 12, true);
+        s.copyTo(rows, 0);
+        s.copyTo(rows, 1);
+        streets.copyTo(rows, street, 0);
+        addAddress(rows, streets, street, s);
+        s.copyTo(rows, 4);
+        s.copyTo(rows, 5);
+        neighbourhoods.copyTo(rows, neighbourhood, 0);
+        cities.copyTo(rows, cities.rowOf(s, 7), 0);
+        s.copyTo(rows, 9);
+        categories.copyTo(rows, categories.rowOf(s, 10), 0);
+        operators.copyTo(rows, operators.rowOf(s, 11), 0);
+        s.copyTo(rows, 13);
+        if (calls > 0) s.copyTo(rows, 0);
+        else rows.addNull();
+        rows.addLongLong(calls);
+        neighbourhoods.copyTo(rows, neighbourhood, 1);
+        s.copyTo(rows, 8);
+    }
+
+    QVector<qsizetype> order;
+    order.reserve(byName.size());
     for (const qint64 telephone : byName) {
         const auto at = std::lower_bound(telephones.cbegin(), telephones.cend(), telephone);
         if (at == telephones.cend() || *at != telephone)
             throw Error("proc_consulta_DadosCliente: ix_cliente_nome does not match cliente.");
-        const KeptRows::Row s = kept.row(at - telephones.cbegin());
-        const QVariant streetName = streets.at(s, 2, 1);
-        QString address = streetName.isNull() ? QString() : rtrimBlanks(streetName.toString());
-        const QString number = s.isNull(3) ? QString() : rtrimBlanks(s.text(3));
-        if (!number.isEmpty()) address += QStringLiteral(", ") + number;
-        const qint64 calls = s.isNull(14) ? 0 : s.integer(14);
-        QVector<QVariant> row;
-        row.reserve(17);
-        row.emplace_back(s.value(12, true));
-        row.emplace_back(s.value(0));
-        row.emplace_back(s.value(1));
-        row.emplace_back(streets.at(s, 2, 0));
-        row.emplace_back(trimBlanks(address));
-        row.emplace_back(s.value(4, complements));
-        row.emplace_back(s.value(5, oldNumbers));
-        row.emplace_back(neighbourhoods.at(s, 6, 0));
-        row.emplace_back(cities.at(s, 7, 0));
-        row.emplace_back(s.value(9, postcodes));
-        row.emplace_back(categories.at(s, 10, 0));
-        row.emplace_back(operators.at(s, 11, 0));
-        row.emplace_back(s.value(13, references));
-        row.emplace_back(calls > 0 ? s.value(0) : QVariant());
-        row.emplace_back(qlonglong(calls));
-        row.emplace_back(neighbourhoods.at(s, 6, 1));
-        row.emplace_back(s.value(8, states));
-        rows.push_back(std::move(row));
+        order.push_back(at - telephones.cbegin());
     }
+    rows.reorder(order);
     return rows;
 }
 
@@ -182,7 +211,7 @@ void addCustomerAndStreetProcedures(ProcedureRegistry& r) {
     // Every customer, by name, with the number of orders taken from the customer's telephone.
     // TELEFONE_1 is the number under which those orders were found (null for a customer who
     // never called).
-    r.add("proc_consulta_DadosCliente", [](ProcContext& c) -> Rows { return customerList(c); });
+    r.add("proc_consulta_DadosCliente", [](ProcContext& c) { return customerList(c); });
 
     // Streets whose address (kind and name, "RUA T-25") or whose name alone matches the pattern,
     // so that a street's name picked from the list finds it again. The pattern keeps the

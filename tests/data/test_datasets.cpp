@@ -146,6 +146,30 @@ private slots:
         QCOMPARE(cds.recordCount(), before);
     }
 
+    // Accented and expanding letters (ß upper-cased is SS) compared as upper-cased texts.
+    void filterOnUpperCasedPrefixOfAnyText_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("plain letters") << "jos" << 2;
+        QTest::newRow("an accented letter") << "josé" << 1;
+        QTest::newRow("an accented capital") << "áB" << 1;
+        QTest::newRow("a letter that expands") << "STRASS" << 2;
+        QTest::newRow("ascii all through") << "ab" << 2;
+        QTest::newRow("longer than the text") << "abc" << 0;
+        QTest::newRow("a digit first") << "1 A" << 1;
+    }
+    void filterOnUpperCasedPrefixOfAnyText() {
+        QFETCH(QString, prefix);
+        QFETCH(int, kept);
+        tdb->sql("create table t_nomes (id integer primary key, nome varchar(70))");
+        for (const char* nome : {"josé maria", "JOSE", "straße", "STRASSE", "Ábaco", "abacate", "ab", "1 ab", ""})
+            tdb->sql("insert into t_nomes (nome) values (?)", {QString::fromUtf8(nome)});
+        CommandDataSet cds(*conn, "cds", "select * from t_nomes order by id");
+        cds.open();
+        cds.setFilter("nome", prefix);
+        QCOMPARE(cds.recordCount(), kept);
+    }
+
     void rowNumbersCountInDisplayedOrder() {
         CommandDataSet cds(*conn, "cds", "select * from t_ruas order by id desc");
         cds.setRowNumberColumn("RecNO");
