@@ -17,7 +17,7 @@ namespace db {
 class ResultRows {
     enum class Kind : quint8 { Null, Int, LongLong, Bool, Double, Utf8, MomentUtf8, Utf16, Other };
     struct Cell {
-        qint64 data = 0;  // the number, a text's offset into its buffer, an index into others_
+        qint64 data = 0;   // the number, a text's offset into its buffer, an index into others_
         quint32 size = 0;  // a text's length in its buffer's units
         Kind kind = Kind::Null;
     };

@@ -63,12 +63,14 @@ class ResultRowsTest : public QObject {
     void valuesReadBackAsGiven_data() {
         QTest::addColumn<QVector<QVariant>>("row");
         const QDateTime moment(QDate(2009, 3, 1), QTime(10, 0));
-        QTest::newRow("null and numbers") << QVector<QVariant>{QVariant(), 7, qlonglong(-7), 2.5, true, false,
-                                                               QVariant(0u), QVariant(1.5f)};
+        QTest::newRow("null and numbers") << QVector<QVariant>{
+            QVariant(), 7, qlonglong(-7), 2.5, true, false, QVariant(0u), QVariant(1.5f)};
         QTest::newRow("texts") << QVector<QVariant>{QString(), QString(""), QString("ZÉ \U0001F600"),
-                                                    QString(QChar(0xD800)), QVariant(QMetaType::fromType<QString>())};
+                                                    QString(QChar(0xD800)),
+                                                    QVariant(QMetaType::fromType<QString>())};
         QTest::newRow("other types") << QVector<QVariant>{moment, QByteArray("\x00\xff", 2), QByteArray(),
-                                                          QDate(2009, 3, 1), QVariant(QMetaType::fromType<int>())};
+                                                          QDate(2009, 3, 1),
+                                                          QVariant(QMetaType::fromType<int>())};
         QTest::newRow("empty row") << QVector<QVariant>{};
     }
     void valuesReadBackAsGiven() {
