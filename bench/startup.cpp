@@ -235,7 +235,7 @@ void passwordCheck(const QString& settings, const QString& user, const QString& 
 
 int main(int argc, char** argv) {
     if (argc >= 6 && std::strcmp(argv[1], "--child") == 0) return child(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOperatorScreen();
     setUpProcess();  // as the program does at start
     QApplication app(argc, argv);
     const QString database = bench::databaseArgument(argc, argv, "DATABASE [runs] [user] [password]");

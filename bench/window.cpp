@@ -218,7 +218,7 @@ void heavyAgainstLight(MainWindowSession& session, bench::RawLookup& raw, const 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOperatorScreen();
     setUpProcess();  // as the program does at start
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

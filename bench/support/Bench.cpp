@@ -2,9 +2,11 @@
 
 #include <time.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -79,6 +81,17 @@ qint64 residentKiB() {
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     return 0;
+}
+
+void useOperatorScreen() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen") return;
+    static QTemporaryFile config(QDir::tempPath() + QStringLiteral("/bench-screen-XXXXXX.json"));
+    if (!config.open()) return;  // offscreen's own screen then
+    config.write(R"({"screens": [{"name": "operator", "x": 0, "y": 0, "width": 1366, "height": 768,
+ "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
 }
 
 }  // namespace bench

@@ -56,6 +56,11 @@ QString settingsFor(const QString& database, const QTemporaryDir& dir);
 // The database argument every benchmark takes first, or exits with the usage text.
 QString databaseArgument(int argc, char** argv, const char* usage);
 
+// Before the QApplication: no platform chosen, or the bare offscreen one, becomes an offscreen
+// screen of 1366x768, the size the main window's layout is made for (offscreen's own 800x600 is
+// smaller than any operator's screen and scrolls the grid sideways). Child processes inherit it.
+void useOperatorScreen();
+
 // Resident memory of this process, in KiB.
 qint64 residentKiB();
 
