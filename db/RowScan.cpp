@@ -8,7 +8,6 @@
 #include "db/Error.h"
 #include "db/Procedures.h"
 #include "db/ResultRows.h"
-#include "db/SharedTexts.h"
 
 namespace db {
 
@@ -90,10 +89,6 @@ QVariant RowScan::value(int column, bool asMoment) const {
             }
             return text(column);
     }
-}
-
-QVariant RowScan::value(int column, SharedTexts& texts) const {
-    return isText(column) ? texts.text(bytes(column)) : value(column);
 }
 
 void RowScan::copyTo(ResultRows& out, int column, bool asMoment) const {

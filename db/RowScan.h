@@ -14,7 +14,6 @@ namespace db {
 
 class ProcContext;
 class ResultRows;
-class SharedTexts;
 
 class RowScan {
   public:
@@ -38,8 +37,6 @@ class RowScan {
     // As a statement's ResultSet has it: null, integer, number, bytes or text; a text of a
     // date-time column (asMoment) read as QDateTime when it is one.
     QVariant value(int column, bool asMoment = false) const;
-    // The same, a text shared with the rows before it that hold the same (SharedTexts).
-    QVariant value(int column, SharedTexts& texts) const;
     // The value added to a row being written, as value(column, asMoment) reads it.
     void copyTo(ResultRows& out, int column, bool asMoment = false) const;
 
