@@ -237,9 +237,10 @@ ResultRows customerList(ProcContext& c) {
     const NamesByKey operators(c, "SELECT id_usuario, usuario FROM usuario", rows);
     // The count of calls by telephone, ascending as the customers are read: merged with them.
     QVector<std::pair<qint64, qint64>> callsOf;
+    callsOf.reserve(byName.size());
     for (RowScan s(c, "SELECT telefone, chamadas FROM tb_chamadas_telefone"); s.next();)
         if (s.isInteger(0)) callsOf.push_back({s.integer(0), s.isNull(1) ? 0 : s.integer(1)});
-    std::sort(callsOf.begin(), callsOf.end());
+    if (!std::is_sorted(callsOf.cbegin(), callsOf.cend())) std::sort(callsOf.begin(), callsOf.end());
     auto nextCalls = callsOf.cbegin();
 
     QVector<qint64> telephones;  // ascending, as the rows are made
@@ -256,10 +257,15 @@ ResultRows customerList(ProcContext& c) {
         const qint64 calls =
             nextCalls != callsOf.cend() && nextCalls->first == telephone ? nextCalls->second : 0;
         const NamesByKey::Names street = streets.namesOf(s, 2);
+#if defined(__GNUC__)
+        // The street's names lie anywhere in a table larger than the cache: asked for now, they
+        // arrive while the row's first values are copied.
+        if (street) __builtin_prefetch(street);
+#endif
         const NamesByKey::Names neighbourhood = neighbourhoods.namesOf(s, 6);
         rows.beginRow();
         s.copyTo(rows, 12, true);
-        s.copyTo(rows, 0);
+        rows.addLongLong(telephone);
         s.copyTo(rows, 1);
         streets.copyTo(rows, street, 0);
         addAddress(rows, streets, street, s);
@@ -272,7 +278,7 @@ ResultRows customerList(ProcContext& c) {
         operators.copyTo(rows, operators.namesOf(s, 11), 0);
         s.copyTo(rows, 13);
         if (calls > 0)
-            s.copyTo(rows, 0);
+            rows.addLongLong(telephone);
         else
             rows.addNull();
         rows.addLongLong(calls);
