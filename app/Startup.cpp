@@ -3,6 +3,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/ufrmPrincipal.h"
 #include "data/Connection.h"
@@ -13,6 +16,10 @@
 
 void setUpProcess() {
     if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
 }
 
 MotoTaxiApplication::MotoTaxiApplication(int& argc, char** argv) : QApplication(argc, argv) {

@@ -10,6 +10,10 @@ class DataModules;
 // TZ the C library looks at /etc/localtime again on every local-time conversion, which makes
 // each date read from the database cost several times more (a customer list reads 100,000);
 // ":/etc/localtime" names the same zone.
+// And fixed limits for the C library's memory: blocks of 4 MiB and more (a long list's rows) are
+// mapped on their own and given back when freed, and at most 8 MiB of freed memory is kept for
+// the next allocations. Left to itself glibc raises both limits after the first large block is
+// freed, and a customer list closed would keep its tens of MiB for good.
 void setUpProcess();
 
 // Catches what a handler let escape, so no exception unwinds into Qt's event loop.

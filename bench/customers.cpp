@@ -6,6 +6,7 @@
 // A database: mototaxi-admin demo F --customers 100000 --orders 1000000
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Startup.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         DataModules modules(bench::settingsFor(file, dir));
         CommandDataSet& customers = *TDMBUSCA::get().cdsConsultaDadosCliente;
         bench::Samples open, filter, close;
+        const qint64 residentBefore = bench::residentKiB();
+        qint64 residentOpen = 0;
         for (int run = 0; run <= bench::repetitions(7, 2); ++run) {
             bench::Stopwatch t;
             customers.close();  // as a pick in the list closes it
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
             t.restart();
             customers.open();
             const qint64 opened = t.nsecsElapsed();
+            residentOpen = std::max(residentOpen, bench::residentKiB());
             t.restart();
             customers.setFilter(QStringLiteral("NOME"), QStringLiteral("MARIA"));
             const qint64 filtered = t.nsecsElapsed();
@@ -40,10 +44,16 @@ int main(int argc, char** argv) {
             filter.add(filtered);
             close.add(closed);
         }
-        std::printf("Customer list over %d customers\n", customers.recordCount());
+        const int listed = customers.recordCount();
+        customers.close();
+        const qint64 residentClosed = bench::residentKiB();
+        std::printf("Customer list over %d customers\n", listed);
         bench::printRow("proc_consulta_DadosCliente, opened", open);
         bench::printRow("filter NOME beginning with MARIA", filter);
         bench::printRow("closed (its rows freed)", close);
+        std::printf("%-40s %7lld KiB while open, %lld KiB once closed (before the first open: %lld)\n",
+                    "resident memory", static_cast<long long>(residentOpen),
+                    static_cast<long long>(residentClosed), static_cast<long long>(residentBefore));
         bench::figure("customer_list_ms", open.medianMs(), "ms");
         return 0;
     } catch (const AppError& e) {

@@ -1,6 +1,10 @@
 #include "db/ResultRows.h"
 
 #include <bit>
+#include <cstring>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 #include "db/EmbeddedServer.h"
 
@@ -22,10 +26,34 @@ QVector<QVector<QVariant>> ResultRows::toVectors() const {
     return out;
 }
 
+namespace {
+
+// A large block about to be filled asked to come in huge pages: one page fault for 2 MiB, not
+// one for each 4 KiB, each a fresh zeroed page from the kernel.
+void adviseHugePages(const void* block, qsizetype bytes) {
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr quintptr kHuge = quintptr(2) << 20;
+    const quintptr from = (reinterpret_cast<quintptr>(block) + kHuge - 1) & ~(kHuge - 1);
+    const quintptr to = (reinterpret_cast<quintptr>(block) + quintptr(bytes)) & ~(kHuge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(block);
+    Q_UNUSED(bytes);
+#endif
+}
+
+}  // namespace
+
 void ResultRows::reserve(qsizetype rows, qsizetype width, qsizetype textBytes) {
     rows_.reserve(rows);
-    if (width > 0) cells_.reserve(rows * width);
-    if (textBytes > 0) utf8_.reserve(textBytes);
+    if (width > 0) {
+        cells_.reserve(rows * width);
+        adviseHugePages(cells_.constData(), cells_.capacity() * qsizetype(sizeof(Cell)));
+    }
+    if (textBytes > 0) {
+        utf8_.reserve(textBytes);
+        adviseHugePages(utf8_.constData(), utf8_.capacity());
+    }
 }
 
 void ResultRows::push_back(const QVector<QVariant>& row) {
@@ -37,15 +65,52 @@ void ResultRows::addDouble(double value) {
     add({std::bit_cast<qint64>(value), 0, Kind::Double});
 }
 
+namespace {
+
+// Whether p points into the first `size` bytes at `buffer`.
+bool within(const char* p, const char* buffer, qsizetype size) {
+    const auto at = reinterpret_cast<quintptr>(p), from = reinterpret_cast<quintptr>(buffer);
+    return at >= from && at < from + quintptr(size);
+}
+
+}  // namespace
+
+qsizetype ResultRows::appendUtf8(QByteArrayView utf8) {
+    return appendUtf8({utf8});
+}
+
+qsizetype ResultRows::appendUtf8(std::initializer_list<QByteArrayView> parts) {
+    // Written in place: append's general path costs more than the copy of a short text, and a
+    // long result adds millions of them. A part may be a text of this result (a kept name): it
+    // is found again by its offset once the buffer has grown.
+    qsizetype total = 0;
+    for (const QByteArrayView part : parts) total += part.size();
+    const qsizetype at = utf8_.size();
+    if (total == 0) return at;
+    const char* const before = utf8_.constData();
+    utf8_.resize(at + total);
+    char* to = utf8_.data() + at;
+    for (const QByteArrayView part : parts) {
+        if (part.isEmpty()) continue;
+        const char* from =
+            within(part.data(), before, at) ? utf8_.constData() + (part.data() - before) : part.data();
+        std::memcpy(to, from, size_t(part.size()));
+        to += part.size();
+    }
+    return at;
+}
+
 void ResultRows::addText(QByteArrayView utf8, Kind kind) {
-    add({utf8_.size(), quint32(utf8.size()), kind});
-    utf8_.append(utf8.data(), utf8.size());
+    add({appendUtf8(utf8), quint32(utf8.size()), kind});
 }
 
 void ResultRows::addUtf8(std::initializer_list<QByteArrayView> parts) {
-    const qsizetype from = utf8_.size();
-    for (const QByteArrayView part : parts) utf8_.append(part.data(), part.size());
+    const qsizetype from = appendUtf8(parts);
     add({from, quint32(utf8_.size() - from), Kind::Utf8});
+}
+
+qsizetype ResultRows::keepUtf8(QByteArrayView utf8) {
+    return appendUtf8(utf8);
 }
 
 void ResultRows::addString(const QString& text) {

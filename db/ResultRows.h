@@ -138,6 +138,14 @@ class ResultRows {
     // A stored date-time text: read as a QDateTime when it is one, as its text when not.
     void addMomentUtf8(QByteArrayView utf8) { addText(utf8, Kind::MomentUtf8); }
     void addString(const QString& text);  // kept as given, a null QString included
+    // Texts stored once for the cells of many rows (the name of a street every customer on it
+    // shows): kept here without a cell, each addKeptUtf8 a cell over the same bytes. A kept
+    // text is known by its offset and its size.
+    qsizetype keepUtf8(QByteArrayView utf8);  // its offset
+    void addKeptUtf8(qsizetype offset, qsizetype size) { add({offset, quint32(size), Kind::Utf8}); }
+    QByteArrayView keptUtf8(qsizetype offset, qsizetype size) const {
+        return {utf8_.constData() + offset, size};
+    }
     void addValue(const QVariant& value);
     // Another result's value, as it holds it.
     void addFrom(const ResultRows& other, qsizetype row, qsizetype column);
@@ -162,6 +170,9 @@ class ResultRows {
         ++rows_.last().width;
     }
     void addText(QByteArrayView utf8, Kind kind);
+    // The bytes added to the texts' buffer, joined; their offset there.
+    qsizetype appendUtf8(QByteArrayView utf8);
+    qsizetype appendUtf8(std::initializer_list<QByteArrayView> parts);
     QVariant cellValue(const Cell& c) const;
     bool sameCell(const Cell& a, const ResultRows& other, const Cell& b) const;
     QByteArrayView bytesOf(const Cell& c) const;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "db/EmbeddedServer.h"
@@ -14,6 +15,7 @@ namespace db {
 RowScan::RowScan(ProcContext& c, const QByteArray& sqliteText) : db_(c.server().handle()) {
     if (sqlite3_prepare_v2(db_, sqliteText.constData(), int(sqliteText.size()), &st_, nullptr) != SQLITE_OK)
         throw Error(QString::fromUtf8(sqlite3_errmsg(db_)));
+    values_.resize(sqlite3_column_count(st_));
 }
 
 RowScan::~RowScan() {
@@ -30,6 +32,7 @@ void RowScan::bind(int position, qint64 value) {
 }
 
 bool RowScan::next() {
+    std::fill(values_.begin(), values_.end(), nullptr);
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     sqlite3_reset(st_);
@@ -41,47 +44,56 @@ int RowScan::columns() const {
     return sqlite3_column_count(st_);
 }
 
+sqlite3_value* RowScan::valueOf(int column) const {
+    if (column < 0 || column >= values_.size()) return sqlite3_column_value(st_, column);
+    sqlite3_value*& v = values_[column];
+    if (!v) v = sqlite3_column_value(st_, column);
+    return v;
+}
+
 bool RowScan::isNull(int column) const {
-    return sqlite3_column_type(st_, column) == SQLITE_NULL;
+    return sqlite3_value_type(valueOf(column)) == SQLITE_NULL;
 }
 
 bool RowScan::isInteger(int column) const {
-    return sqlite3_column_type(st_, column) == SQLITE_INTEGER;
+    return sqlite3_value_type(valueOf(column)) == SQLITE_INTEGER;
 }
 
 bool RowScan::isText(int column) const {
-    return sqlite3_column_type(st_, column) == SQLITE_TEXT;
+    return sqlite3_value_type(valueOf(column)) == SQLITE_TEXT;
 }
 
 qint64 RowScan::integer(int column) const {
-    return sqlite3_column_int64(st_, column);
+    return sqlite3_value_int64(valueOf(column));
 }
 
 qint64 RowScan::units(int column) const {
-    return std::llround(sqlite3_column_double(st_, column) * 10000.0);
+    return std::llround(sqlite3_value_double(valueOf(column)) * 10000.0);
 }
 
 QString RowScan::text(int column) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
-    return QString::fromUtf8(p, sqlite3_column_bytes(st_, column));
+    sqlite3_value* v = valueOf(column);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(p, sqlite3_value_bytes(v));
 }
 
 QByteArrayView RowScan::bytes(int column) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
-    return {p, sqlite3_column_bytes(st_, column)};
+    sqlite3_value* v = valueOf(column);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return {p, sqlite3_value_bytes(v)};
 }
 
 QVariant RowScan::value(int column, bool asMoment) const {
-    switch (sqlite3_column_type(st_, column)) {
+    sqlite3_value* v = valueOf(column);
+    switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             return {};
         case SQLITE_INTEGER:
-            return qlonglong(integer(column));
+            return qlonglong(sqlite3_value_int64(v));
         case SQLITE_FLOAT:
-            return sqlite3_column_double(st_, column);
+            return sqlite3_value_double(v);
         case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, column)),
-                              sqlite3_column_bytes(st_, column));
+            return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
         default:
             if (asMoment) {
                 const QDateTime moment = storedDateTime(bytes(column));
@@ -93,7 +105,7 @@ QVariant RowScan::value(int column, bool asMoment) const {
 
 void RowScan::copyTo(ResultRows& out, int column, bool asMoment) const {
     // One look at the column, its value read from there: a long scan reads millions of them.
-    sqlite3_value* v = sqlite3_column_value(st_, column);
+    sqlite3_value* v = valueOf(column);
     switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             return out.addNull();
@@ -102,7 +114,8 @@ void RowScan::copyTo(ResultRows& out, int column, bool asMoment) const {
         case SQLITE_FLOAT:
             return out.addDouble(sqlite3_value_double(v));
         case SQLITE_TEXT: {
-            const QByteArrayView utf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+            const QByteArrayView utf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                      sqlite3_value_bytes(v));
             return asMoment ? out.addMomentUtf8(utf8) : out.addUtf8(utf8);
         }
         default:

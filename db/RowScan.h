@@ -5,10 +5,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db {
 
@@ -41,8 +43,14 @@ class RowScan {
     void copyTo(ResultRows& out, int column, bool asMoment = false) const;
 
   private:
+    // The row's value of a column, looked up once per step: a scan reads a column several
+    // times (its type, then its value), and each look-up of the statement's column costs more
+    // than the reading.
+    sqlite3_value* valueOf(int column) const;
+
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
+    mutable QVarLengthArray<sqlite3_value*, 32> values_;
 };
 
 }  // namespace db

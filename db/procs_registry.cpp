@@ -1,6 +1,7 @@
 // Stand-in procedures of the order follow-up and the registry windows.
 #include <QHash>
 #include <algorithm>
+#include <limits>
 
 #include "db/Error.h"
 #include "db/ProcHelpers.h"
@@ -62,45 +63,97 @@ QString trimBlanks(const QString& s) {
     return rtrimBlanks(from ? s.mid(from) : s);
 }
 
-// Names of a small table by key: the first column the key, the others the values.
+// Names of a small table by key: the first column the key, the others the values. Their texts
+// are kept once in the result whose rows show them, each row's cell over the same bytes; the
+// names of a key lie together, found by the key itself where keys are row numbers.
 class NamesByKey {
+    struct Name {
+        quint32 offset = 0;  // a text's, kept in the result
+        quint32 size = 0;
+        qint32 other = kNull;  // a value that is not a text, in others_
+    };
+    static constexpr qint32 kNull = -1, kText = -2;
+
   public:
-    NamesByKey(ProcContext& c, const char* sql) {
+    using Names = const Name*;  // the values of one key; null for a key there is not
+
+    NamesByKey(ProcContext& c, const char* sql, ResultRows& out) {
         RowScan scan(c, sql);
+        width_ = scan.columns() - 1;
         while (scan.next()) {
             if (!scan.isInteger(0)) continue;
             const qint64 key = scan.integer(0);
-            const qsizetype row = names_.size();
-            names_.beginRow();
-            for (int i = 1; i < scan.columns(); ++i) scan.copyTo(names_, i);
+            qsizetype at;
             if (key >= 0 && key < kDense) {
-                while (key >= dense_.size()) dense_.push_back(-1);
-                dense_[key] = row;
+                if (key >= present_.size()) {
+                    present_.resize(key + 1);
+                    dense_.resize((key + 1) * width_);
+                }
+                present_[key] = true;
+                at = key * width_;
             } else {
-                sparse_.insert(key, row);
+                at = sparse_.value(key, -1);
+                if (at < 0) {
+                    at = sparseNames_.size();
+                    sparse_.insert(key, at);
+                    sparseNames_.resize(at + width_);
+                }
             }
+            Name* names = (key >= 0 && key < kDense ? dense_.data() : sparseNames_.data()) + at;
+            for (int i = 0; i < width_; ++i) names[i] = nameOf(scan, i + 1, out);
         }
     }
-    // The row of names the column of the scan names; -1 for none.
-    qsizetype rowOf(const RowScan& s, int column) const {
-        if (!s.isInteger(column)) return -1;
+    Names namesOf(const RowScan& s, int column) const {
+        if (!s.isInteger(column)) return nullptr;
         const qint64 key = s.integer(column);
-        if (key >= 0 && key < kDense) return key < dense_.size() ? dense_[key] : -1;
-        return sparse_.value(key, -1);
+        if (key >= 0 && key < kDense)
+            return key < present_.size() && present_[key] ? dense_.data() + key * width_ : nullptr;
+        const qsizetype at = sparse_.value(key, -1);
+        return at < 0 ? nullptr : sparseNames_.data() + at;
     }
-    bool has(qsizetype row, int value) const { return row >= 0 && value < names_.width(row); }
-    // The value-th name of the row added to out; null for none.
-    void copyTo(ResultRows& out, qsizetype row, int value) const {
-        if (has(row, value)) out.addFrom(names_, row, value);
-        else out.addNull();
+    // The value-th name added to out; null for none.
+    void copyTo(ResultRows& out, Names names, int value) const {
+        if (!names) return out.addNull();
+        const Name& n = names[value];
+        if (n.other == kText) return out.addKeptUtf8(n.offset, n.size);
+        if (n.other == kNull) return out.addNull();
+        out.addValue(others_[n.other]);
     }
-    const ResultRows& names() const { return names_; }
+    bool isNull(Names names, int value) const {
+        return !names || names[value].other == kNull ||
+               (names[value].other >= 0 && others_[names[value].other].isNull());
+    }
+    // The name's UTF-8 text kept in out; a null view when it is not a text.
+    QByteArrayView utf8(const ResultRows& out, Names names, int value) const {
+        if (!names || names[value].other != kText) return {};
+        return out.keptUtf8(names[value].offset, names[value].size);
+    }
+    QVariant value(Names names, int value) const {
+        if (!names || names[value].other < 0) return {};  // texts read through utf8
+        return others_[names[value].other];
+    }
 
   private:
-    static constexpr qint64 kDense = 1 << 20;  // keys that are row numbers index a table
-    ResultRows names_;
-    QVector<qsizetype> dense_;
+    Name nameOf(const RowScan& scan, int column, ResultRows& out) {
+        Name n;
+        const bool text = scan.isText(column);
+        const qsizetype offset = text ? out.keepUtf8(scan.bytes(column)) : 0;
+        if (text && offset <= std::numeric_limits<quint32>::max()) {
+            n = {quint32(offset), quint32(scan.bytes(column).size()), kText};
+        } else if (!scan.isNull(column)) {
+            n.other = qint32(others_.size());
+            others_.push_back(scan.value(column));
+        }
+        return n;
+    }
+
+    static constexpr qint64 kDense = 1 << 18;  // keys that are row numbers index a table
+    int width_ = 1;
+    QVector<Name> dense_;  // width_ per key
+    QVector<bool> present_;
+    QVector<Name> sparseNames_;
     QHash<qint64, qsizetype> sparse_;
+    QVector<QVariant> others_;
 };
 
 QByteArrayView rtrimBlanks(QByteArrayView s) {
@@ -110,9 +163,9 @@ QByteArrayView rtrimBlanks(QByteArrayView s) {
 
 // The street's name and the number, "RUA T-25, 45", blanks trimmed as trimBlanks(rtrimBlanks(
 // name) + ", " + rtrimBlanks(number)) would: no name and no number is a null text.
-void addAddress(ResultRows& out, const NamesByKey& streets, qsizetype street, const RowScan& s) {
-    const bool named = streets.has(street, 1) && !streets.names().isNull(street, 1);
-    const QByteArrayView name = named ? streets.names().utf8(street, 1) : QByteArrayView();
+void addAddress(ResultRows& out, const NamesByKey& streets, NamesByKey::Names street, const RowScan& s) {
+    const bool named = !streets.isNull(street, 1);
+    const QByteArrayView name = named ? streets.utf8(out, street, 1) : QByteArrayView();
     if ((!named || name.data()) && (s.isNull(3) || s.isText(3))) {
         QByteArrayView start = rtrimBlanks(name);
         while (!start.isEmpty() && start.front() == ' ') start = start.sliced(1);
@@ -121,10 +174,37 @@ void addAddress(ResultRows& out, const NamesByKey& streets, qsizetype street, co
         if (number.isEmpty()) return out.addUtf8(start);
         return out.addUtf8({start, ", ", number});
     }
-    QString address = named ? rtrimBlanks(streets.names()[street][1].toString()) : QString();
+    QString address = named ? rtrimBlanks(streets.value(street, 1).toString()) : QString();
     const QString number = s.isNull(3) ? QString() : rtrimBlanks(s.text(3));
     if (!number.isEmpty()) address += QStringLiteral(", ") + number;
     out.addString(trimBlanks(address));
+}
+
+// Where each wanted telephone lies among the ascending ones. The range of telephones is cut in
+// as many buckets as there are telephones: one bucket looked up, then a short search in it, in
+// place of a search of the whole vector that misses the cache at every step.
+QVector<qsizetype> positionsOf(const QVector<qint64>& ascending, const QVector<qint64>& wanted) {
+    const qsizetype n = ascending.size();
+    QVector<qsizetype> positions;
+    positions.reserve(wanted.size());
+    const double low = n ? double(ascending.front()) : 0, span = n ? double(ascending.back()) - low + 1 : 1;
+    const auto bucketOf = [&](qint64 t) {  // never decreasing as t grows
+        return qBound<qsizetype>(0, qsizetype((double(t) - low) / span * double(n)), n - 1);
+    };
+    QVector<qsizetype> start(n + 1);  // of bucket b: the first telephone in b or after it
+    for (qsizetype b = 0, i = 0; b <= n; ++b) {
+        while (i < n && bucketOf(ascending[i]) < b) ++i;
+        start[b] = i;
+    }
+    for (const qint64 t : wanted) {
+        const qsizetype b = n ? bucketOf(t) : 0;
+        const auto from = ascending.cbegin() + start[b], to = ascending.cbegin() + (n ? start[b + 1] : 0);
+        const auto at = std::lower_bound(from, to, t);
+        if (at == to || *at != t)
+            throw Error("proc_consulta_DadosCliente: ix_cliente_nome does not match cliente.");
+        positions.push_back(at - ascending.cbegin());
+    }
+    return positions;
 }
 
 // The customer list. The order of the names comes from ix_cliente_nome read alone (the
@@ -145,23 +225,26 @@ ResultRows customerList(ProcContext& c) {
          s.next();)
         byName.push_back(s.integer(0));
 
-    const NamesByKey streets(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO FROM logradouro");
-    const NamesByKey neighbourhoods(c, "SELECT ID_BAIRRO, BAIRRO, PONTO FROM bairro");
-    const NamesByKey cities(c, "SELECT id_cidade, cidade FROM cidade");
-    const NamesByKey categories(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone");
-    const NamesByKey operators(c, "SELECT id_usuario, usuario FROM usuario");
-
+    // Room for every cell and, at a customer's texts of some 100 bytes, for all texts: nothing
+    // grows while the rows are made.
+    constexpr int kWidth = 17;
+    ResultRows rows;
+    rows.reserve(byName.size(), kWidth, byName.size() * 160 + (1 << 20));
+    const NamesByKey streets(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO FROM logradouro", rows);
+    const NamesByKey neighbourhoods(c, "SELECT ID_BAIRRO, BAIRRO, PONTO FROM bairro", rows);
+    const NamesByKey cities(c, "SELECT id_cidade, cidade FROM cidade", rows);
+    const NamesByKey categories(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone", rows);
+    const NamesByKey operators(c, "SELECT id_usuario, usuario FROM usuario", rows);
     // The count of calls by telephone, ascending as the customers are read: merged with them.
     QVector<std::pair<qint64, qint64>> callsOf;
+    callsOf.reserve(byName.size());
     for (RowScan s(c, "SELECT telefone, chamadas FROM tb_chamadas_telefone"); s.next();)
         if (s.isInteger(0)) callsOf.push_back({s.integer(0), s.isNull(1) ? 0 : s.integer(1)});
-    std::sort(callsOf.begin(), callsOf.end());
+    if (!std::is_sorted(callsOf.cbegin(), callsOf.cend())) std::sort(callsOf.begin(), callsOf.end());
     auto nextCalls = callsOf.cbegin();
 
     QVector<qint64> telephones;  // ascending, as the rows are made
     telephones.reserve(byName.size());
-    ResultRows rows;
-    rows.reserve(byName.size(), 17, byName.size() * 128);
     for (RowScan s(
              c,
              "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
@@ -171,39 +254,39 @@ ResultRows customerList(ProcContext& c) {
         const qint64 telephone = s.integer(0);
         telephones.push_back(telephone);
         while (nextCalls != callsOf.cend() && nextCalls->first < telephone) ++nextCalls;
-        const qint64 calls = nextCalls != callsOf.cend() && nextCalls->first == telephone ? nextCalls->second : 0;
-        const qsizetype street = streets.rowOf(s, 2);
-        const qsizetype neighbourhood = neighbourhoods.rowOf(s, 6);
+        const qint64 calls =
+            nextCalls != callsOf.cend() && nextCalls->first == telephone ? nextCalls->second : 0;
+        const NamesByKey::Names street = streets.namesOf(s, 2);
+#if defined(__GNUC__)
+        // The street's names lie anywhere in a table larger than the cache: asked for now, they
+        // arrive while the row's first values are copied.
+        if (street) __builtin_prefetch(street);
+#endif
+        const NamesByKey::Names neighbourhood = neighbourhoods.namesOf(s, 6);
         rows.beginRow();
         s.copyTo(rows, 12, true);
-        s.copyTo(rows, 0);
+        rows.addLongLong(telephone);
         s.copyTo(rows, 1);
         streets.copyTo(rows, street, 0);
         addAddress(rows, streets, street, s);
         s.copyTo(rows, 4);
         s.copyTo(rows, 5);
         neighbourhoods.copyTo(rows, neighbourhood, 0);
-        cities.copyTo(rows, cities.rowOf(s, 7), 0);
+        cities.copyTo(rows, cities.namesOf(s, 7), 0);
         s.copyTo(rows, 9);
-        categories.copyTo(rows, categories.rowOf(s, 10), 0);
-        operators.copyTo(rows, operators.rowOf(s, 11), 0);
+        categories.copyTo(rows, categories.namesOf(s, 10), 0);
+        operators.copyTo(rows, operators.namesOf(s, 11), 0);
         s.copyTo(rows, 13);
-        if (calls > 0) s.copyTo(rows, 0);
-        else rows.addNull();
+        if (calls > 0)
+            rows.addLongLong(telephone);
+        else
+            rows.addNull();
         rows.addLongLong(calls);
         neighbourhoods.copyTo(rows, neighbourhood, 1);
         s.copyTo(rows, 8);
     }
 
-    QVector<qsizetype> order;
-    order.reserve(byName.size());
-    for (const qint64 telephone : byName) {
-        const auto at = std::lower_bound(telephones.cbegin(), telephones.cend(), telephone);
-        if (at == telephones.cend() || *at != telephone)
-            throw Error("proc_consulta_DadosCliente: ix_cliente_nome does not match cliente.");
-        order.push_back(at - telephones.cbegin());
-    }
-    rows.reorder(order);
+    rows.reorder(positionsOf(telephones, byName));
     return rows;
 }
 

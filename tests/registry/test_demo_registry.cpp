@@ -76,19 +76,35 @@ class RegistryDemoTest : public QObject {
 
     // The list is made row by row from the registry; it must give what one joined statement gives,
     // names compared as SQLite compares them (accents and characters past U+FFFF included),
-    // blanks trimmed as SQLite trims them.
+    // blanks trimmed as SQLite trims them, streets without a name or with a blank one, and keys
+    // far past the tables' row numbers.
     void customerListAsTheJoinedStatement() {
-        const char* const odd[][3] = {
-            {"33990001", "ÁLVARO  ", " 12 "},   {"33990002", "ALVARO", ""},     {"33990003", "álvaro", "7\t"},
-            {"33990004", "ZÉ \U0001F600", "1"}, {"33990005", "ZÉ \uFFFD", "2"}, {"33990006", "ZÉ", " "},
+        db_.sql(
+            "INSERT INTO logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO) VALUES "
+            "(1000, 'PÇA', '  PRAÇA  X  '), (900001, NULL, '   '), (900002, 'RUA', NULL), "
+            "(900003, 'AV', X'415620')");
+        db_.sql("INSERT INTO bairro (ID_BAIRRO, BAIRRO, PONTO) VALUES (5000000, 'LONGE ', NULL)");
+        struct Odd {
+            const char* phone;
+            const char* name;
+            const char* number;
+            int street;
+            int neighbourhood;
         };
-        for (const auto& [phone, name, number] : odd)
+        const Odd odd[] = {
+            {"33990001", "ÁLVARO  ", " 12 ", 1, 1},    {"33990002", "ALVARO", "", 1, 1},
+            {"33990003", "álvaro", "7\t", 1, 1},       {"33990004", "ZÉ \U0001F600", "1", 1, 1},
+            {"33990005", "ZÉ \uFFFD", "2", 1, 1},      {"33990006", "ZÉ", " ", 1, 1},
+            {"33990007", "BETO", "", 900001, 5000000}, {"33990008", "BETO", "3", 900002, 1},
+            {"33990009", "CAIO", " ", 900003, 1},      {"33990010", "DUDA", "10 ", 1000, 5000000},
+        };
+        for (const Odd& o : odd)
             db_.sql(
                 "INSERT INTO cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, "
                 "ID_CATEGORIA, "
-                "DATACAD) VALUES (?, ?, 1, ?, 1, 1, 1, '2009-03-01 10:00:00')",
-                {QString::fromLatin1(phone).toLongLong(), QString::fromUtf8(name),
-                 QString::fromUtf8(number)});
+                "DATACAD) VALUES (?, ?, ?, ?, ?, 1, 1, '2009-03-01 10:00:00')",
+                {QString::fromLatin1(o.phone).toLongLong(), QString::fromUtf8(o.name), o.street,
+                 QString::fromUtf8(o.number), o.neighbourhood});
         const auto joined = db_.sql(
             "SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, "
             "trim(coalesce(rtrim(l.NOME_LOGRADOURO), '') || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), "
@@ -115,7 +131,9 @@ class RegistryDemoTest : public QObject {
                                         .arg(listed.columns[c].name, got.toString(), want.toString())));
             }
         }
-        db_.sql("DELETE FROM cliente WHERE TELEFONE BETWEEN 33990001 AND 33990006");
+        db_.sql("DELETE FROM cliente WHERE TELEFONE BETWEEN 33990001 AND 33990010");
+        db_.sql("DELETE FROM logradouro WHERE ID_LOGRADOURO IN (1000, 900001, 900002, 900003)");
+        db_.sql("DELETE FROM bairro WHERE ID_BAIRRO = 5000000");
     }
 
     void streetsAndOldStreets() {
