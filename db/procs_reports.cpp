@@ -47,6 +47,8 @@ constexpr int kClientesFrequentes = 200;
 // ---------------------------------------------------------------------------------------
 
 constexpr qint64 kNoKey = std::numeric_limits<qint64>::min();  // a null key
+// Keys below this are row numbers, as a table's keys mostly are: they index tables directly.
+constexpr qint64 kDense = 1 << 20;
 
 using StoredMoment = std::array<char, 19>;  // a datacad as stored
 
@@ -60,57 +62,51 @@ struct Tally {
 // that are row numbers (neighbourhoods, streets, couriers) index a table directly, others
 // (telephones) go to an open-addressing hash table. While the orders are added, the direct table
 // holds only counts and fares, 16 bytes a key, so that a city's streets stay in the processor's
-// cache. A year's telephones are far more than the cache holds, and a lookup per order in their
-// table waits on memory: their orders are put aside instead, in parts by the top bits of the
-// key's hash, and finish() adds up one part at a time in a table that fits the cache, then
-// places the part's tallies in the stretch of the hash table that those same bits address.
+// cache. A year's telephones are far more than the cache holds: a lookup in their table waits on
+// memory. Both tables take the orders in by batches, each order's place fetched while the batch
+// fills, so that the waits overlap.
 class Tallies {
   public:
-    explicit Tallies(bool keepLatest = false) : keepLatest_(keepLatest), parts_(kParts) {
-        if (keepLatest_) partMoments_.resize(kParts);
-    }
+    explicit Tallies(bool keepLatest = false) : keepLatest_(keepLatest) {}
 
     // One more order of key; moment is its datacad, kept for the latest when asked for.
     void add(qint64 key, qint64 units, QByteArrayView moment = {}) {
         ++orders;
         // Entries come in time order: the one seen last is the latest.
         const bool withMoment = keepLatest_ && moment.size() == qsizetype(sizeof(StoredMoment));
+        Pending* p;
         if (isDense(key)) {
-            // The direct table still misses the cache at times: the orders go in by batches,
-            // each one's place fetched while the batch fills.
             const size_t at = size_t(key);
             if (at < counts_.size()) __builtin_prefetch(&counts_[at], 1);
-            Near& n = near_[nearCount_++];
-            n.at = at;
-            n.units = units;
-            n.withMoment = withMoment;
-            if (withMoment) std::memcpy(n.moment.data(), moment.data(), sizeof(StoredMoment));
-            if (nearCount_ == near_.size()) flushNear();
-            return;
+            p = &near_[nearCount_++];
+            p->key = key;
+        } else {
+            if (!hashed_.empty()) __builtin_prefetch(&hashed_[home(key, hashedBits_)], 1);
+            p = &far_[farCount_++];
+            p->key = key;
         }
-        const size_t part = size_t(mix(key) >> (64 - kPartBits));
-        parts_[part].push_back({key, units});
-        if (!keepLatest_) return;
-        PendingMoment m{{}, withMoment};
-        if (withMoment) std::memcpy(m.moment.data(), moment.data(), sizeof(StoredMoment));
-        partMoments_[part].push_back(m);
+        p->units = units;
+        p->withMoment = withMoment;
+        if (withMoment) std::memcpy(p->moment.data(), moment.data(), sizeof(StoredMoment));
+        if (nearCount_ == near_.size()) flushNear();
+        if (farCount_ == far_.size()) flushFar();
     }
     // Makes the tallies once every order is added.
     void finish() {
         flushNear();
+        flushFar();
         dense_.assign(counts_.size(), Tally{});
         for (size_t i = 0; i < counts_.size(); ++i)
             if (counts_[i].orders)
                 dense_[i] = {qint64(i), counts_[i].orders, counts_[i].units};
         counts_ = {};
-        finishHashed();
     }
     const Tally* get(qint64 key) const {
         const Tally* t = nullptr;
         if (isDense(key))
             t = key < qint64(dense_.size()) ? &dense_[size_t(key)] : nullptr;
         else if (!hashed_.empty())
-            t = &hashed_[size_t(find(key))];
+            t = &hashed_[probe(key)];
         return t && t->orders ? t : nullptr;
     }
     template <typename F>
@@ -131,45 +127,31 @@ class Tallies {
     qint64 orders = 0;                        // every order counted
 
   private:
-    static constexpr qint64 kDense = 1 << 20;
-    static constexpr int kPartBits = 8;
-    static constexpr size_t kParts = size_t(1) << kPartBits;
     static bool isDense(qint64 key) { return key >= 0 && key < kDense; }
     static quint64 mix(qint64 key) { return quint64(key) * 0x9E3779B97F4A7C15ull; }
-    static int bitsFor(size_t keys) {  // a table at most three quarters full
-        int bits = 4;
-        while ((size_t(1) << bits) * 3 < keys * 4 + 4) ++bits;
-        return bits;
-    }
+    static size_t home(qint64 key, int bits) { return size_t(mix(key) >> (64 - bits)); }
 
     struct Count {
         qint64 orders = 0;
         qint64 units = 0;
     };
+    // An order waiting in a batch.
     struct Pending {
         qint64 key, units;
-    };
-    struct PendingMoment {
-        StoredMoment moment;
-        bool present;
-    };
-
-    struct Near {
-        size_t at;
-        qint64 units;
         StoredMoment moment;
         bool withMoment;
     };
 
     void flushNear() {
         for (size_t i = 0; i < nearCount_; ++i) {
-            const Near& o = near_[i];
-            if (o.at >= counts_.size()) growDense(o.at);
-            Count& n = counts_[o.at];
+            const Pending& o = near_[i];
+            const size_t at = size_t(o.key);
+            if (at >= counts_.size()) growDense(at);
+            Count& n = counts_[at];
             if (n.orders == 0) ++size_;
             ++n.orders;
             n.units += o.units;
-            if (o.withMoment) denseLatest_[o.at] = o.moment;
+            if (o.withMoment) denseLatest_[at] = o.moment;
         }
         nearCount_ = 0;
     }
@@ -177,70 +159,58 @@ class Tallies {
         counts_.resize(std::max(key + 1, counts_.size() * 2));
         if (keepLatest_) denseLatest_.resize(counts_.size());
     }
+    void flushFar() {
+        for (size_t i = 0; i < farCount_; ++i) {
+            const Pending& o = far_[i];
+            // At most three quarters full, a new key included.
+            if ((hashedKeys_ + 1) * 4 > hashed_.size() * 3) growHashed();
+            const size_t at = probe(o.key);
+            Tally& t = hashed_[at];
+            if (t.orders == 0) {
+                t.key = o.key;
+                ++hashedKeys_;
+                ++size_;
+            }
+            ++t.orders;
+            t.units += o.units;
+            if (o.withMoment) hashedLatest_[at] = o.moment;
+        }
+        farCount_ = 0;
+    }
+    void growHashed() {
+        const std::vector<Tally> old = std::move(hashed_);
+        const std::vector<StoredMoment> oldLatest = std::move(hashedLatest_);
+        hashedBits_ = hashedBits_ ? hashedBits_ + 1 : 10;
+        hashed_.assign(size_t(1) << hashedBits_, Tally{});
+        if (keepLatest_) hashedLatest_.assign(hashed_.size(), StoredMoment{});
+        for (size_t i = 0; i < old.size(); ++i) {
+            if (!old[i].orders) continue;
+            const size_t at = probe(old[i].key);
+            hashed_[at] = old[i];
+            if (keepLatest_) hashedLatest_[at] = oldLatest[i];
+        }
+    }
+    // The slot of key in the hash table: its own, or the empty one where it would go.
+    size_t probe(qint64 key) const {
+        const size_t mask = hashed_.size() - 1;
+        size_t i = home(key, hashedBits_);
+        while (hashed_[i].orders && hashed_[i].key != key) i = (i + 1) & mask;
+        return i;
+    }
     const StoredMoment& latestOf(const Tally& t) const {
         if (&t >= dense_.data() && &t < dense_.data() + dense_.size())
             return denseLatest_[size_t(&t - dense_.data())];
         return hashedLatest_[size_t(&t - hashed_.data())];
     }
-    // The slot of key in a table of 2^bits slots, probing from the top bits of its hash after
-    // the first `skip` (those the keys share).
-    static size_t probe(const std::vector<Tally>& table, int bits, int skip, qint64 key) {
-        const size_t mask = table.size() - 1;
-        size_t i = size_t((mix(key) << skip) >> (64 - bits));
-        while (table[i].orders && table[i].key != key) i = (i + 1) & mask;
-        return i;
-    }
-    qsizetype find(qint64 key) const { return qsizetype(probe(hashed_, hashedBits_, 0, key)); }
-
-    void finishHashed() {
-        std::vector<Tally> distinct, local;
-        std::vector<StoredMoment> distinctLatest, localLatest;
-        for (size_t p = 0; p < kParts; ++p) {
-            const std::vector<Pending> part = std::move(parts_[p]);
-            if (part.empty()) continue;
-            const std::vector<PendingMoment> moments =
-                keepLatest_ ? std::move(partMoments_[p]) : std::vector<PendingMoment>();
-            const int bits = bitsFor(part.size());
-            local.assign(size_t(1) << bits, Tally{});
-            if (keepLatest_) localLatest.assign(local.size(), StoredMoment{});
-            for (size_t i = 0; i < part.size(); ++i) {
-                const Pending& o = part[i];
-                const size_t at = probe(local, bits, kPartBits, o.key);
-                Tally& t = local[at];
-                t.key = o.key;
-                ++t.orders;
-                t.units += o.units;
-                if (keepLatest_ && moments[i].present) localLatest[at] = moments[i].moment;
-            }
-            for (size_t i = 0; i < local.size(); ++i) {
-                if (!local[i].orders) continue;
-                distinct.push_back(local[i]);
-                if (keepLatest_) distinctLatest.push_back(localLatest[i]);
-            }
-        }
-        parts_ = {};
-        partMoments_ = {};
-        if (distinct.empty()) return;
-        hashedBits_ = bitsFor(distinct.size());
-        hashed_.assign(size_t(1) << hashedBits_, Tally{});
-        if (keepLatest_) hashedLatest_.assign(hashed_.size(), StoredMoment{});
-        for (size_t i = 0; i < distinct.size(); ++i) {
-            const size_t at = size_t(find(distinct[i].key));
-            hashed_[at] = distinct[i];
-            if (keepLatest_) hashedLatest_[at] = distinctLatest[i];
-        }
-        size_ += qsizetype(distinct.size());
-    }
 
     bool keepLatest_;
     std::vector<Count> counts_;
-    std::array<Near, 16> near_;
-    size_t nearCount_ = 0;
+    std::array<Pending, 16> near_, far_;
+    size_t nearCount_ = 0, farCount_ = 0;
     std::vector<Tally> dense_, hashed_;
     std::vector<StoredMoment> denseLatest_, hashedLatest_;
-    std::vector<std::vector<Pending>> parts_;
-    std::vector<std::vector<PendingMoment>> partMoments_;
     int hashedBits_ = 0;
+    size_t hashedKeys_ = 0;
     qsizetype size_ = 0;
 };
 
@@ -374,6 +344,13 @@ void appendTotals(QVector<QVariant>& row, const Tally& t, qint64 counted) {
     row.emplace_back(share(t, counted));
 }
 
+// The same three, at the end of a row being written.
+void addTotals(ResultRows& rows, const Tally& t, qint64 counted) {
+    rows.addLongLong(t.orders);
+    rows.addDouble(money(t.units).toDouble());
+    rows.addDouble(share(t, counted));
+}
+
 QVector<QVariant> summaryRow(const QVector<QVariant>& keys, const Tally& t, qint64 counted) {
     QVector<QVariant> row;
     row.reserve(keys.size() + 3);
@@ -432,81 +409,139 @@ QHash<qint64, QVector<QVariant>> namesBy(ProcContext& c, const QByteArray& sql) 
     return out;
 }
 
-// PRS_REL_LOGRADOURO's rows. A month's orders name most of the city's streets: the rows are made
-// straight from the streets read, each kind and neighbourhood made into text once, and put in
-// order as byNamedKey does (busiest first, ties by kind, then by key).
-Rows streetSummary(ProcContext& c, const Tallies& tallies) {
-    QHash<qint64, QVariant> neighbourhoods;
-    RowScan b(c, "SELECT ID_BAIRRO, BAIRRO FROM bairro");
-    while (b.next()) neighbourhoods.insert(b.integer(0), b.value(1));
+// The rank of each kind among themselves as texts, a null kind (-1) as an empty text: the rank of
+// kind k is at k + 1, equal texts equal ranks.
+QVector<int> kindRanks(const QVector<QByteArray>& kinds) {
+    QStringList texts;
+    for (const QByteArray& k : kinds) texts << QString::fromUtf8(k);
+    const auto text = [&](int kind) { return kind < 0 ? QString() : texts[kind]; };
+    QVector<int> byText(kinds.size() + 1);
+    std::iota(byText.begin(), byText.end(), -1);
+    std::stable_sort(byText.begin(), byText.end(), [&](int x, int y) { return text(x) < text(y); });
+    QVector<int> rank(kinds.size() + 1);
+    for (int r = 0; r < byText.size(); ++r)
+        rank[byText[r] + 1] = r > 0 && text(byText[r]) == text(byText[r - 1]) ? rank[byText[r - 1] + 1] : r;
+    return rank;
+}
 
-    QVector<QByteArray> kindBytes;
-    QVector<QVariant> kindTexts;  // by kind number; a null kind has none
-    const auto kindOf = [&](sqlite3_value* v) {
-        if (isNull(v)) return -1;
-        const QByteArrayView bytes = bytesOf(v);
-        const auto known = std::find(kindBytes.cbegin(), kindBytes.cend(), bytes);
-        if (known != kindBytes.cend()) return int(known - kindBytes.cbegin());
-        kindBytes << bytes.toByteArray();
-        kindTexts << QVariant(QString::fromUtf8(bytes));
-        return int(kindBytes.size()) - 1;
+// The order of the street rows: the busiest first, ties by kind, then by key. Rows written in the
+// order of their keys (ascending) sort as numbers that pack the orders, the kind and the row;
+// the others compare field by field.
+QVector<qsizetype> busiestStreetsFirst(const QVector<const Tally*>& tallyOf, const QVector<int>& kindOfRow,
+                                       const QVector<int>& kindRank, bool ascending) {
+    const qsizetype n = tallyOf.size();
+    constexpr int kRowBits = 24, kRankBits = 8;
+    bool packs = ascending && n < (qsizetype(1) << kRowBits) && kindRank.size() <= (1 << kRankBits);
+    for (qsizetype i = 0; i < n && packs; ++i) packs = tallyOf[i]->orders < (qint64(1) << 32);
+    QVector<qsizetype> order(n);
+    if (packs) {
+        std::vector<quint64> packed(static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i)
+            packed[size_t(i)] = (quint64(0xFFFFFFFFu - quint64(tallyOf[i]->orders)) << (kRankBits + kRowBits)) |
+                                (quint64(kindRank[kindOfRow[i] + 1]) << kRowBits) | quint64(i);
+        std::sort(packed.begin(), packed.end());
+        for (qsizetype i = 0; i < n; ++i) order[i] = qsizetype(packed[size_t(i)] & ((1u << kRowBits) - 1));
+        return order;
+    }
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
+        const Tally &a = *tallyOf[x], &b = *tallyOf[y];
+        if (a.orders != b.orders) return a.orders > b.orders;
+        const int ra = kindRank[kindOfRow[x] + 1], rb = kindRank[kindOfRow[y] + 1];
+        return ra != rb ? ra < rb : a.key < b.key;
+    });
+    return order;
+}
+
+// PRS_REL_LOGRADOURO's rows. A month's orders name most of the city's streets: the rows are
+// written straight from the bytes of the streets read, compact, and only an index of them is
+// put in order as byNamedKey orders its rows (busiest first, ties by kind, then by key).
+ResultRows streetSummary(ProcContext& c, const Tallies& tallies) {
+    // Neighbourhood names by key, kept as read; keys that are row numbers index them directly.
+    ResultRows neighbourhoods;
+    QVector<qsizetype> neighbourhoodAt;
+    QHash<qint64, qsizetype> otherNeighbourhoods;
+    for (RowScan b(c, "SELECT ID_BAIRRO, BAIRRO FROM bairro"); b.next();) {
+        const qint64 key = b.integer(0);
+        const qsizetype row = neighbourhoods.size();
+        neighbourhoods.beginRow();
+        b.copyTo(neighbourhoods, 1);
+        if (key >= 0 && key < kDense) {
+            if (key >= neighbourhoodAt.size()) neighbourhoodAt.resize(key + 1, -1);
+            neighbourhoodAt[key] = row;
+        } else {
+            otherNeighbourhoods.insert(key, row);
+        }
+    }
+    const auto neighbourhoodOf = [&](qint64 key) -> qsizetype {
+        if (key >= 0 && key < kDense) return key < neighbourhoodAt.size() ? neighbourhoodAt[key] : -1;
+        return otherNeighbourhoods.value(key, -1);
     };
-    // Each street's row is made as the street is read, its tally at hand; then the rows are put
-    // in order.
-    struct Place {
-        qint64 orders, rank, key;
-        int kind, row;
+
+    // The city has a handful of kinds (RUA, AVENIDA...): each numbered as first seen.
+    QVector<QByteArray> kinds;
+    int lastKind = -1;
+    const auto kindOf = [&](QByteArrayView bytes) {
+        if (lastKind >= 0 && kinds[lastKind] == bytes) return lastKind;
+        lastKind = int(std::find(kinds.cbegin(), kinds.cend(), bytes) - kinds.cbegin());
+        if (lastKind == kinds.size()) kinds << bytes.toByteArray();
+        return lastKind;
     };
-    Rows unsorted;
-    QVector<Place> order;
-    unsorted.reserve(tallies.size());
-    order.reserve(tallies.size());
+    // Per row written: its street's tally and kind (-1: none).
+    QVector<const Tally*> tallyOf;
+    QVector<int> kindOfRow;
+    ResultRows rows;
+    rows.reserve(tallies.size() + 1, 6, tallies.size() * 32);
+    tallyOf.reserve(tallies.size());
+    kindOfRow.reserve(tallies.size());
     Tally named;
+    qint64 lastKey = std::numeric_limits<qint64>::min();
+    bool ascending = true;  // as a table scan reads a rowid table
     feedRows(c, "ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO", "logradouro", [&](sqlite3_value** v) {
         const Tally* t = tallies.get(sqlite3_value_int64(v[0]));
         if (!t) return;
-        const int kind = kindOf(v[1]);
-        QVector<QVariant> row;  // built in place: copies of variants cost more than the rest
-        row.reserve(6);
-        row.emplace_back(kind < 0 ? QVariant() : kindTexts[kind]);
-        row.emplace_back(isNull(v[2]) ? QVariant() : QVariant(QString::fromUtf8(bytesOf(v[2]))));
-        row.emplace_back(isNull(v[3]) ? QVariant() : neighbourhoods.value(sqlite3_value_int64(v[3])));
-        appendTotals(row, *t, tallies.orders);
-        order.push_back({t->orders, 0, t->key, kind, int(unsorted.size())});
-        unsorted.push_back(std::move(row));
+        ascending = ascending && t->key > lastKey;
+        lastKey = t->key;
+        int kind = -1;
+        rows.beginRow();
+        if (isNull(v[1])) {
+            rows.addNull();
+        } else {
+            const QByteArrayView bytes = bytesOf(v[1]);
+            kind = kindOf(bytes);
+            rows.addUtf8(bytes);
+        }
+        if (isNull(v[2])) rows.addNull();
+        else rows.addUtf8(bytesOf(v[2]));
+        const qsizetype neighbourhood = isNull(v[3]) ? -1 : neighbourhoodOf(sqlite3_value_int64(v[3]));
+        if (neighbourhood < 0) rows.addNull();
+        else rows.addFrom(neighbourhoods, neighbourhood, 0);
+        addTotals(rows, *t, tallies.orders);
+        tallyOf.push_back(t);
+        kindOfRow.push_back(kind);
         named.orders += t->orders;
         named.units += t->units;
     });
-    // Kinds compare as texts, a null kind as an empty text.
-    QVector<int> byText(kindTexts.size() + 1);
-    std::iota(byText.begin(), byText.end(), -1);
-    const auto text = [&](int kind) { return kind < 0 ? QString() : kindTexts[kind].toString(); };
-    std::stable_sort(byText.begin(), byText.end(), [&](int x, int y) { return text(x) < text(y); });
-    QVector<int> rank(kindTexts.size() + 1);
-    for (int r = 0; r < byText.size(); ++r)
-        rank[byText[r] + 1] = r > 0 && text(byText[r]) == text(byText[r - 1]) ? rank[byText[r - 1] + 1] : r;
-    for (Place& p : order) p.rank = rank[p.kind + 1];
-    std::sort(order.begin(), order.end(), [](const Place& x, const Place& y) {
-        if (x.orders != y.orders) return x.orders > y.orders;
-        return x.rank != y.rank ? x.rank < y.rank : x.key < y.key;
-    });
-    Rows rows;
-    rows.reserve(unsorted.size() + 1);
-    for (const Place& p : order) rows.push_back(std::move(unsorted[p.row]));
+    rows.reorder(busiestStreetsFirst(tallyOf, kindOfRow, kindRanks(kinds), ascending));
     Tally rest;
     rest.orders = tallies.orders - named.orders;
     tallies.forEach([&rest](const Tally& t) { rest.units += t.units; });
     rest.units -= named.units;
-    if (rest.orders > 0)
-        rows << summaryRow({QVariant(), QString("NÃO INFORMADO"), QVariant()}, rest, tallies.orders);
+    if (rest.orders > 0) {
+        rows.beginRow();
+        rows.addNull();
+        rows.addString(QStringLiteral("NÃO INFORMADO"));
+        rows.addNull();
+        addTotals(rows, rest, tallies.orders);
+    }
     return rows;
 }
 
-using SummaryBody = std::function<Rows(ProcContext&, const QString& from, const QString& to)>;
+using SummaryBody = std::function<ResultRows(ProcContext&, const QString& from, const QString& to)>;
 
 // A summary over the period of its two arguments.
 void summary(ProcedureRegistry& r, const char* name, SummaryBody body) {
-    r.add(name, [body](ProcContext& c) -> Rows {
+    r.add(name, [body](ProcContext& c) -> ResultRows {
         QString from, to;
         if (!period(c, 0, &from, &to)) return {};
         return body(c, from, to);
@@ -642,28 +677,51 @@ void addOrderSummaries(ProcedureRegistry& r) {
         const QByteArray categories = publicCategoryList(c);
         const Tallies tallies =
             tallyOrders(c, "telefone", from, to, true, QByteArray(" AND ID_CATEGORIA IN " + categories));
-        // The callers are a small part of the registry: each looked up by its number.
+        // The callers are a small part of the registry: each looked up by its number, the
+        // numbers in order, so that one lookup finds the pages of the next at hand.
+        QVector<const Tally*> callers;
+        callers.reserve(tallies.size());
+        tallies.forEach([&callers](const Tally& t) { callers.push_back(&t); });
+        std::sort(callers.begin(), callers.end(), [](const Tally* a, const Tally* b) { return a->key < b->key; });
         RowScan customer(c, "SELECT cl.NOME, b.BAIRRO FROM cliente cl "
                             "LEFT JOIN bairro b ON b.ID_BAIRRO = cl.ID_BAIRRO "
                             "WHERE cl.TELEFONE = ?1 AND cl.ID_CATEGORIA IN " +
                                 categories);
-        Rows rows;
-        tallies.forEach([&](const Tally& t) {
-            QVariant name, neighbourhood;
-            if (t.key != kNoKey) {
-                customer.bind(1, t.key);
-                if (customer.next()) {
-                    name = customer.value(0);
-                    neighbourhood = customer.value(1);
-                    while (customer.next()) {
-                    }
-                }
+        ResultRows rows;
+        rows.reserve(callers.size(), 7, callers.size() * 40);
+        for (const Tally* t : callers) {
+            rows.beginRow();
+            bool found = false;
+            if (t->key == kNoKey) {
+                rows.addNull();
+            } else {
+                rows.addLongLong(t->key);
+                customer.bind(1, t->key);
+                found = customer.next();
             }
-            rows << summaryRow({t.key == kNoKey ? QVariant() : QVariant(t.key), name, neighbourhood,
-                                tallies.latestMoment(t)},
-                               t, tallies.orders);
+            if (found) {
+                customer.copyTo(rows, 0);
+                customer.copyTo(rows, 1);
+                while (customer.next()) {
+                }
+            } else {
+                rows.addNull();
+                rows.addNull();
+            }
+            rows.addValue(tallies.latestMoment(*t));
+            addTotals(rows, *t, tallies.orders);
+        }
+        // The busiest first, ties by number (no number as 0, after a 0).
+        QVector<qsizetype> order(callers.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&callers](qsizetype x, qsizetype y) {
+            const Tally &a = *callers[x], &b = *callers[y];
+            if (a.orders != b.orders) return a.orders > b.orders;
+            const qint64 ka = a.key == kNoKey ? 0 : a.key, kb = b.key == kNoKey ? 0 : b.key;
+            return ka != kb ? ka < kb : b.key == kNoKey && a.key != kNoKey;
         });
-        return busiestFirst(std::move(rows), 4);
+        rows.reorder(order);
+        return rows;
     });
 
     // The most frequent registered callers.
