@@ -116,12 +116,31 @@ class IndexScan {
     int rows_ = 0;
 };
 
-// Every row of ds as text, one line a row, after a line naming it.
+// A value exactly as held: its type, and numbers to the last digit, so that two dumps are
+// equal only when the rows are.
+QString exactly(const QVariant& v) {
+    if (!v.isValid()) return QStringLiteral("-");
+    QString shown;
+    switch (v.typeId()) {
+        case QMetaType::Double:
+            shown = QString::number(v.toDouble(), 'g', 17);
+            break;
+        case QMetaType::QDateTime:
+            shown = v.toDateTime().toString(Qt::ISODateWithMs);
+            break;
+        default:
+            shown = v.toString();
+    }
+    return QString::fromLatin1(v.typeName()) + (v.isNull() ? QStringLiteral(" null ") : QStringLiteral(" ")) +
+           shown;
+}
+
+// Every row of ds, one line a row, after a line naming it.
 void dump(QFile& out, const char* name, const char* period, CommandDataSet* ds) {
     out.write(QByteArray(name) + ' ' + period + '\n');
     for (int r = 0; r < ds->recordCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < ds->columns().size(); ++c) cells << ds->textAt(r, c);
+        for (int c = 0; c < ds->columns().size(); ++c) cells << exactly(ds->valueAt(r, c));
         out.write(cells.join(QLatin1Char('\t')).toUtf8() + '\n');
     }
 }

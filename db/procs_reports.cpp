@@ -1,10 +1,7 @@
 // Stand-in procedures of the statistics, the order counts and the order listings.
-// The summaries read the period's orders straight from the index ix_pedido_estatistica
-// (60_reports.sql), which holds every column they group by, one entry at a time, and add them
-// up here: a year is a million orders, far too many to pass on as rows or to sort for a
-// GROUP BY. A null or unreadable period gives no rows.
-#include <sqlite3.h>
-
+// The summaries add up the period's orders as they are read (OrderTallies.h): a year is a
+// million orders, far too many to pass on as rows or to sort for a GROUP BY. A null or
+// unreadable period gives no rows.
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -12,17 +9,13 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstring>
 #include <functional>
-#include <limits>
-#include <memory>
 #include <numeric>
-#include <vector>
 
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
+#include "db/OrderTallies.h"
 #include "db/ProcHelpers.h"
 #include "db/Procedures.h"
 #include "db/RowScan.h"
@@ -41,332 +34,6 @@ constexpr int kDiaForte = 250;
 // The customer summary lists the most frequent callers only: a year's callers are most of
 // the registry.
 constexpr int kClientesFrequentes = 200;
-
-// ---------------------------------------------------------------------------------------
-// Tallies of the period's orders
-// ---------------------------------------------------------------------------------------
-
-constexpr qint64 kNoKey = std::numeric_limits<qint64>::min();  // a null key
-
-using StoredMoment = std::array<char, 19>;  // a datacad as stored
-
-struct Tally {
-    qint64 key = kNoKey;
-    qint64 orders = 0;     // 0: an empty slot
-    qint64 units = 0;   // fares, in ten-thousandths
-};
-
-// The tallies of one summary by key. A year is a million orders, each one a lookup here: keys
-// that are row numbers (neighbourhoods, streets, couriers) index a table directly, others
-// (telephones) go to an open-addressing hash table. While the orders are added, the direct table
-// holds only counts and fares, 16 bytes a key, so that a city's streets stay in the processor's
-// cache. A year's telephones are far more than the cache holds, and a lookup per order in their
-// table waits on memory: their orders are put aside instead, in parts by the top bits of the
-// key's hash, and finish() adds up one part at a time in a table that fits the cache, then
-// places the part's tallies in the stretch of the hash table that those same bits address.
-class Tallies {
-  public:
-    explicit Tallies(bool keepLatest = false) : keepLatest_(keepLatest), parts_(kParts) {
-        if (keepLatest_) partMoments_.resize(kParts);
-    }
-
-    // One more order of key; moment is its datacad, kept for the latest when asked for.
-    void add(qint64 key, qint64 units, QByteArrayView moment = {}) {
-        ++orders;
-        // Entries come in time order: the one seen last is the latest.
-        const bool withMoment = keepLatest_ && moment.size() == qsizetype(sizeof(StoredMoment));
-        if (isDense(key)) {
-            // The direct table still misses the cache at times: the orders go in by batches,
-            // each one's place fetched while the batch fills.
-            const size_t at = size_t(key);
-            if (at < counts_.size()) __builtin_prefetch(&counts_[at], 1);
-            Near& n = near_[nearCount_++];
-            n.at = at;
-            n.units = units;
-            n.withMoment = withMoment;
-            if (withMoment) std::memcpy(n.moment.data(), moment.data(), sizeof(StoredMoment));
-            if (nearCount_ == near_.size()) flushNear();
-            return;
-        }
-        const size_t part = size_t(mix(key) >> (64 - kPartBits));
-        parts_[part].push_back({key, units});
-        if (!keepLatest_) return;
-        PendingMoment m{{}, withMoment};
-        if (withMoment) std::memcpy(m.moment.data(), moment.data(), sizeof(StoredMoment));
-        partMoments_[part].push_back(m);
-    }
-    // Makes the tallies once every order is added.
-    void finish() {
-        flushNear();
-        dense_.assign(counts_.size(), Tally{});
-        for (size_t i = 0; i < counts_.size(); ++i)
-            if (counts_[i].orders)
-                dense_[i] = {qint64(i), counts_[i].orders, counts_[i].units};
-        counts_ = {};
-        finishHashed();
-    }
-    const Tally* get(qint64 key) const {
-        const Tally* t = nullptr;
-        if (isDense(key))
-            t = key < qint64(dense_.size()) ? &dense_[size_t(key)] : nullptr;
-        else if (!hashed_.empty())
-            t = &hashed_[size_t(find(key))];
-        return t && t->orders ? t : nullptr;
-    }
-    template <typename F>
-    void forEach(F f) const {
-        for (const Tally& t : dense_)
-            if (t.orders) f(t);
-        for (const Tally& t : hashed_)
-            if (t.orders) f(t);
-    }
-    // The datacad of the latest order of t (a tally of this table), as stored; null if not kept.
-    QVariant latestMoment(const Tally& t) const {
-        if (!keepLatest_) return {};
-        const StoredMoment& m = latestOf(t);
-        if (!m[0]) return {};
-        return storedMoment(QString::fromLatin1(m.data(), qsizetype(m.size())));
-    }
-    qsizetype size() const { return size_; }  // keys with orders, once finished
-    qint64 orders = 0;                        // every order counted
-
-  private:
-    static constexpr qint64 kDense = 1 << 20;
-    static constexpr int kPartBits = 8;
-    static constexpr size_t kParts = size_t(1) << kPartBits;
-    static bool isDense(qint64 key) { return key >= 0 && key < kDense; }
-    static quint64 mix(qint64 key) { return quint64(key) * 0x9E3779B97F4A7C15ull; }
-    static int bitsFor(size_t keys) {  // a table at most three quarters full
-        int bits = 4;
-        while ((size_t(1) << bits) * 3 < keys * 4 + 4) ++bits;
-        return bits;
-    }
-
-    struct Count {
-        qint64 orders = 0;
-        qint64 units = 0;
-    };
-    struct Pending {
-        qint64 key, units;
-    };
-    struct PendingMoment {
-        StoredMoment moment;
-        bool present;
-    };
-
-    struct Near {
-        size_t at;
-        qint64 units;
-        StoredMoment moment;
-        bool withMoment;
-    };
-
-    void flushNear() {
-        for (size_t i = 0; i < nearCount_; ++i) {
-            const Near& o = near_[i];
-            if (o.at >= counts_.size()) growDense(o.at);
-            Count& n = counts_[o.at];
-            if (n.orders == 0) ++size_;
-            ++n.orders;
-            n.units += o.units;
-            if (o.withMoment) denseLatest_[o.at] = o.moment;
-        }
-        nearCount_ = 0;
-    }
-    void growDense(size_t key) {
-        counts_.resize(std::max(key + 1, counts_.size() * 2));
-        if (keepLatest_) denseLatest_.resize(counts_.size());
-    }
-    const StoredMoment& latestOf(const Tally& t) const {
-        if (&t >= dense_.data() && &t < dense_.data() + dense_.size())
-            return denseLatest_[size_t(&t - dense_.data())];
-        return hashedLatest_[size_t(&t - hashed_.data())];
-    }
-    // The slot of key in a table of 2^bits slots, probing from the top bits of its hash after
-    // the first `skip` (those the keys share).
-    static size_t probe(const std::vector<Tally>& table, int bits, int skip, qint64 key) {
-        const size_t mask = table.size() - 1;
-        size_t i = size_t((mix(key) << skip) >> (64 - bits));
-        while (table[i].orders && table[i].key != key) i = (i + 1) & mask;
-        return i;
-    }
-    qsizetype find(qint64 key) const { return qsizetype(probe(hashed_, hashedBits_, 0, key)); }
-
-    void finishHashed() {
-        std::vector<Tally> distinct, local;
-        std::vector<StoredMoment> distinctLatest, localLatest;
-        for (size_t p = 0; p < kParts; ++p) {
-            const std::vector<Pending> part = std::move(parts_[p]);
-            if (part.empty()) continue;
-            const std::vector<PendingMoment> moments =
-                keepLatest_ ? std::move(partMoments_[p]) : std::vector<PendingMoment>();
-            const int bits = bitsFor(part.size());
-            local.assign(size_t(1) << bits, Tally{});
-            if (keepLatest_) localLatest.assign(local.size(), StoredMoment{});
-            for (size_t i = 0; i < part.size(); ++i) {
-                const Pending& o = part[i];
-                const size_t at = probe(local, bits, kPartBits, o.key);
-                Tally& t = local[at];
-                t.key = o.key;
-                ++t.orders;
-                t.units += o.units;
-                if (keepLatest_ && moments[i].present) localLatest[at] = moments[i].moment;
-            }
-            for (size_t i = 0; i < local.size(); ++i) {
-                if (!local[i].orders) continue;
-                distinct.push_back(local[i]);
-                if (keepLatest_) distinctLatest.push_back(localLatest[i]);
-            }
-        }
-        parts_ = {};
-        partMoments_ = {};
-        if (distinct.empty()) return;
-        hashedBits_ = bitsFor(distinct.size());
-        hashed_.assign(size_t(1) << hashedBits_, Tally{});
-        if (keepLatest_) hashedLatest_.assign(hashed_.size(), StoredMoment{});
-        for (size_t i = 0; i < distinct.size(); ++i) {
-            const size_t at = size_t(find(distinct[i].key));
-            hashed_[at] = distinct[i];
-            if (keepLatest_) hashedLatest_[at] = distinctLatest[i];
-        }
-        size_ += qsizetype(distinct.size());
-    }
-
-    bool keepLatest_;
-    std::vector<Count> counts_;
-    std::array<Near, 16> near_;
-    size_t nearCount_ = 0;
-    std::vector<Tally> dense_, hashed_;
-    std::vector<StoredMoment> denseLatest_, hashedLatest_;
-    std::vector<std::vector<Pending>> parts_;
-    std::vector<std::vector<PendingMoment>> partMoments_;
-    int hashedBits_ = 0;
-    qsizetype size_ = 0;
-};
-
-// A statement's rows handed one at a time to a function from inside SQLite's own loop, by an
-// aggregate function: a call per row costs far less than a step and a locked column call per
-// value, over a year of orders or a city's streets. The function travels as a bound pointer of
-// this type, so no other statement can reach it.
-constexpr const char* kFeedFunction = "zv_feed";
-constexpr const char* kFeedType = "zv_row_feed";
-
-class RowFeed {
-  public:
-    virtual void row(sqlite3_value** values) = 0;
-
-  protected:
-    ~RowFeed() = default;
-};
-
-template <typename F>
-class FeedOf final : public RowFeed {
-  public:
-    explicit FeedOf(F& f) : f_(f) {}
-    void row(sqlite3_value** values) override { f_(values); }
-
-  private:
-    F& f_;
-};
-
-// zv_feed(feed, values...)
-void feedStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    // The pointer is the same on every row: taken once, kept in the aggregate's own memory.
-    auto** kept = static_cast<RowFeed**>(sqlite3_aggregate_context(ctx, int(sizeof(RowFeed*))));
-    if (!kept) {
-        sqlite3_result_error_nomem(ctx);
-        return;
-    }
-    if (!*kept) *kept = static_cast<RowFeed*>(sqlite3_value_pointer(argv[0], kFeedType));
-    RowFeed* feed = *kept;
-    if (!feed) {
-        sqlite3_result_error(ctx, "zv_feed: nothing to feed", -1);
-        return;
-    }
-    try {
-        feed->row(argv + 1);
-    } catch (...) {
-        sqlite3_result_error_nomem(ctx);
-    }
-}
-
-void feedFinal(sqlite3_context* ctx) {
-    sqlite3_result_null(ctx);
-}
-
-// The statement of sql on the procedures' connection, the feed function made known to it first.
-sqlite3_stmt* prepareFeed(sqlite3* db, const QByteArray& sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) return st;
-    if (std::strstr(sqlite3_errmsg(db), kFeedFunction) &&
-        sqlite3_create_function_v2(db, kFeedFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr,
-                                   feedStep, feedFinal, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK)
-        return st;
-    throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
-// Runs `SELECT zv_feed(?1, columns) FROM rest`, each row's values given to f; texts are bound
-// from ?2 on.
-template <typename F>
-void feedRows(ProcContext& c, const QByteArray& columns, const QByteArray& rest, F f,
-              const QStringList& texts = {}) {
-    sqlite3* db = c.server().handle();
-    const QByteArray sql = QByteArray("SELECT ") + kFeedFunction + "(?1, " + columns + ") FROM " + rest;
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(prepareFeed(db, sql), sqlite3_finalize);
-    FeedOf<F> feed(f);
-    sqlite3_bind_pointer(st.get(), 1, static_cast<RowFeed*>(&feed), kFeedType, nullptr);
-    QByteArrayList utf8;
-    for (const QString& t : texts) utf8 << t.toUtf8();
-    for (int i = 0; i < utf8.size(); ++i)
-        sqlite3_bind_text(st.get(), i + 2, utf8[i].constData(), int(utf8[i].size()), SQLITE_STATIC);
-    int rc = sqlite3_step(st.get());
-    while (rc == SQLITE_ROW) rc = sqlite3_step(st.get());
-    if (rc != SQLITE_DONE) throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
-bool isNull(sqlite3_value* v) {
-    return sqlite3_value_type(v) == SQLITE_NULL;
-}
-
-QByteArrayView bytesOf(sqlite3_value* v) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return text ? QByteArrayView(text, sqlite3_value_bytes(v)) : QByteArrayView();
-}
-
-// A fare in ten-thousandths, as RowScan::units reads it; a whole number, as fares mostly are,
-// without going through a double while the product stays exact.
-qint64 unitsOf(sqlite3_value* v) {
-    constexpr qint64 kExact = 900'000'000'000;  // times 10,000 still below 2^53
-    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
-        const qint64 n = sqlite3_value_int64(v);
-        if (n > -kExact && n < kExact) return n * 10000;
-    }
-    return std::llround(sqlite3_value_double(v) * 10000.0);
-}
-
-// Adds up the orders of the period per value of keyColumn (a column of the index), keeping
-// only those that also meet condition (on the index's columns, may be empty).
-Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, const QString& to,
-                    bool withMoment = false, const QByteArray& condition = {}) {
-    Tallies out(withMoment);
-    feedRows(
-        c, QByteArray(keyColumn) + ", VALOR" + (withMoment ? ", datacad" : ""),
-        "pedido INDEXED BY ix_pedido_estatistica WHERE datacad BETWEEN ?2 AND ?3" + condition,
-        [&out, withMoment](sqlite3_value** v) {
-            out.add(isNull(v[0]) ? kNoKey : sqlite3_value_int64(v[0]),
-                    unitsOf(v[1]),
-                    withMoment ? bytesOf(v[2]) : QByteArrayView());
-        },
-        {from, to});
-    out.finish();
-    return out;
-}
-
-double share(const Tally& t, qint64 counted) {
-    const double percent = counted ? 100.0 * double(t.orders) / double(counted) : 0.0;
-    return std::round(percent * 100.0) / 100.0;
-}
 
 void appendTotals(QVector<QVariant>& row, const Tally& t, qint64 counted) {
     row.emplace_back(t.orders);
@@ -432,81 +99,11 @@ QHash<qint64, QVector<QVariant>> namesBy(ProcContext& c, const QByteArray& sql) 
     return out;
 }
 
-// PRS_REL_LOGRADOURO's rows. A month's orders name most of the city's streets: the rows are made
-// straight from the streets read, each kind and neighbourhood made into text once, and put in
-// order as byNamedKey does (busiest first, ties by kind, then by key).
-Rows streetSummary(ProcContext& c, const Tallies& tallies) {
-    QHash<qint64, QVariant> neighbourhoods;
-    RowScan b(c, "SELECT ID_BAIRRO, BAIRRO FROM bairro");
-    while (b.next()) neighbourhoods.insert(b.integer(0), b.value(1));
-
-    QVector<QByteArray> kindBytes;
-    QVector<QVariant> kindTexts;  // by kind number; a null kind has none
-    const auto kindOf = [&](sqlite3_value* v) {
-        if (isNull(v)) return -1;
-        const QByteArrayView bytes = bytesOf(v);
-        const auto known = std::find(kindBytes.cbegin(), kindBytes.cend(), bytes);
-        if (known != kindBytes.cend()) return int(known - kindBytes.cbegin());
-        kindBytes << bytes.toByteArray();
-        kindTexts << QVariant(QString::fromUtf8(bytes));
-        return int(kindBytes.size()) - 1;
-    };
-    // Each street's row is made as the street is read, its tally at hand; then the rows are put
-    // in order.
-    struct Place {
-        qint64 orders, rank, key;
-        int kind, row;
-    };
-    Rows unsorted;
-    QVector<Place> order;
-    unsorted.reserve(tallies.size());
-    order.reserve(tallies.size());
-    Tally named;
-    feedRows(c, "ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO", "logradouro", [&](sqlite3_value** v) {
-        const Tally* t = tallies.get(sqlite3_value_int64(v[0]));
-        if (!t) return;
-        const int kind = kindOf(v[1]);
-        QVector<QVariant> row;  // built in place: copies of variants cost more than the rest
-        row.reserve(6);
-        row.emplace_back(kind < 0 ? QVariant() : kindTexts[kind]);
-        row.emplace_back(isNull(v[2]) ? QVariant() : QVariant(QString::fromUtf8(bytesOf(v[2]))));
-        row.emplace_back(isNull(v[3]) ? QVariant() : neighbourhoods.value(sqlite3_value_int64(v[3])));
-        appendTotals(row, *t, tallies.orders);
-        order.push_back({t->orders, 0, t->key, kind, int(unsorted.size())});
-        unsorted.push_back(std::move(row));
-        named.orders += t->orders;
-        named.units += t->units;
-    });
-    // Kinds compare as texts, a null kind as an empty text.
-    QVector<int> byText(kindTexts.size() + 1);
-    std::iota(byText.begin(), byText.end(), -1);
-    const auto text = [&](int kind) { return kind < 0 ? QString() : kindTexts[kind].toString(); };
-    std::stable_sort(byText.begin(), byText.end(), [&](int x, int y) { return text(x) < text(y); });
-    QVector<int> rank(kindTexts.size() + 1);
-    for (int r = 0; r < byText.size(); ++r)
-        rank[byText[r] + 1] = r > 0 && text(byText[r]) == text(byText[r - 1]) ? rank[byText[r - 1] + 1] : r;
-    for (Place& p : order) p.rank = rank[p.kind + 1];
-    std::sort(order.begin(), order.end(), [](const Place& x, const Place& y) {
-        if (x.orders != y.orders) return x.orders > y.orders;
-        return x.rank != y.rank ? x.rank < y.rank : x.key < y.key;
-    });
-    Rows rows;
-    rows.reserve(unsorted.size() + 1);
-    for (const Place& p : order) rows.push_back(std::move(unsorted[p.row]));
-    Tally rest;
-    rest.orders = tallies.orders - named.orders;
-    tallies.forEach([&rest](const Tally& t) { rest.units += t.units; });
-    rest.units -= named.units;
-    if (rest.orders > 0)
-        rows << summaryRow({QVariant(), QString("NÃO INFORMADO"), QVariant()}, rest, tallies.orders);
-    return rows;
-}
-
-using SummaryBody = std::function<Rows(ProcContext&, const QString& from, const QString& to)>;
+using SummaryBody = std::function<ResultRows(ProcContext&, const QString& from, const QString& to)>;
 
 // A summary over the period of its two arguments.
 void summary(ProcedureRegistry& r, const char* name, SummaryBody body) {
-    r.add(name, [body](ProcContext& c) -> Rows {
+    r.add(name, [body](ProcContext& c) -> ResultRows {
         QString from, to;
         if (!period(c, 0, &from, &to)) return {};
         return body(c, from, to);
@@ -642,28 +239,51 @@ void addOrderSummaries(ProcedureRegistry& r) {
         const QByteArray categories = publicCategoryList(c);
         const Tallies tallies =
             tallyOrders(c, "telefone", from, to, true, QByteArray(" AND ID_CATEGORIA IN " + categories));
-        // The callers are a small part of the registry: each looked up by its number.
+        // The callers are a small part of the registry: each looked up by its number, the
+        // numbers in order, so that one lookup finds the pages of the next at hand.
+        QVector<const Tally*> callers;
+        callers.reserve(tallies.size());
+        tallies.forEach([&callers](const Tally& t) { callers.push_back(&t); });
+        std::sort(callers.begin(), callers.end(), [](const Tally* a, const Tally* b) { return a->key < b->key; });
         RowScan customer(c, "SELECT cl.NOME, b.BAIRRO FROM cliente cl "
                             "LEFT JOIN bairro b ON b.ID_BAIRRO = cl.ID_BAIRRO "
                             "WHERE cl.TELEFONE = ?1 AND cl.ID_CATEGORIA IN " +
                                 categories);
-        Rows rows;
-        tallies.forEach([&](const Tally& t) {
-            QVariant name, neighbourhood;
-            if (t.key != kNoKey) {
-                customer.bind(1, t.key);
-                if (customer.next()) {
-                    name = customer.value(0);
-                    neighbourhood = customer.value(1);
-                    while (customer.next()) {
-                    }
-                }
+        ResultRows rows;
+        rows.reserve(callers.size(), 7, callers.size() * 40);
+        for (const Tally* t : callers) {
+            rows.beginRow();
+            bool found = false;
+            if (t->key == kNoKey) {
+                rows.addNull();
+            } else {
+                rows.addLongLong(t->key);
+                customer.bind(1, t->key);
+                found = customer.next();
             }
-            rows << summaryRow({t.key == kNoKey ? QVariant() : QVariant(t.key), name, neighbourhood,
-                                tallies.latestMoment(t)},
-                               t, tallies.orders);
+            if (found) {
+                customer.copyTo(rows, 0);
+                customer.copyTo(rows, 1);
+                while (customer.next()) {
+                }
+            } else {
+                rows.addNull();
+                rows.addNull();
+            }
+            rows.addValue(tallies.latestMoment(*t));
+            addTotals(rows, *t, tallies.orders);
+        }
+        // The busiest first, ties by number (no number as 0, after a 0).
+        QVector<qsizetype> order(callers.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&callers](qsizetype x, qsizetype y) {
+            const Tally &a = *callers[x], &b = *callers[y];
+            if (a.orders != b.orders) return a.orders > b.orders;
+            const qint64 ka = a.key == kNoKey ? 0 : a.key, kb = b.key == kNoKey ? 0 : b.key;
+            return ka != kb ? ka < kb : b.key == kNoKey && a.key != kNoKey;
         });
-        return busiestFirst(std::move(rows), 4);
+        rows.reorder(order);
+        return rows;
     });
 
     // The most frequent registered callers.

@@ -33,6 +33,33 @@ class SummariesDemoTest : public QObject {
     Q_OBJECT
     TempDatabase db_;
 
+    // After the demonstration's days: 400 streets, most of them of a kind of their own, some
+    // without a kind or a neighbourhood, half of them with keys past 2^20; on 10 April
+    // orders on every one of them, on 11 April only on those of the shared kinds.
+    void addStreetsOfManyKinds() {
+        for (int i = 0; i < 400; ++i) {
+            const qint64 id = i % 2 ? 3'000'000 + i : 900'000 + i;
+            const QVariant kind = i % 5 == 0   ? QVariant("RUA")
+                                  : i % 7 == 0 ? QVariant()
+                                               : QVariant(QString("K%1").arg(399 - i, 3, 10, QChar('0')));
+            const QVariant neighbourhood = i % 13 == 0 ? QVariant() : QVariant(1 + i % 3);
+            db_.sql(
+                "INSERT INTO logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO) "
+                "VALUES (?, ?, ?, ?)",
+                {id, kind, QString("TRAVESSA %1").arg(i), neighbourhood});
+            const bool shared = i % 5 == 0 || i % 7 == 0;
+            for (int n = 0; n < 1 + i % 3; ++n)
+                for (const bool everyStreet : {true, false}) {
+                    if (!everyStreet && !shared) continue;
+                    const char* day = everyStreet ? "2009-04-10" : "2009-04-11";
+                    db_.sql(
+                        "INSERT INTO pedido (telefone, id_logradouro, id_bairro, VALOR, datacad) "
+                        "VALUES (?, ?, 1, ?, ?)",
+                        {33330000 + i, id, 5 + (i % 4) * 0.25, QString("%1 1%2:00:00").arg(day).arg(n)});
+                }
+        }
+    }
+
   private slots:
     void initTestCase() {
         db::DemoOptions o;
@@ -43,6 +70,7 @@ class SummariesDemoTest : public QObject {
         o.now = QDateTime(QDate(2009, 3, 2), QTime(14, 30));
         o.passwordHasher = [](const QString& typed) { return hashPassword(upperAsciiLetters(typed)); };
         db::seedDemo(db_.server(), o);
+        addStreetsOfManyKinds();
     }
 
     void summaryAsItsGroupedStatement_data() {
@@ -95,6 +123,10 @@ class SummariesDemoTest : public QObject {
         QTest::newRow("neighbourhoods") << "PROC_CHAMAS_BAIRRO" << byNeighbourhood << first << last;
         QTest::newRow("streets") << "PRS_REL_LOGRADOURO" << byStreet << first << last;
         QTest::newRow("streets of a day") << "PRS_REL_LOGRADOURO" << byStreet << day << day;
+        QTest::newRow("streets of many kinds")
+            << "PRS_REL_LOGRADOURO" << byStreet << QDate(2009, 4, 10) << QDate(2009, 4, 10);
+        QTest::newRow("streets of shared kinds")
+            << "PRS_REL_LOGRADOURO" << byStreet << QDate(2009, 4, 11) << QDate(2009, 4, 11);
         QTest::newRow("customers") << "PRS_REL_CLIENTE_PEDIDO" << byCustomer << first << last;
         QTest::newRow("customers of a day") << "PRS_REL_CLIENTE_PEDIDO" << byCustomer << day << day;
         QTest::newRow("public telephones") << "PROC_RELTELEFONE_PUBLICO" << byPublicTelephone << first << last;
