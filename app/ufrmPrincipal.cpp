@@ -24,6 +24,7 @@
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GridColumns.h"
+#include "ui/GridLines.h"
 #include "ui/HeaderSections.h"
 #include "ui/KeyFilters.h"
 #include "ui/ListPlacement.h"
@@ -113,6 +114,7 @@ void TfrmPrincipal::setUpCallArea() {
         new dispatch::LastOrdersModel(TDMBUSCA::exists() ? TDMBUSCA::get().cdspedidoTop5ped : nullptr, this);
     ui->grdPedido->setModel(orders);
     ui->grdPedido->setItemDelegate(new ui::PlainCellDelegate(ui->grdPedido));  // repainted per keystroke
+    ui::fillGridLines(ui->grdPedido);
     ui::keepGridColumnsFitted(ui->grdPedido);
     ui::paintHeaderSectionsFromCache(ui->grdPedido->horizontalHeader());  // repainted as the columns refit
     // The newest order is the one a repeat takes unless the operator chooses another.
