@@ -1,15 +1,22 @@
 #include "ui/GridLines.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QTableView>
 
 namespace ui {
 
 namespace {
+
+// The view's own handling of its viewport's events, run from the filter that stands before it
+// (sending the event again would have it seen twice by every filter of the application).
+struct ViewportEvents : QTableView {
+    static bool handle(QTableView* view, QEvent* event) {
+        bool (QTableView::*own)(QEvent*) = &ViewportEvents::viewportEvent;
+        return (view->*own)(event);
+    }
+};
 
 class FilledGrid : public QObject {
   public:
@@ -20,11 +27,8 @@ class FilledGrid : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || watched != grid_->viewport() || painting_) return false;
-        {
-            const QScopedValueRollback<bool> inner(painting_, true);
-            QCoreApplication::sendEvent(watched, event);  // the cells, as the view paints them
-        }
+        if (event->type() != QEvent::Paint || watched != grid_->viewport()) return false;
+        ViewportEvents::handle(grid_, event);  // the cells, as the view paints them
         if (grid_->showGrid()) paintLines(static_cast<QPaintEvent*>(event)->region());
         return true;
     }
@@ -72,7 +76,6 @@ class FilledGrid : public QObject {
     }
 
     QTableView* grid_;
-    bool painting_ = false;
 };
 
 }  // namespace
