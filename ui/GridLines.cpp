@@ -9,6 +9,10 @@ namespace ui {
 
 namespace {
 
+// A fill of more rows of device pixels than this is split among the raster engine's helper
+// threads, which costs more than it saves on a one-pixel line and waits on a busy machine.
+constexpr int kBandHeight = 95;
+
 // The view's own handling of its viewport's events, run from the filter that stands before it
 // (sending the event again would have it seen twice by every filter of the application).
 struct ViewportEvents : QTableView {
@@ -70,7 +74,8 @@ class FilledGrid : public QObject {
                 const int column = columns->logicalIndex(h);
                 if (columns->isSectionHidden(column)) continue;
                 const int x = grid_->columnViewportPosition(column) + grid_->columnWidth(column) - 1;
-                painter.fillRect(QRect(x, area.top(), 1, area.height()), colour);
+                for (int y = area.top(); y <= area.bottom(); y += kBandHeight)
+                    painter.fillRect(QRect(x, y, 1, qMin(kBandHeight, area.bottom() + 1 - y)), colour);
             }
         }
     }
