@@ -9,7 +9,9 @@ namespace {
 
 // The list lives on a layer of its own, a child of its former parent without a layout: showing
 // or hiding a widget lays its parent's layout out again, and the window's with it, on every first
-// letter and every leaving of the box. The layer paints nothing itself.
+// letter and every leaving of the box. The layer paints nothing itself, and while the list is
+// hidden it has no size: a layer that only lay over the boxes would still be sent a paint event
+// each time one of them repaints.
 class UnderBox : public QObject {
   public:
     UnderBox(QWidget* list, QWidget* box, int minimumWidth, int height)
@@ -50,6 +52,7 @@ class UnderBox : public QObject {
         if (!layer_) return;
         layer_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
         layer_->setAttribute(Qt::WA_OpaquePaintEvent, shown);
+        if (!shown) layer_->resize(0, 0);  // placed again when the list shows
     }
     void place() {
         QWidget* floating = layer_ ? layer_ : list_;

@@ -103,6 +103,23 @@ class ListPlacementTest : public QObject {
         QApplication::processEvents();
         QVERIFY(paints.count > 0);
     }
+    // Hidden, the list's layer covers nothing: the controls it lay over repaint alone, before the
+    // list was first shown (the layer lies where the list was put at first) and after.
+    void hiddenListIsNotPaintedWithTheBoxes() {
+        Panel p;
+        EventCount paints(p.list->parentWidget(), QEvent::Paint);
+        p.box->update();
+        QApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+        p.list->show();
+        QApplication::processEvents();
+        p.list->hide();
+        QApplication::processEvents();
+        paints.count = 0;
+        p.below->update();  // where the list was shown
+        QApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+    }
 };
 
 MOTOTAXI_TEST(ListPlacementTest)
