@@ -19,6 +19,9 @@ void setUpProcess() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    // Without fast bins: their chunks, piled up by text layout, were merged again on each
+    // larger request (every QPainter begins with one), some 11 % of a repaint.
+    mallopt(M_MXFAST, 0);
 #endif
 }
 

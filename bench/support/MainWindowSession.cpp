@@ -72,6 +72,10 @@ void MainWindowSession::sendKey(QWidget* box, QChar key) {
 
 void MainWindowSession::settle() {
     QApplication::processEvents();
+    // Objects released with deleteLater (the main window's layout animations) go here, as
+    // they do when control returns to the program's event loop: kept, they would pile up and
+    // make every later processEvents walk them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace bench
