@@ -63,6 +63,13 @@ double share(const Tally& t, qint64 counted) {
     return std::round(percent * 100.0) / 100.0;
 }
 
+void setTotals(ResultRows& rows, qsizetype row, const Tally& t, qint64 counted) {
+    const qsizetype first = rows.width(row) - 3;
+    rows.setLongLong(row, first, t.orders);
+    rows.setDouble(row, first + 1, money(t.units).toDouble());
+    rows.setDouble(row, first + 2, share(t, counted));
+}
+
 void addTotals(ResultRows& rows, const Tally& t, qint64 counted) {
     rows.addLongLong(t.orders);
     rows.addDouble(money(t.units).toDouble());

@@ -268,7 +268,19 @@ double share(const Tally& t, qint64 counted);
 // A summary row's totals: the orders, their fares and their share of those counted.
 void addTotals(ResultRows& rows, const Tally& t, qint64 counted);
 
-// PRS_REL_LOGRADOURO's rows (procs_street_summary.cpp).
-ResultRows streetSummary(ProcContext& c, const Tallies& tallies);
+// A summary row's totals set in place of the last three values of a row.
+void setTotals(ResultRows& rows, qsizetype row, const Tally& t, qint64 counted);
+
+// Every street with its kind (numbered as first seen, -1 for none) and names: one row each, the
+// totals of a summary row still to be set (procs_street_summary.cpp).
+struct Streets {
+    ResultRows rows;
+    QVector<qint64> keys;
+    QVector<int> kindOf;
+    QVector<QByteArray> kinds;
+};
+Streets readStreets(ProcContext& c);
+// PRS_REL_LOGRADOURO's rows: the streets with orders among those given.
+ResultRows streetSummary(Streets streets, const Tallies& tallies);
 
 }  // namespace db::procs

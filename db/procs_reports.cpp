@@ -205,7 +205,12 @@ void addOrderSummaries(ProcedureRegistry& r) {
     });
 
     summary(r, "PRS_REL_LOGRADOURO", [](ProcContext& c, const QString& from, const QString& to) {
-        return streetSummary(c, tallyOrders(c, "id_logradouro", from, to));
+        // The streets are read while the period's orders are added up.
+        Tallies tallies;
+        Streets streets;
+        c.together({[&](ProcContext& here) { tallies = tallyOrders(here, "id_logradouro", from, to); },
+                    [&](ProcContext& here) { streets = readStreets(here); }});
+        return streetSummary(std::move(streets), tallies);
     });
 
     // A sector is the stand (PONTO) that groups neighbourhoods.
