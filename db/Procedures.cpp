@@ -35,18 +35,22 @@ void ProcContext::readElsewhere(int readers) {
     if (!mayReadElsewhere_ || readersAsked_) return;
     readersAsked_ = true;
     readers_ = server_.beginReadsLikeThis(readers);
+    reading_.assign(readers_.size(), false);
 }
 
 void ProcContext::together(const std::vector<Task>& tasks) {
     if (tasks.empty()) return;
     readElsewhere(int(tasks.size()) - 1);
-    const size_t elsewhere = std::min(tasks.size() - 1, readers_.size());
+    std::vector<size_t> free;  // the readers these tasks take
+    for (size_t r = 0; r < readers_.size() && free.size() + 1 < tasks.size(); ++r)
+        if (!reading_[r]) free.push_back(r);
+    const size_t elsewhere = free.size();
     std::vector<std::unique_ptr<ProcContext>> contexts;
     std::vector<std::exception_ptr> errors(tasks.size());
     std::vector<std::thread> threads;
     threads.reserve(elsewhere);
     for (size_t i = 0; i < elsewhere; ++i) {
-        contexts.push_back(std::make_unique<ProcContext>(*readers_[i], args_));
+        contexts.push_back(std::make_unique<ProcContext>(*readers_[free[i]], args_));
         try {
             threads.emplace_back([&tasks, &errors, &context = *contexts.back(), i] {
                 try {
@@ -58,6 +62,7 @@ void ProcContext::together(const std::vector<Task>& tasks) {
         } catch (const std::system_error&) {
             break;  // no thread to be had: the rest run here
         }
+        reading_[free[i]] = true;
     }
     try {
         tasks[0](*this);
@@ -66,6 +71,7 @@ void ProcContext::together(const std::vector<Task>& tasks) {
         errors[0] = std::current_exception();
     }
     for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < threads.size(); ++i) reading_[free[i]] = false;
     for (const std::exception_ptr& e : errors)
         if (e) std::rethrow_exception(e);
 }

@@ -42,7 +42,8 @@ class ProcContext {
     // file as this call. Returns once every task has ended, rethrowing the first one's error.
     // Asked before the call has read anything, in a call that may read elsewhere, on a file
     // other seats share; otherwise the tasks run here one after the other, as they do past the
-    // readers there are. A task writes only to what it alone holds until the return.
+    // readers there are (the first task's own together() has those the others do not use). A
+    // task writes only to what it alone holds until the return.
     using Task = std::function<void(ProcContext&)>;
     void together(const std::vector<Task>& tasks);
     // Before the call's first read: the further connections together() will use, when its
@@ -55,6 +56,7 @@ class ProcContext {
     bool mayReadElsewhere_ = false;
     bool readersAsked_ = false;
     std::vector<EmbeddedServer*> readers_;  // in their read transactions until the call ends
+    std::vector<bool> reading_;             // of each reader, whether a task has it now
 };
 
 using ProcedureBody = std::function<ResultRows(ProcContext&)>;
