@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <strings.h>
+#include <algorithm>
 #include <cstring>
 
 #include "db/Error.h"
@@ -211,16 +212,17 @@ EmbeddedServer::EmbeddedServer(sqlite3* db, QString file)
     : db_(db), file_(std::move(file)), cache_(std::make_unique<StatementCache>(db)) {}
 
 EmbeddedServer::~EmbeddedServer() {
+    readers_.clear();
+    sqlite3_close_v2(writeLock_);
     cache_.reset();
     sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<EmbeddedServer> EmbeddedServer::open(const QString& file, bool create) {
-    const QString path = QFileInfo(file).absoluteFilePath();
-    if (!QFileInfo::exists(path)) {
-        if (!create) throw Error("unable to open database file: " + path, SQLITE_CANTOPEN);
-        createDatabaseFile(path);  // another seat may have created it meanwhile: used as it is
-    }
+namespace {
+
+// A connection to the file as every connection of the server has it: the server's clock, the
+// functions, the waits for a busy file and the pragmas. Throws db::Error when it cannot be had.
+sqlite3* openConnection(const QString& path, bool create) {
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, serverClockVfs()) != SQLITE_OK) {
@@ -229,7 +231,6 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::open(const QString& file, bool c
         sqlite3_close_v2(handle);
         throw Error(text + ": " + path, code);
     }
-    std::unique_ptr<EmbeddedServer> server(new EmbeddedServer(handle, path));
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, 15000);
     installFunctions(handle);
@@ -242,9 +243,23 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::open(const QString& file, bool c
             sqlite3_free(err);
             // A read-only file cannot switch to WAL; everything else is fatal.
             if (QByteArray(pragma).contains("journal_mode") && sqlite3_errcode(handle) == SQLITE_READONLY) continue;
-            throw Error(text + ": " + path, sqlite3_extended_errcode(handle));
+            const int code = sqlite3_extended_errcode(handle);
+            sqlite3_close_v2(handle);
+            throw Error(text + ": " + path, code);
         }
     }
+    return handle;
+}
+
+}  // namespace
+
+std::unique_ptr<EmbeddedServer> EmbeddedServer::open(const QString& file, bool create) {
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!QFileInfo::exists(path)) {
+        if (!create) throw Error("unable to open database file: " + path, SQLITE_CANTOPEN);
+        createDatabaseFile(path);  // another seat may have created it meanwhile: used as it is
+    }
+    std::unique_ptr<EmbeddedServer> server(new EmbeddedServer(openConnection(path, create), path));
     ensureSchema(*server);
     return server;
 }
@@ -296,6 +311,64 @@ ResultSet EmbeddedServer::run(const QString& text, const QVector<QVariant>& valu
         return callProcedure(t.call.name, args);
     }
     return exec(cache_->sqliteTextFor(text, t, values), values);
+}
+
+bool EmbeddedServer::sharesItsFile() const {
+    const char* name = sqlite3_db_filename(db_, "main");
+    if (!name || !*name || sqlite3_db_readonly(db_, "main") != 0) return false;
+    sqlite3_stmt* st = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        wal = strcasecmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+    sqlite3_finalize(st);
+    return wal;
+}
+
+std::vector<EmbeddedServer*> EmbeddedServer::beginReadsLikeThis(int wanted) {
+    constexpr int kMostReaders = 8;
+    wanted = std::min(wanted, kMostReaders);
+    if (wanted <= 0 || !inTransaction() || sqlite3_txn_state(db_, "main") != SQLITE_TXN_NONE || !sharesItsFile())
+        return {};
+    try {
+        if (!writeLock_) {
+            writeLock_ = openConnection(file_, false);
+            sqlite3_busy_timeout(writeLock_, 0);  // a seat writing: read here alone, not wait
+        }
+        while (int(readers_.size()) < wanted) {
+            readers_.emplace_back(new EmbeddedServer(openConnection(file_, false), file_));
+            sqlite3_exec(readers_.back()->db_, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+        }
+    } catch (const Error&) {
+        return {};
+    }
+    // No write can commit while the lock is held: every read begun meanwhile sees the same state.
+    if (sqlite3_exec(writeLock_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(writeLock_)) sqlite3_exec(writeLock_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return {};
+    }
+    const auto beginRead = [](sqlite3* db) {
+        return sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK &&
+               sqlite3_txn_state(db, "main") == SQLITE_TXN_READ;
+    };
+    std::vector<EmbeddedServer*> begun;
+    if (beginRead(db_)) {
+        for (int i = 0; i < wanted; ++i) {
+            EmbeddedServer& reader = *readers_[size_t(i)];
+            if (sqlite3_exec(reader.db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) break;
+            begun.push_back(&reader);
+            if (!beginRead(reader.db_)) break;
+        }
+    }
+    sqlite3_exec(writeLock_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (int(begun.size()) < wanted || sqlite3_txn_state(begun.back()->db_, "main") != SQLITE_TXN_READ) {
+        for (EmbeddedServer* reader : begun) endRead(*reader);
+        return {};
+    }
+    return begun;
+}
+
+void EmbeddedServer::endRead(EmbeddedServer& reader) noexcept {
+    if (reader.inTransaction()) sqlite3_exec(reader.db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void EmbeddedServer::beginTransaction() { exec("BEGIN IMMEDIATE", {}); }

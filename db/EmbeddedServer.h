@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <memory>
+#include <vector>
 
 #include "db/ResultSet.h"
 
@@ -44,11 +45,23 @@ class EmbeddedServer {
     // Internal: statement execution shared by the translator and the procedures.
     ResultSet exec(const QString& sqliteText, const QVector<QVariant>& values);
 
+    // Internal, for a read-only procedure whose reads run at once in several threads: up to
+    // `wanted` further connections to the file (kept open between calls), each in a read
+    // transaction that sees exactly what this connection's, begun here, sees. Called after BEGIN
+    // and before this connection has read anything. Empty where that cannot be had: an in-memory
+    // or read-only database, a file not in WAL mode, another seat writing at that moment. Each
+    // one is ended by endRead.
+    std::vector<EmbeddedServer*> beginReadsLikeThis(int wanted);
+    static void endRead(EmbeddedServer& reader) noexcept;
+
   private:
     EmbeddedServer(sqlite3* db, QString file);
+    bool sharesItsFile() const;
     sqlite3* db_ = nullptr;
     QString file_;
     std::unique_ptr<StatementCache> cache_;
+    std::vector<std::unique_ptr<EmbeddedServer>> readers_;
+    sqlite3* writeLock_ = nullptr;  // holds the file still while the readers begin
 };
 
 // Date-time column values are stored as text in this form

@@ -42,13 +42,15 @@ sqlite3_stmt* prepareFeed(sqlite3* db, const QByteArray& sql) {
     throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
-// Adds up the orders of the period per value of keyColumn (a column of the index), keeping
-// only those that also meet condition (on the index's columns, may be empty).
-Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, const QString& to,
-                    bool withMoment, const QByteArray& condition) {
+namespace {
+
+// The orders of datacad from `from` on and below `to` (or up to it, included), as tallyOrders.
+Tallies tallyPart(ProcContext& c, const char* keyColumn, const QString& from, const QString& to, bool toIncluded,
+                  bool withMoment, const QByteArray& condition) {
     Tallies out(withMoment);
     feedRows(c, QByteArray(keyColumn) + ", VALOR" + (withMoment ? ", datacad" : ""),
-             "pedido INDEXED BY ix_pedido_estatistica WHERE datacad BETWEEN ?2 AND ?3" + condition,
+             QByteArray("pedido INDEXED BY ix_pedido_estatistica WHERE datacad >= ?2 AND datacad ") +
+                 (toIncluded ? "<= ?3" : "< ?3") + condition,
              [&out, withMoment](sqlite3_value** v) {
                  out.add(isNull(v[0]) ? kNoKey : sqlite3_value_int64(v[0]), unitsOf(v[1]),
                          withMoment ? bytesOf(v[2]) : QByteArrayView());
@@ -58,9 +60,49 @@ Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, 
     return out;
 }
 
+// Moments that cut the period in `parts` spans of the same length, ascending; none for a period
+// of less than a day a part.
+QStringList cutsOf(const QString& from, const QString& to, int parts) {
+    const QDateTime first = storedDateTime(from.toLatin1()), last = storedDateTime(to.toLatin1());
+    if (!first.isValid() || !last.isValid() || first.secsTo(last) < qint64(parts) * 86400) return {};
+    QStringList cuts;
+    for (int p = 1; p < parts; ++p)
+        cuts << first.addSecs(first.secsTo(last) * p / parts).toString(kStoredDateTimeFormat);
+    return cuts;
+}
+
+}  // namespace
+
+// The period is cut in spans added up at once on connections of their own, then joined in
+// time order.
+Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, const QString& to,
+                    bool withMoment, const QByteArray& condition) {
+    constexpr int kParts = kTallyParts;
+    const QStringList cuts = cutsOf(from, to, kParts);
+    if (cuts.isEmpty()) return tallyPart(c, keyColumn, from, to, true, withMoment, condition);
+    const QStringList bounds = QStringList{from} + cuts + QStringList{to};
+    std::vector<Tallies> parts(static_cast<size_t>(kParts));
+    std::vector<ProcContext::Task> tasks;
+    for (int p = 0; p < kParts; ++p)
+        tasks.push_back([&, p](ProcContext& here) {
+            parts[size_t(p)] =
+                tallyPart(here, keyColumn, bounds[p], bounds[p + 1], p == kParts - 1, withMoment, condition);
+        });
+    c.together(tasks);
+    for (int p = 1; p < kParts; ++p) parts[0].absorb(parts[size_t(p)]);
+    return std::move(parts[0]);
+}
+
 double share(const Tally& t, qint64 counted) {
     const double percent = counted ? 100.0 * double(t.orders) / double(counted) : 0.0;
     return std::round(percent * 100.0) / 100.0;
+}
+
+void setTotals(ResultRows& rows, qsizetype row, const Tally& t, qint64 counted) {
+    const qsizetype first = rows.width(row) - 3;
+    rows.setLongLong(row, first, t.orders);
+    rows.setDouble(row, first + 1, money(t.units).toDouble());
+    rows.setDouble(row, first + 2, share(t, counted));
 }
 
 void addTotals(ResultRows& rows, const Tally& t, qint64 counted) {

@@ -100,6 +100,40 @@ class Tallies {
         if (!m[0]) return {};
         return storedMoment(QString::fromLatin1(m.data(), qsizetype(m.size())));
     }
+    // The tallies of a later period added to these, both finished: its latest moments win.
+    void absorb(const Tallies& later) {
+        orders += later.orders;
+        // Room for both first: keys taken in the order of a table as large as this one would
+        // crowd the slots they were near in it.
+        while ((hashedKeys_ + later.hashedKeys_) * 4 > hashed_.size() * 3 || hashedBits_ < later.hashedBits_)
+            growHashed();
+        later.forEach([&](const Tally& t) {
+            Tally* mine;
+            StoredMoment* latest;
+            if (isDense(t.key)) {
+                const size_t at = size_t(t.key);
+                if (at >= dense_.size()) {
+                    dense_.resize(at + 1);
+                    if (keepLatest_) denseLatest_.resize(dense_.size());
+                }
+                mine = &dense_[at];
+                latest = keepLatest_ ? &denseLatest_[at] : nullptr;
+            } else {
+                if ((hashedKeys_ + 1) * 4 > hashed_.size() * 3) growHashed();
+                const size_t at = probe(t.key);
+                mine = &hashed_[at];
+                latest = keepLatest_ ? &hashedLatest_[at] : nullptr;
+                if (!mine->orders) ++hashedKeys_;
+            }
+            if (!mine->orders) {
+                mine->key = t.key;
+                ++size_;
+            }
+            mine->orders += t.orders;
+            mine->units += t.units;
+            if (latest && later.keepLatest_ && later.latestOf(t)[0]) *latest = later.latestOf(t);
+        });
+    }
     qsizetype size() const { return size_; }  // keys with orders, once finished
     qint64 orders = 0;                        // every order counted
 
@@ -259,7 +293,9 @@ inline qint64 unitsOf(sqlite3_value* v) {
 }
 
 // Adds up the orders of the period per value of keyColumn (a column of the index), keeping
-// only those that also meet condition (on the index's columns, may be empty).
+// only those that also meet condition (on the index's columns, may be empty). A period of some
+// days is cut in kTallyParts spans read at once (ProcContext::together).
+inline constexpr int kTallyParts = 4;
 Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, const QString& to,
                     bool withMoment = false, const QByteArray& condition = {});
 
@@ -268,7 +304,19 @@ double share(const Tally& t, qint64 counted);
 // A summary row's totals: the orders, their fares and their share of those counted.
 void addTotals(ResultRows& rows, const Tally& t, qint64 counted);
 
-// PRS_REL_LOGRADOURO's rows (procs_street_summary.cpp).
-ResultRows streetSummary(ProcContext& c, const Tallies& tallies);
+// A summary row's totals set in place of the last three values of a row.
+void setTotals(ResultRows& rows, qsizetype row, const Tally& t, qint64 counted);
+
+// Every street with its kind (numbered as first seen, -1 for none) and names: one row each, the
+// totals of a summary row still to be set (procs_street_summary.cpp).
+struct Streets {
+    ResultRows rows;
+    QVector<qint64> keys;
+    QVector<int> kindOf;
+    QVector<QByteArray> kinds;
+};
+Streets readStreets(ProcContext& c);
+// PRS_REL_LOGRADOURO's rows: the streets with orders among those given.
+ResultRows streetSummary(Streets streets, const Tallies& tallies);
 
 }  // namespace db::procs

@@ -1,6 +1,9 @@
 #include "db/Procedures.h"
 
 #include <QDateTime>
+#include <exception>
+#include <memory>
+#include <thread>
 
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
@@ -23,6 +26,55 @@ qint64 ProcContext::execute(const QString& sql, const QVector<QVariant>& values)
     return server_.exec(sql, values).rowsAffected;
 }
 qint64 ProcContext::lastInsertId() const { return sqlite3_last_insert_rowid(server_.handle()); }
+
+ProcContext::~ProcContext() {
+    for (EmbeddedServer* reader : readers_) EmbeddedServer::endRead(*reader);
+}
+
+void ProcContext::readElsewhere(int readers) {
+    if (!mayReadElsewhere_ || readersAsked_) return;
+    readersAsked_ = true;
+    readers_ = server_.beginReadsLikeThis(readers);
+    reading_.assign(readers_.size(), false);
+}
+
+void ProcContext::together(const std::vector<Task>& tasks) {
+    if (tasks.empty()) return;
+    readElsewhere(int(tasks.size()) - 1);
+    std::vector<size_t> free;  // the readers these tasks take
+    for (size_t r = 0; r < readers_.size() && free.size() + 1 < tasks.size(); ++r)
+        if (!reading_[r]) free.push_back(r);
+    const size_t elsewhere = free.size();
+    std::vector<std::unique_ptr<ProcContext>> contexts;
+    std::vector<std::exception_ptr> errors(tasks.size());
+    std::vector<std::thread> threads;
+    threads.reserve(elsewhere);
+    for (size_t i = 0; i < elsewhere; ++i) {
+        contexts.push_back(std::make_unique<ProcContext>(*readers_[free[i]], args_));
+        try {
+            threads.emplace_back([&tasks, &errors, &context = *contexts.back(), i] {
+                try {
+                    tasks[i + 1](context);
+                } catch (...) {
+                    errors[i + 1] = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: the rest run here
+        }
+        reading_[free[i]] = true;
+    }
+    try {
+        tasks[0](*this);
+        for (size_t i = threads.size() + 1; i < tasks.size(); ++i) tasks[i](*this);
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < threads.size(); ++i) reading_[free[i]] = false;
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+}
 
 ProcedureRegistry& ProcedureRegistry::instance() {
     static ProcedureRegistry registry;
@@ -131,7 +183,7 @@ ResultSet EmbeddedServer::callProcedure(const QString& name, const QVector<QVari
     exec(nested ? QString("SAVEPOINT proc") : QString(def->writes ? "BEGIN IMMEDIATE" : "BEGIN"), {});
     ResultSet rs;
     try {
-        ProcContext ctx(*this, args);
+        ProcContext ctx(*this, args, !nested && !def->writes);
         rs.rows = def->body(ctx);
         exec(nested ? QString("RELEASE proc") : QString("COMMIT"), {});
     } catch (...) {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "db/Catalogue.h"
 #include "db/ResultSet.h"
@@ -17,7 +18,13 @@ class EmbeddedServer;
 // and the connection, with statements that share the server's prepared-statement cache.
 class ProcContext {
   public:
-    ProcContext(EmbeddedServer& server, const QVector<QVariant>& args) : server_(server), args_(args) {}
+    // mayReadElsewhere: a read-only call outside a client transaction, whose reads may run on
+    // further connections (together).
+    ProcContext(EmbeddedServer& server, const QVector<QVariant>& args, bool mayReadElsewhere = false)
+        : server_(server), args_(args), mayReadElsewhere_(mayReadElsewhere) {}
+    ~ProcContext();
+    ProcContext(const ProcContext&) = delete;
+    ProcContext& operator=(const ProcContext&) = delete;
     const QVariant& arg(int i) const;
     bool isNull(int i) const { return arg(i).isNull(); }
     qint64 integer(int i) const;  // 0 for null
@@ -30,9 +37,26 @@ class ProcContext {
     qint64 lastInsertId() const;
     EmbeddedServer& server() { return server_; }
 
+    // Runs independent reads at once: the first task here, each other one in a thread of its
+    // own on a connection of its own (its context), all of them reading the same state of the
+    // file as this call. Returns once every task has ended, rethrowing the first one's error.
+    // Asked before the call has read anything, in a call that may read elsewhere, on a file
+    // other seats share; otherwise the tasks run here one after the other, as they do past the
+    // readers there are (the first task's own together() has those the others do not use). A
+    // task writes only to what it alone holds until the return.
+    using Task = std::function<void(ProcContext&)>;
+    void together(const std::vector<Task>& tasks);
+    // Before the call's first read: the further connections together() will use, when its
+    // first use would ask for fewer.
+    void readElsewhere(int readers);
+
   private:
     EmbeddedServer& server_;
     const QVector<QVariant>& args_;
+    bool mayReadElsewhere_ = false;
+    bool readersAsked_ = false;
+    std::vector<EmbeddedServer*> readers_;  // in their read transactions until the call ends
+    std::vector<bool> reading_;             // of each reader, whether a task has it now
 };
 
 using ProcedureBody = std::function<ResultRows(ProcContext&)>;

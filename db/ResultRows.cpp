@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #endif
@@ -65,6 +66,10 @@ void ResultRows::addDouble(double value) {
     add({std::bit_cast<qint64>(value), 0, Kind::Double});
 }
 
+void ResultRows::setDouble(qsizetype row, qsizetype column, double value) {
+    cellAt(row, column) = {std::bit_cast<qint64>(value), 0, Kind::Double};
+}
+
 namespace {
 
 // Whether p points into the first `size` bytes at `buffer`.
@@ -86,7 +91,7 @@ qsizetype ResultRows::appendUtf8(std::initializer_list<QByteArrayView> parts) {
     qsizetype total = 0;
     for (const QByteArrayView part : parts) total += part.size();
     const qsizetype at = utf8_.size();
-    if (total == 0) return at;
+    if (total == 0) return keptBase_ + at;
     const char* const before = utf8_.constData();
     utf8_.resize(at + total);
     char* to = utf8_.data() + at;
@@ -97,7 +102,7 @@ qsizetype ResultRows::appendUtf8(std::initializer_list<QByteArrayView> parts) {
         std::memcpy(to, from, size_t(part.size()));
         to += part.size();
     }
-    return at;
+    return keptBase_ + at;
 }
 
 void ResultRows::addText(QByteArrayView utf8, Kind kind) {
@@ -106,7 +111,7 @@ void ResultRows::addText(QByteArrayView utf8, Kind kind) {
 
 void ResultRows::addUtf8(std::initializer_list<QByteArrayView> parts) {
     const qsizetype from = appendUtf8(parts);
-    add({from, quint32(utf8_.size() - from), Kind::Utf8});
+    add({from, quint32(keptBase_ + utf8_.size() - from), Kind::Utf8});
 }
 
 qsizetype ResultRows::keepUtf8(QByteArrayView utf8) {
@@ -147,8 +152,57 @@ void ResultRows::addValue(const QVariant& v) {
     others_.push_back(v);
 }
 
+ResultRows ResultRows::partOver() const {
+    ResultRows part;
+    part.keptBase_ = keptBase_ + utf8_.size();
+    return part;
+}
+
+void ResultRows::append(std::vector<ResultRows>&& parts) {
+    qsizetype rows = rows_.size();
+    for (const ResultRows& part : parts) rows += part.rows_.size();
+    rows_.reserve(rows);
+    for (ResultRows& part : parts) {
+        // The part's cells and its own texts stay where they are, as blocks of this result.
+        Q_ASSERT(part.cellBlocks_.isEmpty() && part.textBlocks_.isEmpty());
+        const bool ownBlock = textBlocks_.size() < 255;
+        const quint8 textBlock = ownBlock ? quint8(textBlocks_.size() + 1) : 0;
+        const qsizetype ownTexts = keptBase_ + utf8_.size() - part.keptBase_;
+        for (Cell& c : part.cells_) {
+            switch (c.kind) {
+                case Kind::Utf8:
+                case Kind::MomentUtf8:
+                    if (c.data < part.keptBase_) break;  // a text kept here
+                    if (ownBlock)
+                        c.block = textBlock, c.data -= part.keptBase_;
+                    else
+                        c.data += ownTexts;
+                    break;
+                case Kind::Utf16:
+                    c.data += utf16_.size();
+                    break;
+                case Kind::Other:
+                    c.data += others_.size();
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (ownBlock)
+            textBlocks_.push_back(std::move(part.utf8_));
+        else
+            utf8_.append(part.utf8_);
+        cellBlocks_.push_back(std::move(part.cells_));
+        const quint32 cellBlock = quint32(cellBlocks_.size());
+        for (Span r : std::as_const(part.rows_)) rows_.push_back({r.first, r.width, cellBlock});
+        utf16_.append(part.utf16_);
+        others_.append(part.others_);
+        part = {};
+    }
+}
+
 void ResultRows::addFrom(const ResultRows& other, qsizetype row, qsizetype column) {
-    const Cell& c = other.cells_[other.rows_[row].first + column];
+    const Cell& c = other.cellsOf(other.rows_[row])[column];
     switch (c.kind) {
         case Kind::Utf8:
         case Kind::MomentUtf8:
@@ -163,9 +217,8 @@ void ResultRows::addFrom(const ResultRows& other, qsizetype row, qsizetype colum
 
 void ResultRows::set(qsizetype row, qsizetype column, const QVariant& value) {
     // The new value is added at the end of the last row and its cell moved into place.
-    const qsizetype at = rows_[row].first + column;
     addValue(value);
-    cells_[at] = cells_.takeLast();
+    cellAt(row, column) = cells_.takeLast();
     --rows_.last().width;
 }
 
@@ -176,11 +229,13 @@ void ResultRows::resizeRows(qsizetype width) {
     QVector<Cell> cells;
     cells.reserve(size() * width);
     for (Span& row : rows_) {
-        const qsizetype first = row.first, have = row.width;
-        row = {cells.size(), width};
-        for (qsizetype c = 0; c < width; ++c) cells.push_back(c < have ? cells_[first + c] : Cell());
+        const Cell* first = cellsOf(row);
+        const qsizetype have = row.width;
+        row = {cells.size(), quint32(width), 0};
+        for (qsizetype c = 0; c < width; ++c) cells.push_back(c < have ? first[c] : Cell());
     }
     cells_ = std::move(cells);
+    cellBlocks_.clear();
 }
 
 void ResultRows::reorder(const QVector<qsizetype>& order) {
@@ -191,12 +246,12 @@ void ResultRows::reorder(const QVector<qsizetype>& order) {
 }
 
 bool ResultRows::isNull(qsizetype row, qsizetype column) const {
-    const Cell& c = cells_[rows_[row].first + column];
+    const Cell& c = cellsOf(rows_[row])[column];
     return c.kind == Kind::Null || (c.kind == Kind::Other && others_[c.data].isNull());
 }
 
 bool ResultRows::isString(qsizetype row, qsizetype column) const {
-    const Cell& c = cells_[rows_[row].first + column];
+    const Cell& c = cellsOf(rows_[row])[column];
     switch (c.kind) {
         case Kind::Utf8:
         case Kind::Utf16:
@@ -210,12 +265,13 @@ bool ResultRows::isString(qsizetype row, qsizetype column) const {
 
 QByteArrayView ResultRows::utf8(qsizetype row, qsizetype column) const {
     if (column >= rows_[row].width) return {};
-    const Cell& c = cells_[rows_[row].first + column];
+    const Cell& c = cellsOf(rows_[row])[column];
     return c.kind == Kind::Utf8 || c.kind == Kind::MomentUtf8 ? bytesOf(c) : QByteArrayView();
 }
 
 QByteArrayView ResultRows::bytesOf(const Cell& c) const {
-    return {utf8_.constData() + c.data, qsizetype(c.size)};
+    if (c.block) return {textBlocks_[c.block - 1].constData() + c.data, qsizetype(c.size)};
+    return {utf8_.constData() + (c.data - keptBase_), qsizetype(c.size)};
 }
 
 QStringView ResultRows::stringOf(const Cell& c) const {

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <initializer_list>
 #include <iterator>
+#include <vector>
 
 namespace db {
 
@@ -20,10 +21,12 @@ class ResultRows {
         qint64 data = 0;   // the number, a text's offset into its buffer, an index into others_
         quint32 size = 0;  // a text's length in its buffer's units
         Kind kind = Kind::Null;
+        quint8 block = 0;  // a UTF-8 text's buffer: 0 utf8_, else textBlocks_[block - 1]
     };
     struct Span {
         qsizetype first = 0;  // the row's first cell
-        qsizetype width = 0;
+        quint32 width = 0;
+        quint32 block = 0;  // its cells': 0 cells_, else cellBlocks_[block - 1]
     };
 
   public:
@@ -81,11 +84,11 @@ class ResultRows {
 
       private:
         friend class ResultRows;
-        Row(const ResultRows* rows, qsizetype first, qsizetype width)
+        Row(const ResultRows* rows, const Cell* first, qsizetype width)
             : rows_(rows), first_(first), width_(width) {}
-        const Cell& cell(qsizetype column) const { return rows_->cells_[first_ + column]; }
+        const Cell& cell(qsizetype column) const { return first_[column]; }
         const ResultRows* rows_;
-        qsizetype first_;
+        const Cell* first_;
         qsizetype width_;
     };
 
@@ -103,7 +106,7 @@ class ResultRows {
     void reserve(qsizetype rows, qsizetype width = 0, qsizetype textBytes = 0);
     void clear() { *this = {}; }
 
-    Row operator[](qsizetype row) const { return Row(this, rows_[row].first, rows_[row].width); }
+    Row operator[](qsizetype row) const { return Row(this, cellsOf(rows_[row]), rows_[row].width); }
     Row at(qsizetype row) const { return (*this)[row]; }
     Row first() const { return (*this)[0]; }
     Row last() const { return (*this)[size() - 1]; }
@@ -128,7 +131,7 @@ class ResultRows {
     void push_back(const QVector<QVariant>& row);
     void append(const QVector<QVariant>& row) { push_back(row); }
     ResultRows& operator<<(const QVector<QVariant>& row) { return push_back(row), *this; }
-    void beginRow() { rows_.push_back({cells_.size(), 0}); }
+    void beginRow() { rows_.push_back({cells_.size(), 0, 0}); }
     void addNull() { add({}); }
     void addLongLong(qint64 value) { add({value, 0, Kind::LongLong}); }
     void addBool(bool value) { add({value ? 1 : 0, 0, Kind::Bool}); }
@@ -144,14 +147,21 @@ class ResultRows {
     qsizetype keepUtf8(QByteArrayView utf8);  // its offset
     void addKeptUtf8(qsizetype offset, qsizetype size) { add({offset, quint32(size), Kind::Utf8}); }
     QByteArrayView keptUtf8(qsizetype offset, qsizetype size) const {
-        return {utf8_.constData() + offset, size};
+        return {utf8_.constData() + (offset - keptBase_), size};
     }
     void addValue(const QVariant& value);
+    // Rows made apart, in a thread of their own, whose cells may be kept texts of this result
+    // (those kept so far): written to only, then appended here, after the rows already here,
+    // once this result's texts are no longer shared.
+    ResultRows partOver() const;
+    void append(std::vector<ResultRows>&& parts);
     // Another result's value, as it holds it.
     void addFrom(const ResultRows& other, qsizetype row, qsizetype column);
 
     // The cell of an existing row replaced, as assigning to a QVector's would.
     void set(qsizetype row, qsizetype column, const QVariant& value);
+    void setLongLong(qsizetype row, qsizetype column, qint64 value) { cellAt(row, column) = {value, 0, Kind::LongLong}; }
+    void setDouble(qsizetype row, qsizetype column, double value);
     // Every row made `width` values long: nulls added, values past the width dropped.
     void resizeRows(qsizetype width);
     // The rows made those of `order` (indexes of the rows now), in that order: rows moved
@@ -165,6 +175,13 @@ class ResultRows {
     QByteArrayView utf8(qsizetype row, qsizetype column) const;
 
   private:
+    const Cell* cellsOf(const Span& s) const {
+        return (s.block ? cellBlocks_[s.block - 1].constData() : cells_.constData()) + s.first;
+    }
+    Cell& cellAt(qsizetype row, qsizetype column) {
+        const Span& s = rows_[row];
+        return (s.block ? cellBlocks_[s.block - 1] : cells_)[s.first + column];
+    }
     void add(const Cell& c) {
         cells_.push_back(c);
         ++rows_.last().width;
@@ -183,6 +200,12 @@ class ResultRows {
     QByteArray utf8_;
     QString utf16_;
     QVector<QVariant> others_;  // values of any other type, as given
+    // Cells and texts of parts appended, where they were made.
+    QVector<QVector<Cell>> cellBlocks_;
+    QVector<QByteArray> textBlocks_;
+    // In a part: the texts kept by the result it is made over, offsets below this; its own
+    // texts follow them.
+    qsizetype keptBase_ = 0;
 };
 
 }  // namespace db

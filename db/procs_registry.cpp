@@ -2,6 +2,8 @@
 #include <QHash>
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "db/Error.h"
 #include "db/ProcHelpers.h"
@@ -77,7 +79,8 @@ class NamesByKey {
   public:
     using Names = const Name*;  // the values of one key; null for a key there is not
 
-    NamesByKey(ProcContext& c, const char* sql, ResultRows& out) {
+    // The texts kept in out, read from there by whoever writes rows over it (partOver).
+    NamesByKey(ProcContext& c, const char* sql, ResultRows& out) : kept_(&out) {
         RowScan scan(c, sql);
         width_ = scan.columns() - 1;
         while (scan.next()) {
@@ -123,10 +126,10 @@ class NamesByKey {
         return !names || names[value].other == kNull ||
                (names[value].other >= 0 && others_[names[value].other].isNull());
     }
-    // The name's UTF-8 text kept in out; a null view when it is not a text.
-    QByteArrayView utf8(const ResultRows& out, Names names, int value) const {
+    // The name's UTF-8 text; a null view when it is not a text.
+    QByteArrayView utf8(Names names, int value) const {
         if (!names || names[value].other != kText) return {};
-        return out.keptUtf8(names[value].offset, names[value].size);
+        return kept_->keptUtf8(names[value].offset, names[value].size);
     }
     QVariant value(Names names, int value) const {
         if (!names || names[value].other < 0) return {};  // texts read through utf8
@@ -148,6 +151,7 @@ class NamesByKey {
     }
 
     static constexpr qint64 kDense = 1 << 18;  // keys that are row numbers index a table
+    const ResultRows* kept_;
     int width_ = 1;
     QVector<Name> dense_;  // width_ per key
     QVector<bool> present_;
@@ -165,7 +169,7 @@ QByteArrayView rtrimBlanks(QByteArrayView s) {
 // name) + ", " + rtrimBlanks(number)) would: no name and no number is a null text.
 void addAddress(ResultRows& out, const NamesByKey& streets, NamesByKey::Names street, const RowScan& s) {
     const bool named = !streets.isNull(street, 1);
-    const QByteArrayView name = named ? streets.utf8(out, street, 1) : QByteArrayView();
+    const QByteArrayView name = named ? streets.utf8(street, 1) : QByteArrayView();
     if ((!named || name.data()) && (s.isNull(3) || s.isText(3))) {
         QByteArrayView start = rtrimBlanks(name);
         while (!start.isEmpty() && start.front() == ' ') start = start.sliced(1);
@@ -207,50 +211,38 @@ QVector<qsizetype> positionsOf(const QVector<qint64>& ascending, const QVector<q
     return positions;
 }
 
-// The customer list. The order of the names comes from ix_cliente_nome read alone (the
-// telephone is its rowid); the rows themselves are read in the table's own order, one sequential
-// read, not one lookup per customer, made as read and put in the names' order at the end. The
-// names of what they refer to are looked up here too: streets, neighbourhoods, cities,
-// categories and operators are few next to the customers, and so are the counts of calls of
-// tb_chamadas_telefone (one row per telephone that called). Rows as the statement
-//   SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, trim(coalesce(rtrim(l.NOME_LOGRADOURO), '')
-//          || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), '')), c.COMPLEMENTO, c.ANTIGA, b.BAIRRO,
-//          cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, c.REFERENCIA, <the telephone when it
-//          has orders>, <their count, 0 without>, b.PONTO, c.UF
-//   FROM cliente c LEFT JOIN each of them ORDER BY c.NOME, c.TELEFONE
-// would give them.
-ResultRows customerList(ProcContext& c) {
-    QVector<qint64> byName;
-    for (RowScan s(c, "SELECT TELEFONE FROM cliente INDEXED BY ix_cliente_nome ORDER BY NOME, TELEFONE");
-         s.next();)
-        byName.push_back(s.integer(0));
+// The names the customers' rows show, of the tables they refer to, their texts kept in the list.
+struct ListNames {
+    ListNames(ProcContext& c, ResultRows& rows)
+        : streets(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO FROM logradouro", rows),
+          neighbourhoods(c, "SELECT ID_BAIRRO, BAIRRO, PONTO FROM bairro", rows),
+          cities(c, "SELECT id_cidade, cidade FROM cidade", rows),
+          categories(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone", rows),
+          operators(c, "SELECT id_usuario, usuario FROM usuario", rows) {}
+    NamesByKey streets, neighbourhoods, cities, categories, operators;
+};
 
-    // Room for every cell and, at a customer's texts of some 100 bytes, for all texts: nothing
-    // grows while the rows are made.
-    constexpr int kWidth = 17;
-    ResultRows rows;
-    rows.reserve(byName.size(), kWidth, byName.size() * 160 + (1 << 20));
-    const NamesByKey streets(c, "SELECT ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO FROM logradouro", rows);
-    const NamesByKey neighbourhoods(c, "SELECT ID_BAIRRO, BAIRRO, PONTO FROM bairro", rows);
-    const NamesByKey cities(c, "SELECT id_cidade, cidade FROM cidade", rows);
-    const NamesByKey categories(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone", rows);
-    const NamesByKey operators(c, "SELECT id_usuario, usuario FROM usuario", rows);
-    // The count of calls by telephone, ascending as the customers are read: merged with them.
-    QVector<std::pair<qint64, qint64>> callsOf;
-    callsOf.reserve(byName.size());
-    for (RowScan s(c, "SELECT telefone, chamadas FROM tb_chamadas_telefone"); s.next();)
-        if (s.isInteger(0)) callsOf.push_back({s.integer(0), s.isNull(1) ? 0 : s.integer(1)});
-    if (!std::is_sorted(callsOf.cbegin(), callsOf.cend())) std::sort(callsOf.begin(), callsOf.end());
-    auto nextCalls = callsOf.cbegin();
+using CallCounts = QVector<std::pair<qint64, qint64>>;  // by telephone, ascending
 
-    QVector<qint64> telephones;  // ascending, as the rows are made
-    telephones.reserve(byName.size());
-    for (RowScan s(
-             c,
-             "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
-             "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA "
-             "FROM cliente c ORDER BY c.TELEFONE");
-         s.next();) {
+constexpr int kListWidth = 17;
+
+// The rows of the customers whose telephones lie from `from` on and below `to` (none: no bound),
+// in the table's order, their telephones added to `telephones`.
+void customerRows(ProcContext& c, std::optional<qint64> from, std::optional<qint64> to, const ListNames& names,
+                  const CallCounts& callsOf, ResultRows& rows, QVector<qint64>& telephones) {
+    QByteArray sql =
+        "SELECT c.TELEFONE, c.NOME, c.ID_LOGRADOURO, c.NUMERO, c.COMPLEMENTO, c.ANTIGA, c.ID_BAIRRO, "
+        "c.ID_CIDADE, c.UF, c.CEP, c.ID_CATEGORIA, c.ID_USUARIO, c.DATACAD, c.REFERENCIA FROM cliente c";
+    if (from) sql += " WHERE c.TELEFONE >= ?1";
+    if (to) sql += from ? " AND c.TELEFONE < ?2" : " WHERE c.TELEFONE < ?2";
+    sql += " ORDER BY c.TELEFONE";
+    RowScan s(c, sql);
+    if (from) s.bind(1, *from);
+    if (to) s.bind(2, *to);
+    auto nextCalls = from ? std::lower_bound(callsOf.cbegin(), callsOf.cend(), std::pair(*from, std::numeric_limits<qint64>::min()))
+                          : callsOf.cbegin();
+    const NamesByKey &streets = names.streets, &neighbourhoods = names.neighbourhoods;
+    while (s.next()) {
         const qint64 telephone = s.integer(0);
         telephones.push_back(telephone);
         while (nextCalls != callsOf.cend() && nextCalls->first < telephone) ++nextCalls;
@@ -272,10 +264,10 @@ ResultRows customerList(ProcContext& c) {
         s.copyTo(rows, 4);
         s.copyTo(rows, 5);
         neighbourhoods.copyTo(rows, neighbourhood, 0);
-        cities.copyTo(rows, cities.namesOf(s, 7), 0);
+        names.cities.copyTo(rows, names.cities.namesOf(s, 7), 0);
         s.copyTo(rows, 9);
-        categories.copyTo(rows, categories.namesOf(s, 10), 0);
-        operators.copyTo(rows, operators.namesOf(s, 11), 0);
+        names.categories.copyTo(rows, names.categories.namesOf(s, 10), 0);
+        names.operators.copyTo(rows, names.operators.namesOf(s, 11), 0);
         s.copyTo(rows, 13);
         if (calls > 0)
             rows.addLongLong(telephone);
@@ -285,7 +277,83 @@ ResultRows customerList(ProcContext& c) {
         neighbourhoods.copyTo(rows, neighbourhood, 1);
         s.copyTo(rows, 8);
     }
+}
 
+// Telephones that cut the customers in `parts` runs of about the same length, ascending: from a
+// sample of the telephones, in no particular order.
+QVector<qint64> cutsOf(const QVector<qint64>& telephones, int parts) {
+    QVector<qint64> sample;
+    const qsizetype step = std::max<qsizetype>(1, telephones.size() / (qsizetype(parts) * 256));
+    for (qsizetype i = 0; i < telephones.size(); i += step) sample.push_back(telephones[i]);
+    std::sort(sample.begin(), sample.end());
+    QVector<qint64> cuts;
+    for (int p = 1; p < parts && !sample.isEmpty(); ++p) {
+        const qint64 cut = sample[sample.size() * p / parts];
+        if (cuts.isEmpty() || cut > cuts.back()) cuts.push_back(cut);
+    }
+    return cuts;
+}
+
+// The customer list. The order of the names comes from ix_cliente_nome read alone (the
+// telephone is its rowid); the rows themselves are read in the table's own order, sequential
+// reads, not one lookup per customer, made as read and put in the names' order at the end. The
+// names of what they refer to are looked up here too: streets, neighbourhoods, cities,
+// categories and operators are few next to the customers, and so are the counts of calls of
+// tb_chamadas_telefone (one row per telephone that called). The tables are read at once on
+// connections of their own, the customers' in runs of telephones, each run's rows made apart
+// and joined in the table's order. Rows as the statement
+//   SELECT c.DATACAD, c.TELEFONE, c.NOME, l.LOGRADOURO, trim(coalesce(rtrim(l.NOME_LOGRADOURO), '')
+//          || coalesce(', ' || nullif(rtrim(c.NUMERO), ''), '')), c.COMPLEMENTO, c.ANTIGA, b.BAIRRO,
+//          cd.cidade, c.CEP, ct.categoria_telefone, u.usuario, c.REFERENCIA, <the telephone when it
+//          has orders>, <their count, 0 without>, b.PONTO, c.UF
+//   FROM cliente c LEFT JOIN each of them ORDER BY c.NOME, c.TELEFONE
+// would give them.
+ResultRows customerList(ProcContext& c) {
+    constexpr int kRuns = 4;
+    c.readElsewhere(kRuns - 1);
+    ResultRows rows;
+    rows.reserve(0, 0, 8 << 20);  // the names kept: nothing grows while they are read
+    std::optional<ListNames> names;
+    QVector<qint64> byName;
+    CallCounts callsOf;
+    c.together({
+        [&](ProcContext& here) { names.emplace(here, rows); },
+        [&](ProcContext& here) {
+            for (RowScan s(here, "SELECT TELEFONE FROM cliente INDEXED BY ix_cliente_nome ORDER BY NOME, TELEFONE");
+                 s.next();)
+                byName.push_back(s.integer(0));
+        },
+        [&](ProcContext& here) {
+            // The count of calls by telephone, ascending as the customers are read: merged with them.
+            for (RowScan s(here, "SELECT telefone, chamadas FROM tb_chamadas_telefone"); s.next();)
+                if (s.isInteger(0)) callsOf.push_back({s.integer(0), s.isNull(1) ? 0 : s.integer(1)});
+            if (!std::is_sorted(callsOf.cbegin(), callsOf.cend())) std::sort(callsOf.begin(), callsOf.end());
+        },
+    });
+
+    const QVector<qint64> cuts = cutsOf(byName, kRuns);
+    const qsizetype runs = cuts.size() + 1;
+    std::vector<ResultRows> parts;
+    std::vector<QVector<qint64>> telephonesOf(static_cast<size_t>(runs));
+    std::vector<ProcContext::Task> tasks;
+    for (qsizetype r = 0; r < runs; ++r) {
+        parts.push_back(rows.partOver());
+        tasks.push_back([&, r](ProcContext& here) {
+            // Room for every cell and, at a customer's texts of some 100 bytes, for all texts.
+            const qsizetype expected = byName.size() / runs + byName.size() / 16 + 16;
+            parts[size_t(r)].reserve(expected, kListWidth, expected * 160);
+            telephonesOf[size_t(r)].reserve(expected);
+            customerRows(here, r > 0 ? std::optional(cuts[r - 1]) : std::nullopt,
+                         r < cuts.size() ? std::optional(cuts[r]) : std::nullopt, *names, callsOf,
+                         parts[size_t(r)], telephonesOf[size_t(r)]);
+        });
+    }
+    c.together(tasks);
+
+    rows.append(std::move(parts));
+    QVector<qint64> telephones;  // ascending, as the rows are
+    telephones.reserve(byName.size());
+    for (const QVector<qint64>& run : telephonesOf) telephones.append(run);
     rows.reorder(positionsOf(telephones, byName));
     return rows;
 }

@@ -191,13 +191,14 @@ QByteArray publicCategoryList(ProcContext& c) {
 
 void addOrderSummaries(ProcedureRegistry& r) {
     summary(r, "PROC_CHAMAS_BAIRRO", [](ProcContext& c, const QString& from, const QString& to) {
-        return byNamedKey(tallyOrders(c, "id_bairro", from, to),
-                          namesBy(c, "SELECT ID_BAIRRO, BAIRRO FROM bairro"), {"NÃO INFORMADO"});
+        const Tallies tallies = tallyOrders(c, "id_bairro", from, to);  // first: it reads elsewhere
+        return byNamedKey(tallies, namesBy(c, "SELECT ID_BAIRRO, BAIRRO FROM bairro"), {"NÃO INFORMADO"});
     });
 
     // Orders without a courier (0) come last, under their own name.
     summary(r, "PRS_REL_MOTOQUEIRO", [](ProcContext& c, const QString& from, const QString& to) {
-        return byNamedKey(tallyOrders(c, "ID_MOTOQUEIRO", from, to),
+        const Tallies tallies = tallyOrders(c, "ID_MOTOQUEIRO", from, to);
+        return byNamedKey(tallies,
                           namesBy(c,
                                   "SELECT Nr_Matricula, Nr_Matricula, Nm_Motoqueiro "
                                   "FROM tb_motoqueiro WHERE Nr_Matricula <> 0"),
@@ -205,7 +206,13 @@ void addOrderSummaries(ProcedureRegistry& r) {
     });
 
     summary(r, "PRS_REL_LOGRADOURO", [](ProcContext& c, const QString& from, const QString& to) {
-        return streetSummary(c, tallyOrders(c, "id_logradouro", from, to));
+        // The streets are read while the period's orders are added up.
+        c.readElsewhere(kTallyParts);
+        Tallies tallies;
+        Streets streets;
+        c.together({[&](ProcContext& here) { tallies = tallyOrders(here, "id_logradouro", from, to); },
+                    [&](ProcContext& here) { streets = readStreets(here); }});
+        return streetSummary(std::move(streets), tallies);
     });
 
     // A sector is the stand (PONTO) that groups neighbourhoods.
@@ -229,13 +236,14 @@ void addOrderSummaries(ProcedureRegistry& r) {
     });
 
     summary(r, "PRS_REL_CATEGORIA_TELEFONE", [](ProcContext& c, const QString& from, const QString& to) {
-        return byNamedKey(tallyOrders(c, "ID_CATEGORIA", from, to),
-                          namesBy(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone"),
+        const Tallies tallies = tallyOrders(c, "ID_CATEGORIA", from, to);
+        return byNamedKey(tallies, namesBy(c, "SELECT id_categoria, categoria_telefone FROM categoria_telefone"),
                           {"NÃO INFORMADO"});
     });
 
     // Each public telephone that called, with the customer registered on it, if any.
     summary(r, "PROC_RELTELEFONE_PUBLICO", [](ProcContext& c, const QString& from, const QString& to) {
+        c.readElsewhere(kTallyParts - 1);  // before the categories are read
         const QByteArray categories = publicCategoryList(c);
         const Tallies tallies =
             tallyOrders(c, "telefone", from, to, true, QByteArray(" AND ID_CATEGORIA IN " + categories));
@@ -334,8 +342,8 @@ void addOrderSummaries(ProcedureRegistry& r) {
     });
 
     summary(r, "PROC_CHAMADAS_USUARIO", [](ProcContext& c, const QString& from, const QString& to) {
-        return byNamedKey(tallyOrders(c, "ID_USUARIO", from, to),
-                          namesBy(c, "SELECT id_usuario, id_usuario, usuario FROM usuario"),
+        const Tallies tallies = tallyOrders(c, "ID_USUARIO", from, to);
+        return byNamedKey(tallies, namesBy(c, "SELECT id_usuario, id_usuario, usuario FROM usuario"),
                           {QVariant(), "NÃO INFORMADO"});
     });
 }

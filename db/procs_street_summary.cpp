@@ -59,10 +59,9 @@ QVector<qsizetype> busiestStreetsFirst(const QVector<const Tally*>& tallyOf, con
 
 }  // namespace
 
-// PRS_REL_LOGRADOURO's rows. A month's orders name most of the city's streets: the rows are
-// written straight from the bytes of the streets read, compact, and only an index of them is
-// put in order as byNamedKey orders its rows (busiest first, ties by kind, then by key).
-ResultRows streetSummary(ProcContext& c, const Tallies& tallies) {
+// Every street, in the table's order: its kind, name and neighbourhood's name, and room for the
+// totals of a summary row.
+Streets readStreets(ProcContext& c) {
     // Neighbourhood names by key, kept as read; keys that are row numbers index them directly.
     ResultRows neighbourhoods;
     QVector<qsizetype> neighbourhoodAt;
@@ -84,56 +83,76 @@ ResultRows streetSummary(ProcContext& c, const Tallies& tallies) {
         return otherNeighbourhoods.value(key, -1);
     };
 
+    Streets out;
     // The city has a handful of kinds (RUA, AVENIDA...): each numbered as first seen.
-    QVector<QByteArray> kinds;
     int lastKind = -1;
     const auto kindOf = [&](QByteArrayView bytes) {
-        if (lastKind >= 0 && kinds[lastKind] == bytes) return lastKind;
-        lastKind = int(std::find(kinds.cbegin(), kinds.cend(), bytes) - kinds.cbegin());
-        if (lastKind == kinds.size()) kinds << bytes.toByteArray();
+        if (lastKind >= 0 && out.kinds[lastKind] == bytes) return lastKind;
+        lastKind = int(std::find(out.kinds.cbegin(), out.kinds.cend(), bytes) - out.kinds.cbegin());
+        if (lastKind == out.kinds.size()) out.kinds << bytes.toByteArray();
         return lastKind;
     };
-    // Per row written: its street's tally and kind (-1: none).
+    feedRows(c, "ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO", "logradouro", [&](sqlite3_value** v) {
+        if (out.rows.isEmpty()) {
+            out.rows.reserve(1 << 16, 6, 1 << 21);
+            out.keys.reserve(1 << 16);
+            out.kindOf.reserve(1 << 16);
+        }
+        int kind = -1;
+        out.rows.beginRow();
+        if (isNull(v[1])) {
+            out.rows.addNull();
+        } else {
+            const QByteArrayView bytes = bytesOf(v[1]);
+            kind = kindOf(bytes);
+            out.rows.addUtf8(bytes);
+        }
+        if (isNull(v[2]))
+            out.rows.addNull();
+        else
+            out.rows.addUtf8(bytesOf(v[2]));
+        const qsizetype neighbourhood = isNull(v[3]) ? -1 : neighbourhoodOf(sqlite3_value_int64(v[3]));
+        if (neighbourhood < 0)
+            out.rows.addNull();
+        else
+            out.rows.addFrom(neighbourhoods, neighbourhood, 0);
+        for (int total = 0; total < 3; ++total) out.rows.addNull();
+        out.keys.push_back(sqlite3_value_int64(v[0]));
+        out.kindOf.push_back(kind);
+    });
+    return out;
+}
+
+// PRS_REL_LOGRADOURO's rows. A month's orders name most of the city's streets: the rows are those
+// of the streets read, their totals set in place, and only an index of them is put in order as
+// byNamedKey orders its rows (busiest first, ties by kind, then by key).
+ResultRows streetSummary(Streets streets, const Tallies& tallies) {
+    ResultRows& rows = streets.rows;
+    // Per street with orders: its row, its tally and its kind (-1: none).
+    QVector<qsizetype> rowOf;
     QVector<const Tally*> tallyOf;
     QVector<int> kindOfRow;
-    ResultRows rows;
-    rows.reserve(tallies.size() + 1, 6, tallies.size() * 32);
+    rowOf.reserve(tallies.size());
     tallyOf.reserve(tallies.size());
     kindOfRow.reserve(tallies.size());
     Tally named;
     qint64 lastKey = std::numeric_limits<qint64>::min();
     bool ascending = true;  // as a table scan reads a rowid table
-    feedRows(
-        c, "ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO", "logradouro", [&](sqlite3_value** v) {
-            const Tally* t = tallies.get(sqlite3_value_int64(v[0]));
-            if (!t) return;
-            ascending = ascending && t->key > lastKey;
-            lastKey = t->key;
-            int kind = -1;
-            rows.beginRow();
-            if (isNull(v[1])) {
-                rows.addNull();
-            } else {
-                const QByteArrayView bytes = bytesOf(v[1]);
-                kind = kindOf(bytes);
-                rows.addUtf8(bytes);
-            }
-            if (isNull(v[2]))
-                rows.addNull();
-            else
-                rows.addUtf8(bytesOf(v[2]));
-            const qsizetype neighbourhood = isNull(v[3]) ? -1 : neighbourhoodOf(sqlite3_value_int64(v[3]));
-            if (neighbourhood < 0)
-                rows.addNull();
-            else
-                rows.addFrom(neighbourhoods, neighbourhood, 0);
-            addTotals(rows, *t, tallies.orders);
-            tallyOf.push_back(t);
-            kindOfRow.push_back(kind);
-            named.orders += t->orders;
-            named.units += t->units;
-        });
-    rows.reorder(busiestStreetsFirst(tallyOf, kindOfRow, kindRanks(kinds), ascending));
+    for (qsizetype r = 0; r < streets.keys.size(); ++r) {
+        const Tally* t = tallies.get(streets.keys[r]);
+        if (!t) continue;
+        ascending = ascending && t->key > lastKey;
+        lastKey = t->key;
+        setTotals(rows, r, *t, tallies.orders);
+        rowOf.push_back(r);
+        tallyOf.push_back(t);
+        kindOfRow.push_back(streets.kindOf[r]);
+        named.orders += t->orders;
+        named.units += t->units;
+    }
+    QVector<qsizetype> order = busiestStreetsFirst(tallyOf, kindOfRow, kindRanks(streets.kinds), ascending);
+    for (qsizetype& at : order) at = rowOf[at];
+    rows.reorder(order);
     Tally rest;
     rest.orders = tallies.orders - named.orders;
     tallies.forEach([&rest](const Tally& t) { rest.units += t.units; });
@@ -145,7 +164,7 @@ ResultRows streetSummary(ProcContext& c, const Tallies& tallies) {
         rows.addNull();
         addTotals(rows, rest, tallies.orders);
     }
-    return rows;
+    return std::move(rows);
 }
 
 }  // namespace db::procs
