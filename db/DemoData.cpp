@@ -10,7 +10,13 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
@@ -69,6 +75,9 @@ class Statement {
     void run(std::initializer_list<QVariant> values) {
         int i = 1;
         for (const QVariant& v : values) bind(i++, v);
+        step();
+    }
+    void step() {
         const int rc = sqlite3_step(st_);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
             const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -78,6 +87,14 @@ class Statement {
         sqlite3_reset(st_);
     }
     qint64 lastId() const { return sqlite3_last_insert_rowid(db_); }
+
+    // Values bound directly, for the rows that go in by the million. The text must stay as it
+    // is until the next step().
+    void bindInt(int i, qint64 v) { check(sqlite3_bind_int64(st_, i, v)); }
+    void bindDouble(int i, double v) { check(sqlite3_bind_double(st_, i, v)); }
+    void bindText(int i, const QByteArray& utf8) {
+        check(sqlite3_bind_text(st_, i, utf8.constData(), int(utf8.size()), SQLITE_STATIC));
+    }
 
   private:
     void bind(int i, const QVariant& v) {
@@ -100,6 +117,9 @@ class Statement {
                 }
             }
         }
+        check(rc);
+    }
+    void check(int rc) {
         if (rc != SQLITE_OK) fail("bind");
     }
     [[noreturn]] void fail(const char* what) {
@@ -424,6 +444,9 @@ struct Customer {
     int street;
     QString numero, complemento, antiga;
     int category;
+    qint64 user;
+    QString since;
+    QVariant reference;
 };
 
 struct Courier {
@@ -452,6 +475,105 @@ struct Event {
 };
 
 // ---------------------------------------------------------------------------------------
+// The orders: made by a helper thread while this one writes them, many rows per statement
+// ---------------------------------------------------------------------------------------
+
+// An order as it goes into pedido, its texts in UTF-8.
+struct OrderRow {
+    int telefone, street, origin, destination, route, courier, category;
+    double fare;
+    qint64 user;
+    QByteArray requester, numero, complemento, antiga, remark, moment;
+};
+using OrderChunk = std::vector<OrderRow>;
+
+// Chunks of rows from the thread that makes them to the one that writes them, a few at a time.
+class Handoff {
+  public:
+    // False when the writer gave up.
+    bool give(OrderChunk chunk) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return cancelled_ || chunks_.size() < kRoom; });
+        if (cancelled_) return false;
+        chunks_.push_back(std::move(chunk));
+        changed_.notify_all();
+        return true;
+    }
+    // Nothing once the maker is done and every chunk taken.
+    std::optional<OrderChunk> take() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return closed_ || !chunks_.empty(); });
+        if (chunks_.empty()) return std::nullopt;
+        OrderChunk chunk = std::move(chunks_.front());
+        chunks_.pop_front();
+        changed_.notify_all();
+        return chunk;
+    }
+    void close() { set(closed_); }
+    void cancel() { set(cancelled_); }
+
+  private:
+    static constexpr size_t kRoom = 16;
+    void set(bool& flag) {
+        std::lock_guard lock(mutex_);
+        flag = true;
+        changed_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<OrderChunk> chunks_;
+    bool closed_ = false, cancelled_ = false;
+};
+
+class OrderWriter {
+  public:
+    explicit OrderWriter(sqlite3* db)
+        : batch_(db, sql(kBatch).constData()), single_(db, sql(1).constData()) {}
+
+    void write(const OrderChunk& rows) {
+        size_t i = 0;
+        for (; i + kBatch <= rows.size(); i += kBatch) {
+            for (int r = 0; r < kBatch; ++r) bind(batch_, r * kColumns, rows[i + r]);
+            batch_.step();
+        }
+        for (; i < rows.size(); ++i) {
+            bind(single_, 0, rows[i]);
+            single_.step();
+        }
+    }
+
+  private:
+    static constexpr int kColumns = 15, kBatch = 64;
+    static QByteArray sql(int rows) {
+        QByteArray out =
+            "INSERT INTO pedido (telefone, solicitante, id_logradouro, numero, complemento, antiga, "
+            "id_bairro, id_destino, id_trajeto, VALOR, ID_MOTOQUEIRO, ID_CATEGORIA, ID_USUARIO, OBS, "
+            "datacad) VALUES ";
+        for (int r = 0; r < rows; ++r)
+            out += r == 0 ? "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+        return out;
+    }
+    static void bind(Statement& st, int at, const OrderRow& o) {
+        st.bindInt(at + 1, o.telefone);
+        st.bindText(at + 2, o.requester);
+        st.bindInt(at + 3, o.street);
+        st.bindText(at + 4, o.numero);
+        st.bindText(at + 5, o.complemento);
+        st.bindText(at + 6, o.antiga);
+        st.bindInt(at + 7, o.origin);
+        st.bindInt(at + 8, o.destination);
+        st.bindInt(at + 9, o.route);
+        st.bindDouble(at + 10, o.fare);
+        st.bindInt(at + 11, o.courier);
+        st.bindInt(at + 12, o.category);
+        st.bindInt(at + 13, o.user);
+        st.bindText(at + 14, o.remark);
+        st.bindText(at + 15, o.moment);
+    }
+    Statement batch_, single_;
+};
+
+// ---------------------------------------------------------------------------------------
 // The generator
 // ---------------------------------------------------------------------------------------
 
@@ -477,7 +599,7 @@ class Seeder {
         couriers();
         radios();
         customers();
-        orders();
+        customerAndOrderRows();
         rentalsAndCash();
     }
 
@@ -880,11 +1002,6 @@ class Seeder {
     }
 
     void customers() {
-        Statement st(
-            db_,
-            "INSERT INTO cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, COMPLEMENTO, ANTIGA, ID_BAIRRO, "
-            "ID_CIDADE, UF, CEP, ID_CATEGORIA, ID_USUARIO, DATACAD, REFERENCIA) "
-            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
         QVector<int> catWeights;
         int catTotal = 0;
         for (const auto& c : kPhoneCategories) {
@@ -911,11 +1028,29 @@ class Seeder {
                                                  : s(rng_.pick(kComplements));
             if (rng_.chance(0.1))
                 c.antiga = QString::number(rng_.between(1, 300)) + (rng_.chance(0.3) ? "-A" : "");
-            st.run({c.telefone, c.nome, c.street + 1, c.numero, c.complemento, c.antiga, street.bairro + 1, 1,
-                    "BA", street.cep, c.category, someUser(),
-                    text(-kDay * rng_.between(1, 900) + rng_.between(8 * 3600, 20 * 3600)),
-                    rng_.chance(0.2) ? QVariant(s(rng_.pick(kReferences))) : QVariant()});
+            c.user = someUser();
+            c.since = text(-kDay * rng_.between(1, 900) + rng_.between(8 * 3600, 20 * 3600));
+            c.reference = rng_.chance(0.2) ? QVariant(s(rng_.pick(kReferences))) : QVariant();
             customers_ << c;
+        }
+    }
+
+    // In key order: each row goes at the end of the table.
+    void insertCustomerRows() {
+        Statement st(
+            db_,
+            "INSERT INTO cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, COMPLEMENTO, ANTIGA, ID_BAIRRO, "
+            "ID_CIDADE, UF, CEP, ID_CATEGORIA, ID_USUARIO, DATACAD, REFERENCIA) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        std::vector<const Customer*> byPhone;
+        byPhone.reserve(customers_.size());
+        for (const Customer& c : customers_) byPhone.push_back(&c);
+        std::sort(byPhone.begin(), byPhone.end(),
+                  [](const Customer* a, const Customer* b) { return a->telefone < b->telefone; });
+        for (const Customer* c : byPhone) {
+            const Street& street = streets_[c->street];
+            st.run({c->telefone, c->nome, c->street + 1, c->numero, c->complemento, c->antiga,
+                    street.bairro + 1, 1, "BA", street.cep, c->category, c->user, c->since, c->reference});
         }
     }
 
@@ -947,15 +1082,39 @@ class Seeder {
         return 0;
     }
 
-    void orders() {
+    // The customers' rows go in while a helper thread makes the orders (it alone draws numbers
+    // meanwhile), then the orders as they come.
+    void customerAndOrderRows() {
+        Handoff handoff;
+        std::exception_ptr failure;
+        std::thread maker([&] {
+            try {
+                makeOrders(handoff);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            handoff.close();
+        });
+        try {
+            insertCustomerRows();
+            OrderWriter writer(db_);
+            while (const std::optional<OrderChunk> chunk = handoff.take()) writer.write(*chunk);
+        } catch (...) {
+            handoff.cancel();
+            maker.join();
+            throw;
+        }
+        maker.join();
+        if (failure) std::rethrow_exception(failure);
+    }
+
+    void makeOrders(Handoff& handoff) {
         QVector<qint64> when(o_.orders);
         for (qint64& m : when) m = orderMoment();
         std::sort(when.begin(), when.end());
-        Statement st(
-            db_,
-            "INSERT INTO pedido (telefone, solicitante, id_logradouro, numero, complemento, antiga, "
-            "id_bairro, id_destino, id_trajeto, VALOR, ID_MOTOQUEIRO, ID_CATEGORIA, ID_USUARIO, OBS, "
-            "datacad) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        constexpr size_t kChunk = 4096;
+        OrderChunk chunk;
+        chunk.reserve(kChunk);
         const int n = int(customers_.size());
         for (const qint64 m : when) {
             // A few regular callers make most of the calls.
@@ -968,13 +1127,32 @@ class Seeder {
                                           ? (rng_.chance(0.7) ? c.nome : name(rng_.chance(0.5)))
                                           : name(rng_.chance(0.5));
             const int pair = origin * kNeighbourhoodCount + destination;
-            st.run({c.telefone, requester.left(50), street + 1,
-                    home ? c.numero : QString::number(rng_.between(1, 1999)),
-                    home ? c.complemento : QString(), home ? c.antiga : QString(), origin + 1,
-                    destination + 1, routeId_[pair], double(routeFare_[pair]),
-                    rng_.chance(0.03) ? 0 : courierFor(m), c.category, someUser(),
-                    rng_.chance(0.12) ? s(rng_.pick(kOrderRemarks)) : QString(), text(m)});
+            OrderRow o;
+            o.telefone = c.telefone;
+            o.requester = requester.left(50).toUtf8();
+            o.street = street + 1;
+            o.numero = (home ? c.numero : QString::number(rng_.between(1, 1999))).toUtf8();
+            if (home) {
+                o.complemento = c.complemento.toUtf8();
+                o.antiga = c.antiga.toUtf8();
+            }
+            o.origin = origin + 1;
+            o.destination = destination + 1;
+            o.route = routeId_[pair];
+            o.fare = double(routeFare_[pair]);
+            o.courier = rng_.chance(0.03) ? 0 : courierFor(m);
+            o.category = c.category;
+            o.user = someUser();
+            if (rng_.chance(0.12)) o.remark = rng_.pick(kOrderRemarks);
+            o.moment = text(m).toUtf8();
+            chunk.push_back(std::move(o));
+            if (chunk.size() == kChunk) {
+                if (!handoff.give(std::move(chunk))) return;
+                chunk = OrderChunk();
+                chunk.reserve(kChunk);
+            }
         }
+        if (!chunk.empty()) handoff.give(std::move(chunk));
     }
 
     // Shifts worked with a radio, rentals, returns, account movements and the cash book, in the
@@ -1182,6 +1360,9 @@ class Seeder {
 // The load: a new file written in one go
 // ---------------------------------------------------------------------------------------
 
+// At most 2 GiB, only what the load needs.
+constexpr const char* kLoadCache = "PRAGMA cache_size = -2097152";
+
 // While the company goes in, the file's settings are those of a bulk load into a file nobody
 // else uses yet: a cache large enough that no page is written twice, the undo journal in memory
 // (an error still undoes everything; the commit writes each page once, and waits for the disk as
@@ -1193,8 +1374,8 @@ class BulkLoad {
         journal_ = text("PRAGMA journal_mode");
         cache_ = scalar(db, "PRAGMA cache_size");
         execSql(db, "PRAGMA foreign_keys = OFF");
-        execSql(db, "PRAGMA cache_size = -2097152");  // at most 2 GiB, only what the load needs
-        execSql(db, "PRAGMA threads = 4");               // the indexes sorted by helper threads
+        execSql(db, kLoadCache);
+        execSql(db, "PRAGMA threads = 4");  // the indexes sorted by helper threads
         // Leaving WAL needs the file to itself; when another connection holds it, WAL it stays.
         sqlite3_exec(db, "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
     }
@@ -1246,6 +1427,16 @@ QStringList setAsideBulkObjects(sqlite3* db) {
     return recreate;
 }
 
+// SQLite sorts the keys of a new index in runs as large as the page cache, each run by a helper
+// thread, and then merges them: runs of a few MiB make the orders' indexes in about half the
+// time of one sort of all their keys in memory. Meanwhile the small cache may write pages of the
+// load out early; the undo journal still holds what a rollback needs.
+void makeAgain(sqlite3* db, const QStringList& statements) {
+    execSql(db, "PRAGMA cache_size = -4096");
+    for (const QString& sql : statements) execSql(db, sql.toUtf8().constData());
+    execSql(db, kLoadCache);
+}
+
 // The calls of each telephone counted from the orders written, as the schema's step 2 counts
 // those of a file that had none.
 void recountCalls(sqlite3* db) {
@@ -1273,7 +1464,7 @@ void seedDemo(EmbeddedServer& server, const DemoOptions& options) {
         execSql(db, "BEGIN IMMEDIATE");
         const QStringList bulkObjects = setAsideBulkObjects(db);
         Seeder(db, options, now).run();
-        for (const QString& sql : bulkObjects) execSql(db, sql.toUtf8().constData());
+        makeAgain(db, bulkObjects);
         recountCalls(db);
         if (scalar(db, "SELECT count(*) FROM pragma_foreign_key_check") > 0)
             throw Error("seedDemo: generated rows break a foreign key");
