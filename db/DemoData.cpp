@@ -15,6 +15,8 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -92,8 +94,8 @@ class Statement {
     // is until the next step().
     void bindInt(int i, qint64 v) { check(sqlite3_bind_int64(st_, i, v)); }
     void bindDouble(int i, double v) { check(sqlite3_bind_double(st_, i, v)); }
-    void bindText(int i, const QByteArray& utf8) {
-        check(sqlite3_bind_text(st_, i, utf8.constData(), int(utf8.size()), SQLITE_STATIC));
+    void bindText(int i, std::string_view utf8) {
+        check(sqlite3_bind_text(st_, i, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_STATIC));
     }
 
   private:
@@ -157,21 +159,24 @@ constexpr qint64 kHour = 3600;
 class Moments {
   public:
     Moments(const QDate& first, int days) : first_(first) {
-        for (int d = 0; d <= days; ++d) dayText_ << first.addDays(d).toString("yyyy-MM-dd");
+        for (int d = 0; d <= days; ++d) dayText_ << first.addDays(d).toString("yyyy-MM-dd").toLatin1();
     }
     QDate date(qint64 s) const { return first_.addDays(dayOf(s)); }
-    QString text(qint64 s) const {
+    QString text(qint64 s) const { return QString::fromLatin1(bytes(s)); }
+    // The same text in bytes, for the rows that go in by the million.
+    QByteArray bytes(qint64 s) const {
         const qint64 d = dayOf(s);
         const int r = int(s - d * kDay);
-        const QString day =
-            d >= 0 && d < dayText_.size() ? dayText_[int(d)] : first_.addDays(d).toString("yyyy-MM-dd");
-        QString out(day.size() + 9, u' ');  // " hh:mm:ss" written digit by digit: a million of them
+        const QByteArray day = d >= 0 && d < dayText_.size()
+                                   ? dayText_[int(d)]
+                                   : first_.addDays(d).toString("yyyy-MM-dd").toLatin1();
+        QByteArray out(day.size() + 9, ' ');  // " hh:mm:ss" written digit by digit
         std::copy(day.cbegin(), day.cend(), out.begin());
-        QChar* p = out.data() + day.size() + 1;
+        char* p = out.data() + day.size() + 1;
         for (const int part : {r / 3600, r / 60 % 60, r % 60}) {
-            *p++ = QChar(u'0' + part / 10);
-            *p++ = QChar(u'0' + part % 10);
-            if (p < out.data() + out.size()) *p++ = u':';
+            *p++ = char('0' + part / 10);
+            *p++ = char('0' + part % 10);
+            if (p < out.data() + out.size()) *p++ = ':';
         }
         return out;
     }
@@ -179,7 +184,7 @@ class Moments {
 
   private:
     QDate first_;
-    QStringList dayText_;
+    QList<QByteArray> dayText_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -478,12 +483,20 @@ struct Event {
 // The orders: made by a helper thread while this one writes them, many rows per statement
 // ---------------------------------------------------------------------------------------
 
-// An order as it goes into pedido, its texts in UTF-8.
+// What an order takes from its customer, close together: the orders pick customers at random.
+// The texts are UTF-8, in one block that lasts the whole load.
+struct Caller {
+    int telefone, street, bairro, category;
+    std::string_view nome, numero, complemento, antiga;
+};
+
+// An order as it goes into pedido, its texts in UTF-8: its customer's, or its own when it has one.
 struct OrderRow {
     int telefone, street, origin, destination, route, courier, category;
     double fare;
     qint64 user;
-    QByteArray requester, numero, complemento, antiga, remark, moment;
+    std::string_view requester, numero, complemento, antiga, remark;
+    QByteArray ownRequester, ownNumero, moment;
 };
 using OrderChunk = std::vector<OrderRow>;
 
@@ -553,11 +566,12 @@ class OrderWriter {
             out += r == 0 ? "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
         return out;
     }
+    static std::string_view view(const QByteArray& b) { return {b.constData(), size_t(b.size())}; }
     static void bind(Statement& st, int at, const OrderRow& o) {
         st.bindInt(at + 1, o.telefone);
-        st.bindText(at + 2, o.requester);
+        st.bindText(at + 2, o.ownRequester.isNull() ? o.requester : view(o.ownRequester));
         st.bindInt(at + 3, o.street);
-        st.bindText(at + 4, o.numero);
+        st.bindText(at + 4, o.ownNumero.isNull() ? o.numero : view(o.ownNumero));
         st.bindText(at + 5, o.complemento);
         st.bindText(at + 6, o.antiga);
         st.bindInt(at + 7, o.origin);
@@ -568,7 +582,7 @@ class OrderWriter {
         st.bindInt(at + 12, o.category);
         st.bindInt(at + 13, o.user);
         st.bindText(at + 14, o.remark);
-        st.bindText(at + 15, o.moment);
+        st.bindText(at + 15, view(o.moment));
     }
     Statement batch_, single_;
 };
@@ -1085,6 +1099,7 @@ class Seeder {
     // The customers' rows go in while a helper thread makes the orders (it alone draws numbers
     // meanwhile), then the orders as they come.
     void customerAndOrderRows() {
+        gatherCallers();
         Handoff handoff;
         std::exception_ptr failure;
         std::thread maker([&] {
@@ -1108,6 +1123,26 @@ class Seeder {
         if (failure) std::rethrow_exception(failure);
     }
 
+    void gatherCallers() {
+        std::vector<size_t> ends;  // of each text in callerTexts_
+        for (const Customer& c : customers_)
+            for (const QString& t : {c.nome.left(50), c.numero, c.complemento, c.antiga}) {
+                callerTexts_ += t.toStdString();
+                ends.push_back(callerTexts_.size());
+            }
+        const std::string_view all(callerTexts_);
+        size_t k = 0, at = 0;
+        const auto text = [&] {
+            const std::string_view t = all.substr(at, ends[k] - at);
+            at = ends[k++];
+            return t;
+        };
+        callers_.reserve(customers_.size());
+        for (const Customer& c : customers_)  // a braced list runs its calls in order
+            callers_.push_back({c.telefone, c.street, streets_[c.street].bairro, c.category, text(), text(),
+                                text(), text()});
+    }
+
     void makeOrders(Handoff& handoff) {
         QVector<qint64> when(o_.orders);
         for (qint64& m : when) m = orderMoment();
@@ -1115,26 +1150,28 @@ class Seeder {
         constexpr size_t kChunk = 4096;
         OrderChunk chunk;
         chunk.reserve(kChunk);
-        const int n = int(customers_.size());
+        const int n = int(callers_.size());
         for (const qint64 m : when) {
             // A few regular callers make most of the calls.
-            const Customer& c = customers_[std::min(n - 1, int(n * std::pow(rng_.unit(), 2.2)))];
-            const int origin = streets_[c.street].bairro;
+            const Caller& c = callers_[std::min(n - 1, int(n * std::pow(rng_.unit(), 2.2)))];
+            const int origin = c.bairro;
             const int destination = neighbourhoodByWeight();
             const bool home = rng_.chance(0.9);
             const int street = home ? c.street : rng_.below(int(streets_.size()));
-            const QString requester = c.category == kResidencial || c.category == kCelular
-                                          ? (rng_.chance(0.7) ? c.nome : name(rng_.chance(0.5)))
-                                          : name(rng_.chance(0.5));
-            const int pair = origin * kNeighbourhoodCount + destination;
             OrderRow o;
+            if ((c.category == kResidencial || c.category == kCelular) && rng_.chance(0.7))
+                o.requester = c.nome;
+            else
+                o.ownRequester = name(rng_.chance(0.5)).left(50).toUtf8();
+            const int pair = origin * kNeighbourhoodCount + destination;
             o.telefone = c.telefone;
-            o.requester = requester.left(50).toUtf8();
             o.street = street + 1;
-            o.numero = (home ? c.numero : QString::number(rng_.between(1, 1999))).toUtf8();
             if (home) {
-                o.complemento = c.complemento.toUtf8();
-                o.antiga = c.antiga.toUtf8();
+                o.numero = c.numero;
+                o.complemento = c.complemento;
+                o.antiga = c.antiga;
+            } else {
+                o.ownNumero = QByteArray::number(rng_.between(1, 1999));
             }
             o.origin = origin + 1;
             o.destination = destination + 1;
@@ -1144,7 +1181,7 @@ class Seeder {
             o.category = c.category;
             o.user = someUser();
             if (rng_.chance(0.12)) o.remark = rng_.pick(kOrderRemarks);
-            o.moment = text(m).toUtf8();
+            o.moment = moments_.bytes(m);
             chunk.push_back(std::move(o));
             if (chunk.size() == kChunk) {
                 if (!handoff.give(std::move(chunk))) return;
@@ -1354,6 +1391,8 @@ class Seeder {
     QVector<Courier> couriers_;
     QSet<int> phones_;
     QVector<Customer> customers_;
+    std::string callerTexts_;
+    std::vector<Caller> callers_;
 };
 
 // ---------------------------------------------------------------------------------------
