@@ -1442,24 +1442,35 @@ class BulkLoad {
     qint64 cache_ = -2000;
 };
 
+// An index or trigger set aside for the load: the statement that makes it again, as the schema
+// wrote it, and for an index whether its keys come in the order the rows went in (the orders go
+// in by time).
+struct BulkObject {
+    QString sql;
+    bool keysInOrder;
+};
+
 // The own indexes and triggers of the orders and the customers, dropped while a million rows go
 // in: an index built once from sorted rows costs a fraction of keeping it up row by row, and the
-// generator writes no text wider than its column. Returns the statements that make them again,
-// as the schema wrote them.
-QStringList setAsideBulkObjects(sqlite3* db) {
-    QStringList recreate, drop;
+// generator writes no text wider than its column.
+QVector<BulkObject> setAsideBulkObjects(sqlite3* db) {
+    QVector<BulkObject> recreate;
+    QStringList drop;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT type, name, sql FROM sqlite_master WHERE tbl_name IN ('pedido', 'cliente') "
-                           "AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type, name",
-                           -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT type, name, sql, type = 'index' AND tbl_name = 'pedido' AND (SELECT name "
+            "FROM pragma_index_info(m.name) WHERE seqno = 0) = 'datacad' FROM sqlite_master m "
+            "WHERE tbl_name IN ('pedido', 'cliente') AND type IN ('index', 'trigger') AND sql IS "
+            "NOT NULL ORDER BY type, name",
+            -1, &st, nullptr) != SQLITE_OK)
         throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
     while (sqlite3_step(st) == SQLITE_ROW) {
         const auto column = [st](int i) {
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
         };
         drop << "DROP " + column(0).toUpper() + " \"" + column(1) + "\"";
-        recreate << column(2);
+        recreate.push_back({column(2), sqlite3_column_int(st, 3) != 0});
     }
     sqlite3_finalize(st);
     for (const QString& sql : drop) execSql(db, sql.toUtf8().constData());
@@ -1468,11 +1479,14 @@ QStringList setAsideBulkObjects(sqlite3* db) {
 
 // SQLite sorts the keys of a new index in runs as large as the page cache, each run by a helper
 // thread, and then merges them: runs of a few MiB make the orders' indexes in about half the
-// time of one sort of all their keys in memory. Meanwhile the small cache may write pages of the
-// load out early; the undo journal still holds what a rollback needs.
-void makeAgain(sqlite3* db, const QStringList& statements) {
-    execSql(db, "PRAGMA cache_size = -4096");
-    for (const QString& sql : statements) execSql(db, sql.toUtf8().constData());
+// time of one sort of all their keys in memory. Keys that come in order are quicker in one run.
+// Meanwhile the small cache may write pages of the load out early; the undo journal still holds
+// what a rollback needs.
+void makeAgain(sqlite3* db, const QVector<BulkObject>& objects) {
+    for (const BulkObject& o : objects) {
+        execSql(db, o.keysInOrder ? kLoadCache : "PRAGMA cache_size = -4096");
+        execSql(db, o.sql.toUtf8().constData());
+    }
     execSql(db, kLoadCache);
 }
 
@@ -1501,7 +1515,7 @@ void seedDemo(EmbeddedServer& server, const DemoOptions& options) {
     BulkLoad load(db);
     try {
         execSql(db, "BEGIN IMMEDIATE");
-        const QStringList bulkObjects = setAsideBulkObjects(db);
+        const QVector<BulkObject> bulkObjects = setAsideBulkObjects(db);
         Seeder(db, options, now).run();
         makeAgain(db, bulkObjects);
         recountCalls(db);
