@@ -538,6 +538,8 @@ class Handoff {
     bool closed_ = false, cancelled_ = false;
 };
 
+// The orders go in kBatch rows to a statement, which spares most of a statement's own work
+// (starting, the key sequence kept in sqlite_sequence, finishing) per row.
 class OrderWriter {
   public:
     explicit OrderWriter(sqlite3* db)
