@@ -10,7 +10,15 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
@@ -69,6 +77,9 @@ class Statement {
     void run(std::initializer_list<QVariant> values) {
         int i = 1;
         for (const QVariant& v : values) bind(i++, v);
+        step();
+    }
+    void step() {
         const int rc = sqlite3_step(st_);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
             const QString text = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -78,6 +89,14 @@ class Statement {
         sqlite3_reset(st_);
     }
     qint64 lastId() const { return sqlite3_last_insert_rowid(db_); }
+
+    // Values bound directly, for the rows that go in by the million. The text must stay as it
+    // is until the next step().
+    void bindInt(int i, qint64 v) { check(sqlite3_bind_int64(st_, i, v)); }
+    void bindDouble(int i, double v) { check(sqlite3_bind_double(st_, i, v)); }
+    void bindText(int i, std::string_view utf8) {
+        check(sqlite3_bind_text(st_, i, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_STATIC));
+    }
 
   private:
     void bind(int i, const QVariant& v) {
@@ -100,6 +119,9 @@ class Statement {
                 }
             }
         }
+        check(rc);
+    }
+    void check(int rc) {
         if (rc != SQLITE_OK) fail("bind");
     }
     [[noreturn]] void fail(const char* what) {
@@ -137,21 +159,24 @@ constexpr qint64 kHour = 3600;
 class Moments {
   public:
     Moments(const QDate& first, int days) : first_(first) {
-        for (int d = 0; d <= days; ++d) dayText_ << first.addDays(d).toString("yyyy-MM-dd");
+        for (int d = 0; d <= days; ++d) dayText_ << first.addDays(d).toString("yyyy-MM-dd").toLatin1();
     }
     QDate date(qint64 s) const { return first_.addDays(dayOf(s)); }
-    QString text(qint64 s) const {
+    QString text(qint64 s) const { return QString::fromLatin1(bytes(s)); }
+    // The same text in bytes, for the rows that go in by the million.
+    QByteArray bytes(qint64 s) const {
         const qint64 d = dayOf(s);
         const int r = int(s - d * kDay);
-        const QString day =
-            d >= 0 && d < dayText_.size() ? dayText_[int(d)] : first_.addDays(d).toString("yyyy-MM-dd");
-        QString out(day.size() + 9, u' ');  // " hh:mm:ss" written digit by digit: a million of them
+        const QByteArray day = d >= 0 && d < dayText_.size()
+                                   ? dayText_[int(d)]
+                                   : first_.addDays(d).toString("yyyy-MM-dd").toLatin1();
+        QByteArray out(day.size() + 9, ' ');  // " hh:mm:ss" written digit by digit
         std::copy(day.cbegin(), day.cend(), out.begin());
-        QChar* p = out.data() + day.size() + 1;
+        char* p = out.data() + day.size() + 1;
         for (const int part : {r / 3600, r / 60 % 60, r % 60}) {
-            *p++ = QChar(u'0' + part / 10);
-            *p++ = QChar(u'0' + part % 10);
-            if (p < out.data() + out.size()) *p++ = u':';
+            *p++ = char('0' + part / 10);
+            *p++ = char('0' + part % 10);
+            if (p < out.data() + out.size()) *p++ = ':';
         }
         return out;
     }
@@ -159,7 +184,7 @@ class Moments {
 
   private:
     QDate first_;
-    QStringList dayText_;
+    QList<QByteArray> dayText_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -424,6 +449,9 @@ struct Customer {
     int street;
     QString numero, complemento, antiga;
     int category;
+    qint64 user;
+    QString since;
+    QVariant reference;
 };
 
 struct Courier {
@@ -452,6 +480,116 @@ struct Event {
 };
 
 // ---------------------------------------------------------------------------------------
+// The orders: made by a helper thread while this one writes them, many rows per statement
+// ---------------------------------------------------------------------------------------
+
+// What an order takes from its customer, close together: the orders pick customers at random.
+// The texts are UTF-8, in one block that lasts the whole load.
+struct Caller {
+    int telefone, street, bairro, category;
+    std::string_view nome, numero, complemento, antiga;
+};
+
+// An order as it goes into pedido, its texts in UTF-8: its customer's, or its own when it has one.
+struct OrderRow {
+    int telefone, street, origin, destination, route, courier, category;
+    double fare;
+    qint64 user;
+    std::string_view requester, numero, complemento, antiga, remark;
+    QByteArray ownRequester, ownNumero, moment;
+};
+using OrderChunk = std::vector<OrderRow>;
+
+// Chunks of rows from the thread that makes them to the one that writes them, a few at a time.
+class Handoff {
+  public:
+    // False when the writer gave up.
+    bool give(OrderChunk chunk) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return cancelled_ || chunks_.size() < kRoom; });
+        if (cancelled_) return false;
+        chunks_.push_back(std::move(chunk));
+        changed_.notify_all();
+        return true;
+    }
+    // Nothing once the maker is done and every chunk taken.
+    std::optional<OrderChunk> take() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return closed_ || !chunks_.empty(); });
+        if (chunks_.empty()) return std::nullopt;
+        OrderChunk chunk = std::move(chunks_.front());
+        chunks_.pop_front();
+        changed_.notify_all();
+        return chunk;
+    }
+    void close() { set(closed_); }
+    void cancel() { set(cancelled_); }
+
+  private:
+    static constexpr size_t kRoom = 16;
+    void set(bool& flag) {
+        std::lock_guard lock(mutex_);
+        flag = true;
+        changed_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<OrderChunk> chunks_;
+    bool closed_ = false, cancelled_ = false;
+};
+
+// The orders go in kBatch rows to a statement, which spares most of a statement's own work
+// (starting, the key sequence kept in sqlite_sequence, finishing) per row.
+class OrderWriter {
+  public:
+    explicit OrderWriter(sqlite3* db)
+        : batch_(db, sql(kBatch).constData()), single_(db, sql(1).constData()) {}
+
+    void write(const OrderChunk& rows) {
+        size_t i = 0;
+        for (; i + kBatch <= rows.size(); i += kBatch) {
+            for (int r = 0; r < kBatch; ++r) bind(batch_, r * kColumns, rows[i + r]);
+            batch_.step();
+        }
+        for (; i < rows.size(); ++i) {
+            bind(single_, 0, rows[i]);
+            single_.step();
+        }
+    }
+
+  private:
+    static constexpr int kColumns = 15, kBatch = 64;
+    static QByteArray sql(int rows) {
+        QByteArray out =
+            "INSERT INTO pedido (telefone, solicitante, id_logradouro, numero, complemento, antiga, "
+            "id_bairro, id_destino, id_trajeto, VALOR, ID_MOTOQUEIRO, ID_CATEGORIA, ID_USUARIO, OBS, "
+            "datacad) VALUES ";
+        for (int r = 0; r < rows; ++r)
+            out += r == 0 ? "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+        return out;
+    }
+    static std::string_view view(const QByteArray& b) { return {b.constData(), size_t(b.size())}; }
+    static void bind(Statement& st, int at, const OrderRow& o) {
+        st.bindInt(at + 1, o.telefone);
+        st.bindText(at + 2, o.ownRequester.isNull() ? o.requester : view(o.ownRequester));
+        st.bindInt(at + 3, o.street);
+        st.bindText(at + 4, o.ownNumero.isNull() ? o.numero : view(o.ownNumero));
+        st.bindText(at + 5, o.complemento);
+        st.bindText(at + 6, o.antiga);
+        st.bindInt(at + 7, o.origin);
+        st.bindInt(at + 8, o.destination);
+        st.bindInt(at + 9, o.route);
+        st.bindDouble(at + 10, o.fare);
+        st.bindInt(at + 11, o.courier);
+        st.bindInt(at + 12, o.category);
+        st.bindInt(at + 13, o.user);
+        st.bindText(at + 14, o.remark);
+        st.bindText(at + 15, view(o.moment));
+    }
+    Statement batch_, single_;
+};
+
+// ---------------------------------------------------------------------------------------
 // The generator
 // ---------------------------------------------------------------------------------------
 
@@ -477,7 +615,7 @@ class Seeder {
         couriers();
         radios();
         customers();
-        orders();
+        customerAndOrderRows();
         rentalsAndCash();
     }
 
@@ -880,11 +1018,6 @@ class Seeder {
     }
 
     void customers() {
-        Statement st(
-            db_,
-            "INSERT INTO cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, COMPLEMENTO, ANTIGA, ID_BAIRRO, "
-            "ID_CIDADE, UF, CEP, ID_CATEGORIA, ID_USUARIO, DATACAD, REFERENCIA) "
-            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
         QVector<int> catWeights;
         int catTotal = 0;
         for (const auto& c : kPhoneCategories) {
@@ -911,11 +1044,29 @@ class Seeder {
                                                  : s(rng_.pick(kComplements));
             if (rng_.chance(0.1))
                 c.antiga = QString::number(rng_.between(1, 300)) + (rng_.chance(0.3) ? "-A" : "");
-            st.run({c.telefone, c.nome, c.street + 1, c.numero, c.complemento, c.antiga, street.bairro + 1, 1,
-                    "BA", street.cep, c.category, someUser(),
-                    text(-kDay * rng_.between(1, 900) + rng_.between(8 * 3600, 20 * 3600)),
-                    rng_.chance(0.2) ? QVariant(s(rng_.pick(kReferences))) : QVariant()});
+            c.user = someUser();
+            c.since = text(-kDay * rng_.between(1, 900) + rng_.between(8 * 3600, 20 * 3600));
+            c.reference = rng_.chance(0.2) ? QVariant(s(rng_.pick(kReferences))) : QVariant();
             customers_ << c;
+        }
+    }
+
+    // In key order: each row goes at the end of the table.
+    void insertCustomerRows() {
+        Statement st(
+            db_,
+            "INSERT INTO cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, COMPLEMENTO, ANTIGA, ID_BAIRRO, "
+            "ID_CIDADE, UF, CEP, ID_CATEGORIA, ID_USUARIO, DATACAD, REFERENCIA) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        std::vector<const Customer*> byPhone;
+        byPhone.reserve(customers_.size());
+        for (const Customer& c : customers_) byPhone.push_back(&c);
+        std::sort(byPhone.begin(), byPhone.end(),
+                  [](const Customer* a, const Customer* b) { return a->telefone < b->telefone; });
+        for (const Customer* c : byPhone) {
+            const Street& street = streets_[c->street];
+            st.run({c->telefone, c->nome, c->street + 1, c->numero, c->complemento, c->antiga,
+                    street.bairro + 1, 1, "BA", street.cep, c->category, c->user, c->since, c->reference});
         }
     }
 
@@ -947,34 +1098,100 @@ class Seeder {
         return 0;
     }
 
-    void orders() {
+    // The customers' rows go in while a helper thread makes the orders (it alone draws numbers
+    // meanwhile), then the orders as they come.
+    void customerAndOrderRows() {
+        gatherCallers();
+        Handoff handoff;
+        std::exception_ptr failure;
+        std::thread maker([&] {
+            try {
+                makeOrders(handoff);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            handoff.close();
+        });
+        try {
+            insertCustomerRows();
+            OrderWriter writer(db_);
+            while (const std::optional<OrderChunk> chunk = handoff.take()) writer.write(*chunk);
+        } catch (...) {
+            handoff.cancel();
+            maker.join();
+            throw;
+        }
+        maker.join();
+        if (failure) std::rethrow_exception(failure);
+    }
+
+    void gatherCallers() {
+        std::vector<size_t> ends;  // of each text in callerTexts_
+        for (const Customer& c : customers_)
+            for (const QString& t : {c.nome.left(50), c.numero, c.complemento, c.antiga}) {
+                callerTexts_ += t.toStdString();
+                ends.push_back(callerTexts_.size());
+            }
+        const std::string_view all(callerTexts_);
+        size_t k = 0, at = 0;
+        const auto text = [&] {
+            const std::string_view t = all.substr(at, ends[k] - at);
+            at = ends[k++];
+            return t;
+        };
+        callers_.reserve(customers_.size());
+        for (const Customer& c : customers_)  // a braced list runs its calls in order
+            callers_.push_back({c.telefone, c.street, streets_[c.street].bairro, c.category, text(), text(),
+                                text(), text()});
+    }
+
+    void makeOrders(Handoff& handoff) {
         QVector<qint64> when(o_.orders);
         for (qint64& m : when) m = orderMoment();
         std::sort(when.begin(), when.end());
-        Statement st(
-            db_,
-            "INSERT INTO pedido (telefone, solicitante, id_logradouro, numero, complemento, antiga, "
-            "id_bairro, id_destino, id_trajeto, VALOR, ID_MOTOQUEIRO, ID_CATEGORIA, ID_USUARIO, OBS, "
-            "datacad) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-        const int n = int(customers_.size());
+        constexpr size_t kChunk = 4096;
+        OrderChunk chunk;
+        chunk.reserve(kChunk);
+        const int n = int(callers_.size());
         for (const qint64 m : when) {
             // A few regular callers make most of the calls.
-            const Customer& c = customers_[std::min(n - 1, int(n * std::pow(rng_.unit(), 2.2)))];
-            const int origin = streets_[c.street].bairro;
+            const Caller& c = callers_[std::min(n - 1, int(n * std::pow(rng_.unit(), 2.2)))];
+            const int origin = c.bairro;
             const int destination = neighbourhoodByWeight();
             const bool home = rng_.chance(0.9);
             const int street = home ? c.street : rng_.below(int(streets_.size()));
-            const QString requester = c.category == kResidencial || c.category == kCelular
-                                          ? (rng_.chance(0.7) ? c.nome : name(rng_.chance(0.5)))
-                                          : name(rng_.chance(0.5));
+            OrderRow o;
+            if ((c.category == kResidencial || c.category == kCelular) && rng_.chance(0.7))
+                o.requester = c.nome;
+            else
+                o.ownRequester = name(rng_.chance(0.5)).left(50).toUtf8();
             const int pair = origin * kNeighbourhoodCount + destination;
-            st.run({c.telefone, requester.left(50), street + 1,
-                    home ? c.numero : QString::number(rng_.between(1, 1999)),
-                    home ? c.complemento : QString(), home ? c.antiga : QString(), origin + 1,
-                    destination + 1, routeId_[pair], double(routeFare_[pair]),
-                    rng_.chance(0.03) ? 0 : courierFor(m), c.category, someUser(),
-                    rng_.chance(0.12) ? s(rng_.pick(kOrderRemarks)) : QString(), text(m)});
+            o.telefone = c.telefone;
+            o.street = street + 1;
+            if (home) {
+                o.numero = c.numero;
+                o.complemento = c.complemento;
+                o.antiga = c.antiga;
+            } else {
+                o.ownNumero = QByteArray::number(rng_.between(1, 1999));
+            }
+            o.origin = origin + 1;
+            o.destination = destination + 1;
+            o.route = routeId_[pair];
+            o.fare = double(routeFare_[pair]);
+            o.courier = rng_.chance(0.03) ? 0 : courierFor(m);
+            o.category = c.category;
+            o.user = someUser();
+            if (rng_.chance(0.12)) o.remark = rng_.pick(kOrderRemarks);
+            o.moment = moments_.bytes(m);
+            chunk.push_back(std::move(o));
+            if (chunk.size() == kChunk) {
+                if (!handoff.give(std::move(chunk))) return;
+                chunk = OrderChunk();
+                chunk.reserve(kChunk);
+            }
         }
+        if (!chunk.empty()) handoff.give(std::move(chunk));
     }
 
     // Shifts worked with a radio, rentals, returns, account movements and the cash book, in the
@@ -1176,11 +1393,16 @@ class Seeder {
     QVector<Courier> couriers_;
     QSet<int> phones_;
     QVector<Customer> customers_;
+    std::string callerTexts_;
+    std::vector<Caller> callers_;
 };
 
 // ---------------------------------------------------------------------------------------
 // The load: a new file written in one go
 // ---------------------------------------------------------------------------------------
+
+// At most 2 GiB, only what the load needs.
+constexpr const char* kLoadCache = "PRAGMA cache_size = -2097152";
 
 // While the company goes in, the file's settings are those of a bulk load into a file nobody
 // else uses yet: a cache large enough that no page is written twice, the undo journal in memory
@@ -1193,8 +1415,8 @@ class BulkLoad {
         journal_ = text("PRAGMA journal_mode");
         cache_ = scalar(db, "PRAGMA cache_size");
         execSql(db, "PRAGMA foreign_keys = OFF");
-        execSql(db, "PRAGMA cache_size = -2097152");  // at most 2 GiB, only what the load needs
-        execSql(db, "PRAGMA threads = 4");               // the indexes sorted by helper threads
+        execSql(db, kLoadCache);
+        execSql(db, "PRAGMA threads = 4");  // the indexes sorted by helper threads
         // Leaving WAL needs the file to itself; when another connection holds it, WAL it stays.
         sqlite3_exec(db, "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
     }
@@ -1222,28 +1444,52 @@ class BulkLoad {
     qint64 cache_ = -2000;
 };
 
+// An index or trigger set aside for the load: the statement that makes it again, as the schema
+// wrote it, and for an index whether its keys come in the order the rows went in (the orders go
+// in by time).
+struct BulkObject {
+    QString sql;
+    bool keysInOrder;
+};
+
 // The own indexes and triggers of the orders and the customers, dropped while a million rows go
 // in: an index built once from sorted rows costs a fraction of keeping it up row by row, and the
-// generator writes no text wider than its column. Returns the statements that make them again,
-// as the schema wrote them.
-QStringList setAsideBulkObjects(sqlite3* db) {
-    QStringList recreate, drop;
+// generator writes no text wider than its column.
+QVector<BulkObject> setAsideBulkObjects(sqlite3* db) {
+    QVector<BulkObject> recreate;
+    QStringList drop;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT type, name, sql FROM sqlite_master WHERE tbl_name IN ('pedido', 'cliente') "
-                           "AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type, name",
-                           -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT type, name, sql, type = 'index' AND tbl_name = 'pedido' AND (SELECT name "
+            "FROM pragma_index_info(m.name) WHERE seqno = 0) = 'datacad' FROM sqlite_master m "
+            "WHERE tbl_name IN ('pedido', 'cliente') AND type IN ('index', 'trigger') AND sql IS "
+            "NOT NULL ORDER BY type, name",
+            -1, &st, nullptr) != SQLITE_OK)
         throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
     while (sqlite3_step(st) == SQLITE_ROW) {
         const auto column = [st](int i) {
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
         };
         drop << "DROP " + column(0).toUpper() + " \"" + column(1) + "\"";
-        recreate << column(2);
+        recreate.push_back({column(2), sqlite3_column_int(st, 3) != 0});
     }
     sqlite3_finalize(st);
     for (const QString& sql : drop) execSql(db, sql.toUtf8().constData());
     return recreate;
+}
+
+// SQLite sorts the keys of a new index in runs as large as the page cache, each run by a helper
+// thread, and then merges them: runs of a few MiB make the orders' indexes in about half the
+// time of one sort of all their keys in memory. Keys that come in order are quicker in one run.
+// Meanwhile the small cache may write pages of the load out early; the undo journal still holds
+// what a rollback needs.
+void makeAgain(sqlite3* db, const QVector<BulkObject>& objects) {
+    for (const BulkObject& o : objects) {
+        execSql(db, o.keysInOrder ? kLoadCache : "PRAGMA cache_size = -4096");
+        execSql(db, o.sql.toUtf8().constData());
+    }
+    execSql(db, kLoadCache);
 }
 
 // The calls of each telephone counted from the orders written, as the schema's step 2 counts
@@ -1271,9 +1517,9 @@ void seedDemo(EmbeddedServer& server, const DemoOptions& options) {
     BulkLoad load(db);
     try {
         execSql(db, "BEGIN IMMEDIATE");
-        const QStringList bulkObjects = setAsideBulkObjects(db);
+        const QVector<BulkObject> bulkObjects = setAsideBulkObjects(db);
         Seeder(db, options, now).run();
-        for (const QString& sql : bulkObjects) execSql(db, sql.toUtf8().constData());
+        makeAgain(db, bulkObjects);
         recountCalls(db);
         if (scalar(db, "SELECT count(*) FROM pragma_foreign_key_check") > 0)
             throw Error("seedDemo: generated rows break a foreign key");

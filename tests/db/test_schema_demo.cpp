@@ -146,6 +146,7 @@ class DemoDataTest : public QObject {
             "SELECT group_concat(name || ':' || sql, ' ') FROM (SELECT name, sql FROM sqlite_master "
             "WHERE sql IS NOT NULL ORDER BY name)";
         const QString before = t.scalar(objects).toString();
+        const qint64 cache = count(t, "PRAGMA cache_size");
         db::DemoOptions broken = smallCompany();
         broken.passwordHasher = nullptr;  // fails after the first rows went in
         QVERIFY_THROWS_EXCEPTION(db::Error, db::seedDemo(t.server(), broken));
@@ -157,6 +158,7 @@ class DemoDataTest : public QObject {
         QCOMPARE(t.scalar("PRAGMA journal_mode").toString(), QString("wal"));
         QCOMPARE(count(t, "PRAGMA foreign_keys"), 1);
         QCOMPARE(count(t, "PRAGMA synchronous"), 2);
+        QCOMPARE(count(t, "PRAGMA cache_size"), cache);
         QCOMPARE(count(t,
                        "SELECT count(*) FROM (SELECT telefone, count(*) AS n FROM pedido GROUP BY telefone) p "
                        "FULL JOIN tb_chamadas_telefone c USING (telefone) WHERE c.chamadas IS NOT p.n"),
@@ -166,6 +168,29 @@ class DemoDataTest : public QObject {
         t.sql("INSERT INTO pedido (telefone, VALOR) VALUES (?, 8)", {caller});  // counted from here on
         QCOMPARE(count(t, QString("SELECT chamadas FROM tb_chamadas_telefone WHERE telefone = %1").arg(caller)),
                  count(t, QString("SELECT count(*) FROM pedido WHERE telefone = %1").arg(caller)));
+    }
+
+    // The file fills up while the orders go in: the thread making them stops, however far ahead
+    // of the writing it is, and nothing of the load stays.
+    void failureWhileTheOrdersGoInUndoesTheLoad() {
+        qint64 pages = 0;
+        {
+            TempDatabase room;
+            db::DemoOptions noOrders = smallCompany();
+            noOrders.orders = 0;
+            db::seedDemo(room.server(), noOrders);
+            pages = count(room, "PRAGMA page_count");
+        }
+        TempDatabase t;
+        const QString objects = "SELECT group_concat(name || ':' || sql, ' ') FROM sqlite_master";
+        const QString before = t.scalar(objects).toString();
+        db::DemoOptions o = smallCompany();
+        o.orders = 100000;
+        t.sql(QString("PRAGMA max_page_count = %1").arg(pages + 40));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::seedDemo(t.server(), o));
+        for (const char* table : {"pedido", "cliente", "logradouro", "usuario"})
+            QCOMPARE(count(t, QString("SELECT count(*) FROM %1").arg(table)), 0);
+        QCOMPARE(t.scalar(objects).toString(), before);
     }
 
     void demoUsersLogInWithTheirPasswords() {
