@@ -336,7 +336,10 @@ std::vector<EmbeddedServer*> EmbeddedServer::beginReadsLikeThis(int wanted) {
         }
         while (int(readers_.size()) < wanted) {
             readers_.emplace_back(new EmbeddedServer(openConnection(file_, false), file_));
-            sqlite3_exec(readers_.back()->db_, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+            // A reader keeps no pages between calls (endRead): a smaller cache caps what a
+            // seat holds while a long scan runs on four of them.
+            sqlite3_exec(readers_.back()->db_, "PRAGMA query_only=1; PRAGMA cache_size=-16384", nullptr,
+                         nullptr, nullptr);
         }
     } catch (const Error&) {
         return {};
@@ -369,6 +372,7 @@ std::vector<EmbeddedServer*> EmbeddedServer::beginReadsLikeThis(int wanted) {
 
 void EmbeddedServer::endRead(EmbeddedServer& reader) noexcept {
     if (reader.inTransaction()) sqlite3_exec(reader.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_db_release_memory(reader.db_);
 }
 
 void EmbeddedServer::beginTransaction() { exec("BEGIN IMMEDIATE", {}); }
