@@ -40,26 +40,27 @@ PlainCellDelegate::~PlainCellDelegate() = default;
 
 const PlainCellDelegate::Laid& PlainCellDelegate::laidOut(const QString& text, const QFont& font,
                                                           int dpi) const {
-    QHash<QString, Laid>& ofFont = texts_[{font, dpi}];
-    auto found = ofFont.constFind(text);
-    if (found != ofFont.constEnd()) return *found;
-    if (ofFont.size() >= kMostTexts) ofFont.clear();
-    Laid laid;
+    std::shared_ptr<Texts>& ofFont = texts_[{font, dpi}];
+    if (!ofFont) ofFont = std::make_shared<Texts>(kMostTexts);
+    if (const Laid* found = ofFont->object(text)) return *found;
+    auto laid = std::make_unique<Laid>();
     if (text.isEmpty() || needsPreparing(text)) {
-        laid.width = QFontMetricsF(font).horizontalAdvance(text);
-        return *ofFont.insert(text, std::move(laid));
+        laid->width = QFontMetricsF(font).horizontalAdvance(text);
+    } else {
+        // As drawText lays out a line it does not wrap; kept shaped for the paints to come. Its
+        // advance is the text's width as the font's metrics give it.
+        laid->layout = std::make_unique<QTextLayout>(text, font);
+        laid->layout->setCacheEnabled(true);
+        laid->layout->beginLayout();
+        QTextLine line = laid->layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        laid->layout->endLayout();
+        laid->width = line.horizontalAdvance();
     }
-    // As drawText lays out a line it does not wrap; kept shaped for the paints to come. Its
-    // advance is the text's width as the font's metrics give it.
-    laid.layout = std::make_shared<QTextLayout>(text, font);
-    laid.layout->setCacheEnabled(true);
-    laid.layout->beginLayout();
-    QTextLine line = laid.layout->createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    laid.layout->endLayout();
-    laid.width = line.horizontalAdvance();
-    return *ofFont.insert(text, std::move(laid));
+    const Laid* kept = laid.get();
+    ofFont->insert(text, laid.release());  // the oldest text goes, one at a time
+    return *kept;
 }
 
 // The text at drawText's place in the room: centred on the room's height, then left, centred or

@@ -5,6 +5,7 @@
 // caller's last orders) cannot afford it. Each text is laid out once, when the columns are fitted
 // to it, and drawn from that layout on the very pixels drawText gives it; it is cut only when its
 // width does not fit its cell.
+#include <QCache>
 #include <QFont>
 #include <QHash>
 #include <QStyledItemDelegate>
@@ -27,13 +28,15 @@ class PlainCellDelegate : public QStyledItemDelegate {
 
   private:
     struct Laid {
-        std::shared_ptr<QTextLayout> layout;  // null for a text drawText prepares first
+        std::unique_ptr<QTextLayout> layout;  // null for a text drawText prepares first
         qreal width = 0;
     };
     // Laid out once per text, font and resolution.
     const Laid& laidOut(const QString& text, const QFont& font, int dpi) const;
     bool drawLaidOut(QPainter* painter, const QRect& room, Qt::Alignment align, const Laid& laid) const;
-    mutable QHash<std::pair<QFont, int>, QHash<QString, Laid>> texts_;  // by font and resolution, then text
+    // By font and resolution, then by text; the texts least recently drawn go first.
+    using Texts = QCache<QString, Laid>;
+    mutable QHash<std::pair<QFont, int>, std::shared_ptr<Texts>> texts_;
 };
 
 }  // namespace ui

@@ -110,6 +110,25 @@ class PlainCellDelegateTest : public QObject {
         QCOMPARE(delegate.sizeHint(plain, model.index(0, 0)).width(),
                  int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 2 * inset);
     }
+
+    // A text laid out again after hundreds of others have pushed its first layout out.
+    void drawnRightAfterManyOtherTexts() {
+        QTableView grid;
+        QStandardItemModel model(1, 1);
+        model.setItem(0, 0, new QStandardItem("JOSÉ DOS SANTOS"));
+        ui::PlainCellDelegate delegate;
+        QStyleOptionViewItem plain;
+        plain.font = grid.font();
+        const QImage first = painted(delegate, model.index(0, 0), grid);
+        for (int i = 0; i < 2000; ++i) {
+            model.item(0, 0)->setText(QStringLiteral("CLIENTE %1").arg(i));
+            (void)delegate.sizeHint(plain, model.index(0, 0));
+            painted(delegate, model.index(0, 0), grid);
+        }
+        model.item(0, 0)->setText("JOSÉ DOS SANTOS");
+        QCOMPARE(painted(delegate, model.index(0, 0), grid), first);
+        QCOMPARE(first, expected("JOSÉ DOS SANTOS", grid.font(), Qt::AlignLeft | Qt::AlignVCenter, grid));
+    }
 };
 
 MOTOTAXI_TEST(PlainCellDelegateTest)
