@@ -49,6 +49,7 @@ void rememberFit(QTableView* grid, const LastFit& fit) {
 
 // Everything a title's width is measured from, for a header without pictures in its titles.
 struct TitleLook {
+    const QStyle* style;
     QString text;
     QFont font;
     int alignment;
@@ -57,7 +58,7 @@ struct TitleLook {
 };
 
 size_t qHash(const TitleLook& l, size_t seed = 0) {
-    return qHashMulti(seed, l.text, l.font, l.alignment, l.sortIndicator);
+    return qHashMulti(seed, l.style, l.text, l.font, l.alignment, l.sortIndicator);
 }
 
 // The titles' widths a header measured: the titles stay while the rows change.
@@ -77,7 +78,7 @@ int titleWidth(QHeaderView* header, int column) {
         header->setProperty("titleWidths", QVariant::fromValue<QObject*>(measured));
     }
     const QVariant font = model->headerData(column, Qt::Horizontal, Qt::FontRole);
-    const TitleLook look{model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+    const TitleLook look{header->style(), model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
                          font.isValid() ? qvariant_cast<QFont>(font) : header->font(),
                          model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
                          header->isSortIndicatorShown()};
