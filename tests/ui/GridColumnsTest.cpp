@@ -41,6 +41,49 @@ class GridColumnsTest : public QObject {
         QVERIFY(grid.columnWidth(1) > before);
     }
 
+    // Rows read again to the same widths leave the header as it is (the stretched last column is
+    // not set and stretched back); a column the operator dragged, or a title that changed, is
+    // fitted again all the same.
+    void refitOnlyWhatChanged() {
+        QStandardItemModel model(2, 3);
+        model.setHorizontalHeaderLabels({"Moto", "SOLICITANTE", "OBS"});
+        model.setItem(0, 1, new QStandardItem("JOSE"));
+        QTableView grid;
+        grid.resize(900, 300);
+        grid.setModel(&model);
+        ui::keepGridColumnsFitted(&grid);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        ui::fitGridColumns(&grid);  // read once with the grid on screen, at its size
+        QHeaderView* header = grid.horizontalHeader();
+        model.setItem(1, 1, new QStandardItem("ANA"));  // no wider than what is there
+        QCoreApplication::processEvents();
+        QCOMPARE(header->length(), grid.viewport()->width());  // the last column takes the room left
+        const int stretched = header->sectionSize(2);
+        int resized = 0;
+        connect(header, &QHeaderView::sectionResized, this, [&resized] { ++resized; });
+        ui::fitGridColumns(&grid);
+        QCOMPARE(resized, 0);
+        QCOMPARE(header->sectionSize(2), stretched);
+
+        const int fitted = grid.columnWidth(1);
+        model.setItem(1, 1, new QStandardItem("MARIA APARECIDA DOS SANTOS"));
+        ui::fitGridColumns(&grid);
+        QVERIFY(grid.columnWidth(1) > fitted);
+        QCOMPARE(header->length(), grid.viewport()->width());
+
+        const int wide = grid.columnWidth(1);
+        grid.setColumnWidth(1, wide + 40);  // dragged by the operator
+        ui::fitGridColumns(&grid);
+        QCOMPARE(grid.columnWidth(1), wide);
+
+        const int title = grid.columnWidth(0);
+        model.setHorizontalHeaderLabels({"MOTOQUEIRO DE PLANTAO", "SOLICITANTE", "OBS"});
+        ui::fitGridColumns(&grid);
+        QVERIFY(grid.columnWidth(0) > title);
+        QCOMPARE(grid.columnWidth(0), header->sectionSizeHint(0));
+    }
+
     void sideListAsWideAsItsLongestEntry() {
         QListWidget list;
         list.addItems({"Rádio 1 - 7 JOSE", "Rádio 150 - 50 ANDERSON FELIPE ANUNCIAÇÃO SACRAMENTO"});

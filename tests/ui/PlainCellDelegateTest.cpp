@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 
 #include "tests/support/TestRegistry.h"
 #include "ui/PlainCellDelegate.h"
@@ -68,6 +69,7 @@ class PlainCellDelegateTest : public QObject {
         QTest::newRow("too wide: cut") << "MARIA APARECIDA DOS SANTOS OLIVEIRA" << left << false;
         QTest::newRow("too wide, centred") << "ANDERSON FELIPE ANUNCIAÇÃO SACRAMENTO" << centre << true;
         QTest::newRow("empty") << "" << left << false;
+        QTest::newRow("a tab and a line break") << "RUA A\tFUNDOS\nCASA 2" << left << false;
     }
     void drawsAsDrawTextDoes() {
         QFETCH(QString, text);
@@ -90,12 +92,42 @@ class PlainCellDelegateTest : public QObject {
         model.setItem(0, 1, before);
         painted(delegate, model.index(0, 1), grid);
         (void)delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 1));
+        // Measured first, as the columns are fitted before the cells are painted.
+        QStyleOptionViewItem onGrid;
+        onGrid.font = grid.font();
+        onGrid.widget = &grid;
+        (void)delegate.sizeHint(onGrid, model.index(0, 0));
 
         QCOMPARE(painted(delegate, model.index(0, 0), grid),
                  expected(text, font, Qt::Alignment(alignment), grid));
         // Drawn again from what it kept.
         QCOMPARE(painted(delegate, model.index(0, 0), grid),
                  expected(text, font, Qt::Alignment(alignment), grid));
+        // The width the columns are fitted to is the text's own, rounded up.
+        QStyleOptionViewItem plain;
+        plain.font = grid.font();
+        const int inset = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        QCOMPARE(delegate.sizeHint(plain, model.index(0, 0)).width(),
+                 int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 2 * inset);
+    }
+
+    // A text laid out again after hundreds of others have pushed its first layout out.
+    void drawnRightAfterManyOtherTexts() {
+        QTableView grid;
+        QStandardItemModel model(1, 1);
+        model.setItem(0, 0, new QStandardItem("JOSÉ DOS SANTOS"));
+        ui::PlainCellDelegate delegate;
+        QStyleOptionViewItem plain;
+        plain.font = grid.font();
+        const QImage first = painted(delegate, model.index(0, 0), grid);
+        for (int i = 0; i < 2000; ++i) {
+            model.item(0, 0)->setText(QStringLiteral("CLIENTE %1").arg(i));
+            (void)delegate.sizeHint(plain, model.index(0, 0));
+            painted(delegate, model.index(0, 0), grid);
+        }
+        model.item(0, 0)->setText("JOSÉ DOS SANTOS");
+        QCOMPARE(painted(delegate, model.index(0, 0), grid), first);
+        QCOMPARE(first, expected("JOSÉ DOS SANTOS", grid.font(), Qt::AlignLeft | Qt::AlignVCenter, grid));
     }
 };
 
