@@ -314,7 +314,10 @@ class PgBackendTest : public QObject {
         const QString seats =
             "select count(*) from pg_stat_activity where usename = 'mt_test_seat' and datname = :d";
         QCOMPARE(db_->scalar(seats, {db_->name()}).toInt(), 1);
-        db_->sql("select pg_terminate_backend(pid) from pg_stat_activity where usename = 'mt_test_seat'");
+        // This database's seats only: other tests' seats share the server and the role.
+        db_->scalar("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                    "where usename = 'mt_test_seat' and datname = :d",
+                    {db_->name()});
         QTRY_COMPARE(db_->scalar(seats, {db_->name()}).toInt(), 0);
         QCOMPARE(seat_->run("select count(*) from bairro", {}).rows.size(), 1);
     }
