@@ -1,5 +1,7 @@
 #include "db/OrderTallies.h"
 
+#include "db/RowScan.h"
+
 namespace db::procs {
 
 namespace {
@@ -62,13 +64,51 @@ Tallies tallyPart(ProcContext& c, const char* keyColumn, const QString& from, co
 
 // Moments that cut the period in `parts` spans of the same length, ascending; none for a period
 // of less than a day a part.
-QStringList cutsOf(const QString& from, const QString& to, int parts) {
+QStringList evenTimeCuts(const QString& from, const QString& to, int parts) {
     const QDateTime first = storedDateTime(from.toLatin1()), last = storedDateTime(to.toLatin1());
     if (!first.isValid() || !last.isValid() || first.secsTo(last) < qint64(parts) * 86400) return {};
     QStringList cuts;
     for (int p = 1; p < parts; ++p)
         cuts << first.addSecs(first.secsTo(last) * p / parts).toString(kStoredDateTimeFormat);
     return cuts;
+}
+
+qint64 orderNumberAt(ProcContext& c, const char* sql, const QString& from, const QString& to) {
+    RowScan s(c, sql);
+    s.bind(1, from);
+    s.bind(2, to);
+    return s.next() && s.isInteger(0) ? s.integer(0) : -1;
+}
+
+// Moments that cut the period's orders in `parts` spans of about as many orders each: a business
+// grows, and its busy months hold more than their share of the year. Orders are numbered as they
+// are taken, so numbers cut evenly between the period's first and last order fall near even
+// counts, and the moment of the order at each number is a cut. Where the numbers do not follow
+// the time, the period is cut in spans of the same length.
+QStringList cutsOf(ProcContext& c, const QString& from, const QString& to, int parts) {
+    QStringList cuts = evenTimeCuts(from, to, parts);
+    if (cuts.isEmpty()) return cuts;
+    const qint64 first = orderNumberAt(c,
+                                       "SELECT id_pedido FROM pedido INDEXED BY ix_pedido_estatistica "
+                                       "WHERE datacad >= ?1 AND datacad <= ?2 ORDER BY datacad LIMIT 1",
+                                       from, to);
+    const qint64 last = orderNumberAt(c,
+                                      "SELECT id_pedido FROM pedido INDEXED BY ix_pedido_estatistica "
+                                      "WHERE datacad >= ?1 AND datacad <= ?2 ORDER BY datacad DESC LIMIT 1",
+                                      from, to);
+    if (first < 0 || last - first < parts) return cuts;
+    QStringList byCount;
+    RowScan at(c, "SELECT datacad FROM pedido WHERE id_pedido >= ?1 ORDER BY id_pedido LIMIT 1");
+    for (int p = 1; p < parts; ++p) {
+        at.bind(1, first + (last - first) * p / parts);
+        if (!at.next() || !at.isText(0)) return cuts;
+        const QString moment = at.text(0);
+        while (at.next()) {}
+        // Ascending and inside the period, or the spans would not cover it once each.
+        if (moment < from || moment > to || (!byCount.isEmpty() && moment < byCount.back())) return cuts;
+        byCount << moment;
+    }
+    return byCount;
 }
 
 }  // namespace
@@ -78,7 +118,8 @@ QStringList cutsOf(const QString& from, const QString& to, int parts) {
 Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, const QString& to,
                     bool withMoment, const QByteArray& condition) {
     constexpr int kParts = kTallyParts;
-    const QStringList cuts = cutsOf(from, to, kParts);
+    c.readElsewhere(kParts - 1);  // before the cuts are read here
+    const QStringList cuts = cutsOf(c, from, to, kParts);
     if (cuts.isEmpty()) return tallyPart(c, keyColumn, from, to, true, withMoment, condition);
     const QStringList bounds = QStringList{from} + cuts + QStringList{to};
     std::vector<Tallies> parts(static_cast<size_t>(kParts));

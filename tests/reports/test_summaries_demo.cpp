@@ -60,6 +60,20 @@ class SummariesDemoTest : public QObject {
         }
     }
 
+    // In May, orders whose numbers run against their time (typed in later from paper, say),
+    // between a first and a last that follow it: the period's spans must still take each order
+    // once.
+    void addOrdersNumberedAgainstTime() {
+        const auto add = [this](int i, int day, int hour) {
+            db_.sql("INSERT INTO pedido (telefone, id_logradouro, id_bairro, VALOR, datacad) VALUES (?, 1, ?, ?, ?)",
+                    {33340000 + i, 1 + i % 3, 4 + (i % 5) * 0.5,
+                     QString("2009-05-%1 %2:15:00").arg(day, 2, 10, QChar('0')).arg(hour, 2, 10, QChar('0'))});
+        };
+        add(0, 1, 8);
+        for (int i = 1; i <= 72; ++i) add(i, 19 - i / 4, 8 + i % 4);
+        add(73, 20, 20);
+    }
+
   private slots:
     void initTestCase() {
         db::DemoOptions o;
@@ -71,6 +85,7 @@ class SummariesDemoTest : public QObject {
         o.passwordHasher = [](const QString& typed) { return hashPassword(upperAsciiLetters(typed)); };
         db::seedDemo(db_.server(), o);
         addStreetsOfManyKinds();
+        addOrdersNumberedAgainstTime();
     }
 
     void summaryAsItsGroupedStatement_data() {
@@ -121,6 +136,8 @@ class SummariesDemoTest : public QObject {
                 .arg(kShare);
         const QDate first(2009, 1, 22), last(2009, 3, 2), day(2009, 2, 16);
         QTest::newRow("neighbourhoods") << "PROC_CHAMAS_BAIRRO" << byNeighbourhood << first << last;
+        QTest::newRow("neighbourhoods, orders numbered against their time")
+            << "PROC_CHAMAS_BAIRRO" << byNeighbourhood << QDate(2009, 5, 1) << QDate(2009, 5, 20);
         QTest::newRow("streets") << "PRS_REL_LOGRADOURO" << byStreet << first << last;
         QTest::newRow("streets of a day") << "PRS_REL_LOGRADOURO" << byStreet << day << day;
         QTest::newRow("streets of many kinds")
