@@ -206,10 +206,13 @@ void addOrderSummaries(ProcedureRegistry& r) {
     });
 
     summary(r, "PRS_REL_LOGRADOURO", [](ProcContext& c, const QString& from, const QString& to) {
-        // The streets after the orders: read on a connection of their own at the same time, they
-        // took two to three times as long as here, and no less in all.
-        const Tallies tallies = tallyOrders(c, "id_logradouro", from, to);
-        return streetSummary(readStreets(c), tallies);
+        // The streets are read while the period's orders are added up.
+        c.readElsewhere(kTallyParts);
+        Tallies tallies;
+        Streets streets;
+        c.together({[&](ProcContext& here) { tallies = tallyOrders(here, "id_logradouro", from, to); },
+                    [&](ProcContext& here) { streets = readStreets(here); }});
+        return streetSummary(std::move(streets), tallies);
     });
 
     // A sector is the stand (PONTO) that groups neighbourhoods.
