@@ -3,8 +3,10 @@
 // (boxes, last-orders grid, order panel). The raw sqlite3 lookup of the same text runs right
 // after each keystroke, so both see the same machine at the same moment.
 // Then the complete number of a caller with thousands of orders against one with five: the
-// cost of a lookup must not grow with the caller's history. Last, a census of the widgets a
-// keystroke repaints (untimed), to see what the window touches that did not change.
+// cost of a lookup must not grow with the caller's history. Then the repaint alone of what a
+// complete number changed, with no lookup before it: the least any keystroke that shows a new
+// caller can cost while Qt paints those widgets. Last, a census of the widgets a keystroke
+// repaints (untimed), to see what the window touches that did not change.
 // Usage: bench_window DATABASE [numbers]
 // Goals: p99 under 1 ms and under 2.5 times raw sqlite3; the heavy caller within 1.2 times the
 // light one. A database: mototaxi-admin demo F --customers 100000 --orders 1000000 --streets 50000
@@ -13,6 +15,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QPaintEvent>
+#include <QPointer>
 #include <cstdio>
 
 #include "app/Startup.h"
@@ -186,6 +189,51 @@ void paintCensus(MainWindowSession& session, const QStringList& telephones) {
     report("one number typed after \"&Limpar\", all its digits", cleared);
 }
 
+// Every widget painted while the watched keystroke is handled and the window repainted.
+class PaintedWidgets : public QObject {
+  public:
+    QVector<QPointer<QWidget>> widgets;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (!widgets.contains(w)) widgets << w;
+        }
+        return false;
+    }
+};
+
+// The widgets the last digit repainted are marked for repainting again, whole, and the window
+// repainted: the same pixels, without the lookup, the box texts set or the grid read.
+void repaintAlone(MainWindowSession& session, bench::RawLookup& raw, const QStringList& telephones) {
+    QLineEdit* telefone = session.box("edtTelefone");
+    Samples repaint, sqlite;
+    for (int pass = 0; pass < 2; ++pass) {  // the first pass warms the caches and is not counted
+        for (const QString& telephone : telephones) {
+            startNumber(session, Start::OverPrevious);
+            for (int d = 0; d + 1 < telephone.size(); ++d) MainWindowSession::type(telefone, telephone[d]);
+            PaintedWidgets painted;
+            qApp->installEventFilter(&painted);
+            MainWindowSession::type(telefone, telephone.back());
+            qApp->removeEventFilter(&painted);
+            bench::Stopwatch t;
+            for (QWidget* w : painted.widgets)
+                if (w) w->update();
+            MainWindowSession::settle();
+            const qint64 ns = t.nsecsElapsed();
+            const qint64 rawNs = raw.keystroke(telephone.toLatin1());
+            if (pass == 0) continue;
+            repaint.add(ns);
+            sqlite.add(rawNs);
+        }
+    }
+    std::printf("\nThe repaint alone of what a complete number changed (%d numbers)\n", int(telephones.size()));
+    bench::printRow("repaint of the same widgets, no lookup", repaint);
+    bench::printRow("raw sqlite3, complete number", sqlite);
+    bench::figure("window_repaint_alone_p99_ms", repaint.percentileMs(0.99), "ms");
+    bench::figure("window_repaint_alone_ratio_p99", repaint.percentileMs(0.99) / sqlite.percentileMs(0.99), "x");
+}
+
 void heavyAgainstLight(MainWindowSession& session, bench::RawLookup& raw, const bench::CallerPair& callers) {
     QLineEdit* telefone = session.box("edtTelefone");
     Samples heavy, light, heavyView, lightView, heavyRaw, lightRaw;
@@ -229,6 +277,7 @@ int main(int argc, char** argv) {
     bench::RawLookup raw(database);
     typingNumbers(session, raw, bench::sampleTelephones(database, numbers, false));
     heavyAgainstLight(session, raw, bench::heavyAndLightCallers(database, 5));
+    repaintAlone(session, raw, bench::sampleTelephones(database, bench::repetitions(300, 30), false));
     paintCensus(session, bench::sampleTelephones(database, 50, false));
     std::printf("(checksum %lld)\n", static_cast<long long>(raw.sink));
     return 0;
