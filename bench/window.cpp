@@ -135,9 +135,11 @@ class PaintCensus : public QObject {
         qint64 pixels = 0;
     };
     QMap<QString, Painted> painted;
+    QVector<QPointer<QWidget>> widgets;  // each painted widget once, in the order first painted
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            if (auto* w = static_cast<QWidget*>(watched); !widgets.contains(w)) widgets << w;
             Painted& p = painted[path(watched)];
             ++p.times;
             for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
@@ -189,20 +191,6 @@ void paintCensus(MainWindowSession& session, const QStringList& telephones) {
     report("one number typed after \"&Limpar\", all its digits", cleared);
 }
 
-// Every widget painted while the watched keystroke is handled and the window repainted.
-class PaintedWidgets : public QObject {
-  public:
-    QVector<QPointer<QWidget>> widgets;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (!widgets.contains(w)) widgets << w;
-        }
-        return false;
-    }
-};
-
 // The widgets the last digit repainted are marked for repainting again, whole, and the window
 // repainted: the same pixels, without the lookup, the box texts set or the grid read.
 void repaintAlone(MainWindowSession& session, bench::RawLookup& raw, const QStringList& telephones) {
@@ -212,7 +200,7 @@ void repaintAlone(MainWindowSession& session, bench::RawLookup& raw, const QStri
         for (const QString& telephone : telephones) {
             startNumber(session, Start::OverPrevious);
             for (int d = 0; d + 1 < telephone.size(); ++d) MainWindowSession::type(telefone, telephone[d]);
-            PaintedWidgets painted;
+            PaintCensus painted;
             qApp->installEventFilter(&painted);
             MainWindowSession::type(telefone, telephone.back());
             qApp->removeEventFilter(&painted);
