@@ -15,17 +15,15 @@ QVector<LineSplitter::Line> LineSplitter::feed(QByteArrayView data) {
         }
         afterCr_ = c == '\r';
         if (lf || afterCr_ || (extraTerminator_ && c == extraTerminator_)) {
-            lines.push_back(overlong_ ? Line{{}, true} : Line{partial_, false});
+            lines.push_back(Line{partial_, overlong_});
             partial_.clear();
             overlong_ = false;
             continue;
         }
-        if (overlong_) continue;
         if (partial_.size() >= maxLength_) {
+            // Half the bound is dropped at a time, so each byte is moved about once.
             overlong_ = true;
-            partial_.clear();
-            partial_.squeeze();
-            continue;
+            partial_.remove(0, partial_.size() - maxLength_ / 2);
         }
         partial_.append(c);
     }

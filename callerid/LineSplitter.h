@@ -1,6 +1,7 @@
 #pragma once
 // Cuts a byte stream into lines (CR, LF or CR LF end one) with a bound on their length, so a
-// peer that never ends a line cannot make the program hold more than one line's worth of it.
+// peer that never ends a line cannot make the program hold more than one line's worth of it. Of
+// an overlong line only its end is kept: what follows noise (a packet's first line) may be there.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QVector>
@@ -10,8 +11,8 @@ namespace callerid {
 class LineSplitter {
   public:
     struct Line {
-        QByteArray text;        // without its terminator; empty for an overlong line
-        bool overlong = false;  // longer than the bound: its text was dropped
+        QByteArray text;        // without its terminator; for an overlong line, its last bytes only
+        bool overlong = false;  // longer than the bound: its beginning was dropped
     };
 
     // extraTerminator: one more byte that ends a line (a caller-ID device's own), 0 for none.

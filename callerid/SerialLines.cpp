@@ -28,6 +28,12 @@ SerialLine parseSerialLine(const QByteArray& raw) {
     if (line.isEmpty()) return {SerialLine::Blank, {}};
     const QString upper = line.toUpper();
     if (upper == QLatin1String("RING")) return {SerialLine::Known, {}};
+    static const QRegularExpression ring(QStringLiteral("^RING[\\s:=;,]*([0-9+(].*)$"));
+    if (const QRegularExpressionMatch m = ring.match(upper); m.hasMatch()) {
+        const QString value = m.captured(1).trimmed();
+        return isNumberText(value) ? SerialLine{SerialLine::Number, value}
+                                   : SerialLine{SerialLine::Garbage, {}};
+    }
 
     static const QRegularExpression field(QStringLiteral("^([A-Z_]+)\\s*[=:]\\s*(.*)$"));
     const QRegularExpressionMatch m = field.match(upper);

@@ -1,7 +1,8 @@
 #pragma once
 // What a line from a caller-ID modem or "bina" device means: a modem's caller-ID block
-// ("RING", "DATE = 0321", "TIME = 1405", "NMBR = 7133331234", "NAME = ...") or a device that
-// sends the bare digits followed by its terminator.
+// ("RING", "DATE = 0321", "TIME = 1405", "NMBR = 7133331234", "NAME = ..."), a device that
+// sends the bare digits followed by its terminator, or one that puts them on its RING line
+// ("RING 1190019893").
 #include <QByteArray>
 #include <QString>
 

@@ -62,6 +62,17 @@ class LineSplitterTest : public QObject {
                  QByteArrayList({"<overlong>", "NMBR = 33331234"}));
         QCOMPARE(texts(splitter.feed(QByteArray(256, 'z') + "\n")), QByteArrayList({QByteArray(256, 'z')}));
     }
+
+    // An overlong line keeps its last part, where the start of what follows the noise may be.
+    void overlongLineKeepsItsEnd() {
+        LineSplitter splitter(256);
+        const QVector<LineSplitter::Line> lines =
+            splitter.feed(QByteArray(10000, 'x') + "Event: Newchannel\r\n");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines[0].overlong);
+        QVERIFY(lines[0].text.endsWith("xEvent: Newchannel"));
+        QVERIFY(lines[0].text.size() <= 256);
+    }
 };
 MOTOTAXI_TEST(LineSplitterTest)
 
@@ -80,6 +91,14 @@ class SerialLineTest : public QObject {
         QTest::newRow("out of area") << QByteArray("NMBR = O") << SerialLine::Withheld << "";
         QTest::newRow("bare digits") << QByteArray(" 71 3333-1234 ") << SerialLine::Number << "71 3333-1234";
         QTest::newRow("ring") << QByteArray("RING") << SerialLine::Known << "";
+        QTest::newRow("ring with the number")
+            << QByteArray("RING 1190019893") << SerialLine::Number << "1190019893";
+        QTest::newRow("ring, colon, number")
+            << QByteArray("RING: 71 3333-1234") << SerialLine::Number << "71 3333-1234";
+        QTest::newRow("ring, number run on")
+            << QByteArray("ring1190019893") << SerialLine::Number << "1190019893";
+        QTest::newRow("ring with noise") << QByteArray("RING 12ab") << SerialLine::Garbage << "";
+        QTest::newRow("ringing") << QByteArray("RINGING") << SerialLine::Garbage << "";
         QTest::newRow("date") << QByteArray("DATE = 0321") << SerialLine::Known << "";
         QTest::newRow("time") << QByteArray("TIME = 1405") << SerialLine::Known << "";
         QTest::newRow("name") << QByteArray("NAME = MARIA DA SILVA") << SerialLine::Known << "";

@@ -1,6 +1,6 @@
 // The caller-ID device reader on a pseudo-terminal standing in for the serial port: a modem's
-// caller-ID block, a device that sends bare digits and its terminator, noise, and a device that
-// goes away.
+// caller-ID block, a device that sends bare digits and its terminator or the number on its RING
+// line, noise, and a device that goes away.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -63,6 +63,19 @@ class SerialReaderTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(r.calls->count(), 2, 1000);
         QCOMPARE(r.event(0).number, QString("33331234"));
         QCOMPARE(r.event(1).number, QString("987654321"));
+    }
+
+    // A device that puts the number on the RING line itself, once per ring: one call; the
+    // modem's block still works after it.
+    void ringWithTheNumberOnItsLine() {
+        Reader r;
+        r.device.write("RING 1190019893\r\nRING 1190019893\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(r.calls->count(), 1, 1000);
+        QCOMPARE(r.event(0).number, QString("1190019893"));
+        r.device.write("RING\r\n\r\nNMBR = 33331234\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(r.calls->count(), 2, 1000);
+        QCOMPARE(r.event(1).number, QString("33331234"));
+        QVERIFY(r.statuses.filter("não reconhecida").isEmpty());
     }
 
     void noiseAndLongLinesAreStatusesOnly() {
