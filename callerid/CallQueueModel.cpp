@@ -21,27 +21,69 @@ int CallQueueModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(calls_.size());
 }
 
+namespace {
+
+QString hhmm(const QDateTime& when) {
+    return when.toString(QStringLiteral("HH:mm"));
+}
+
+// Where the waiting time stands on the list: how long, or what became of the call.
+QString whenText(const WaitingCall& call, qint64 waited) {
+    switch (call.state) {
+        case CallState::Waiting:
+            return waitingText(waited);
+        case CallState::Answered:
+            return QStringLiteral("atendida %1").arg(hhmm(call.since));
+        case CallState::HungUp:
+            return QStringLiteral("desligou %1").arg(hhmm(call.since));
+        case CallState::Dropped:
+            return QStringLiteral("encerrada");
+        case CallState::Unknown:
+            return QStringLiteral("situação desconhecida");
+    }
+    return {};
+}
+
+QString toolTip(const WaitingCall& call) {
+    const QString rang =
+        QStringLiteral("Chamou às %1").arg(call.arrived.toString(QStringLiteral("HH:mm:ss")));
+    const QString since = call.since.toString(QStringLiteral("HH:mm:ss"));
+    switch (call.state) {
+        case CallState::Waiting:
+            return rang;
+        case CallState::Answered:
+            return rang + QStringLiteral("; atendida às %1").arg(since);
+        case CallState::HungUp:
+            return rang + QStringLiteral("; desligou às %1").arg(since);
+        case CallState::Dropped:
+            return rang + QStringLiteral("; encerrada enquanto a central estava desconectada");
+        case CallState::Unknown:
+            return rang + QStringLiteral("; a central não informou se a chamada continua");
+    }
+    return rang;
+}
+
+}  // namespace
+
 QVariant CallQueueModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= calls_.size()) return {};
     const WaitingCall& call = calls_.at(index.row());
-    const qint64 waited = call.arrived.secsTo(call.hungUp.isNull() ? appclock::now() : call.hungUp);
+    const qint64 waited =
+        call.arrived.secsTo(call.state == CallState::Waiting ? appclock::now() : call.since);
     switch (role) {
         case Qt::DisplayRole: {
-            const QString when =
-                call.hungUp.isNull()
-                    ? waitingText(waited)
-                    : QStringLiteral("desligou %1").arg(call.hungUp.toString(QStringLiteral("HH:mm")));
             const QString second = call.name.isEmpty() ? call.note : call.name;
-            return call.number.display + QStringLiteral("   ") + when +
+            return call.number.display + QStringLiteral("   ") + whenText(call, waited) +
                    (second.isEmpty() ? QString() : u'\n' + second);
         }
         case Qt::ToolTipRole:
-            return QStringLiteral("Chamou às %1").arg(call.arrived.toString(QStringLiteral("HH:mm:ss")));
+            return toolTip(call);
         case Qt::ForegroundRole:
-            if (!call.hungUp.isNull()) return QColor(0x8b, 0, 0);
+            if (call.ended()) return QColor(0x8b, 0, 0);
+            if (call.state == CallState::Answered) return QColor(0x80, 0x80, 0x80);
             return {};
         case Qt::FontRole:
-            if (!call.hungUp.isNull()) {
+            if (call.ended()) {
                 QFont font;
                 font.setItalic(true);
                 return font;
@@ -52,9 +94,11 @@ QVariant CallQueueModel::data(const QModelIndex& index, int role) const {
         case NameRole:
             return call.name;
         case HungUpRole:
-            return !call.hungUp.isNull();
+            return call.ended();
         case WaitingSecondsRole:
             return waited;
+        case StateRole:
+            return int(call.state);
         default:
             return {};
     }
@@ -66,15 +110,23 @@ int CallQueueModel::indexOf(const QString& id) const {
     return -1;
 }
 
+int CallQueueModel::nextToTake() const {
+    for (int row = 0; row < calls_.size(); ++row)
+        if (calls_[row].state != CallState::Answered) return row;
+    return -1;
+}
+
 void CallQueueModel::add(const WaitingCall& call) {
     if (calls_.size() >= kMaxCalls) {
-        int drop = 0;
-        for (int row = 0; row < calls_.size(); ++row)
-            if (!calls_[row].hungUp.isNull()) {
-                drop = row;
-                break;
-            }
-        takeAt(drop);
+        // What nobody needs goes first: answered, then ended (only a call back is left of those).
+        auto oldest = [this](auto test) {
+            for (int row = 0; row < calls_.size(); ++row)
+                if (test(calls_[row])) return row;
+            return -1;
+        };
+        int drop = oldest([](const WaitingCall& c) { return c.state == CallState::Answered; });
+        if (drop < 0) drop = oldest([](const WaitingCall& c) { return c.ended(); });
+        takeAt(qMax(drop, 0));
     }
     // Oldest first: a call announced again keeps its place by its arrival.
     int row = int(calls_.size());
@@ -91,13 +143,9 @@ WaitingCall CallQueueModel::takeAt(int row) {
     return call;
 }
 
-void CallQueueModel::markAnswered(int row) {
-    calls_[row].answered = true;
-}
-
-void CallQueueModel::markHungUp(int row, const QDateTime& when) {
-    if (!calls_[row].hungUp.isNull()) return;
-    calls_[row].hungUp = when;
+void CallQueueModel::setState(int row, CallState state, const QDateTime& since) {
+    calls_[row].state = state;
+    calls_[row].since = since;
     emit dataChanged(index(row), index(row));
 }
 

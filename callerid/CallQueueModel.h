@@ -1,7 +1,7 @@
 #pragma once
 // The callers waiting while the operator takes another call, oldest first: number, name if
 // registered, time waiting. A caller who hung up before being taken stays, marked, for calling
-// back.
+// back; one answered at another seat stays, marked and no longer counting, until the call ends.
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QVector>
@@ -10,6 +10,14 @@
 
 namespace callerid {
 
+enum class CallState {
+    Waiting,
+    Answered,  // by someone, maybe at another seat: nobody else should take it
+    HungUp,    // before being taken: for calling back
+    Dropped,   // ended while the exchange was out of reach: maybe for calling back
+    Unknown,   // the exchange, back, could not say whether it goes on
+};
+
 struct WaitingCall {
     QString id;
     CallerNumber number;
@@ -17,15 +25,18 @@ struct WaitingCall {
     QString name;          // the registered customer's
     QString note;          // shown when there is no name: why it is not typed, or "não cadastrado"
     QDateTime arrived;
-    QDateTime hungUp;  // null while the caller waits
-    bool answered = false;
+    CallState state = CallState::Waiting;
+    QDateTime since;  // when it stopped waiting; its waiting time ends there
+    bool ended() const { return state == CallState::HungUp || state == CallState::Dropped; }
 };
 
 class CallQueueModel : public QAbstractListModel {
     Q_OBJECT
   public:
-    enum Role { NumberRole = Qt::UserRole + 1, NameRole, HungUpRole, WaitingSecondsRole };
-    static constexpr int kMaxCalls = 50;  // beyond it the oldest hung-up call goes, else the oldest
+    // HungUpRole: the caller is no longer on the line (hung up or dropped). StateRole: CallState.
+    enum Role { NumberRole = Qt::UserRole + 1, NameRole, HungUpRole, WaitingSecondsRole, StateRole };
+    // Beyond it the oldest answered call goes, else the oldest ended one, else the oldest.
+    static constexpr int kMaxCalls = 50;
 
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -33,10 +44,11 @@ class CallQueueModel : public QAbstractListModel {
 
     const WaitingCall& at(int row) const { return calls_.at(row); }
     int indexOf(const QString& id) const;  // -1 when absent
+    // The caller to take when none is chosen: the oldest nobody answered; -1 when none.
+    int nextToTake() const;
     void add(const WaitingCall& call);
     WaitingCall takeAt(int row);
-    void markAnswered(int row);
-    void markHungUp(int row, const QDateTime& when);
+    void setState(int row, CallState state, const QDateTime& since);
     // The waiting times move on: the views repaint.
     void refreshTimes();
 

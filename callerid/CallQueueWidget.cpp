@@ -42,7 +42,7 @@ CallQueueWidget::CallQueueWidget(CallQueueModel* model, QWidget* parent)
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* take = new QShortcut(key, list_, nullptr, nullptr, Qt::WidgetShortcut);
         connect(take, &QShortcut::activated, this, [this] {
-            if (model_->rowCount() > 0) emit takeRequested(chosenRow());
+            if (const int row = chosenRow(); row >= 0) emit takeRequested(row);
         });
     }
     auto* remove = new QShortcut(QKeySequence(Qt::Key_Delete), list_, nullptr, nullptr, Qt::WidgetShortcut);
@@ -66,7 +66,7 @@ CallQueueWidget::CallQueueWidget(CallQueueModel* model, QWidget* parent)
 
 int CallQueueWidget::chosenRow() const {
     const QModelIndex current = list_->currentIndex();
-    return current.isValid() ? current.row() : 0;
+    return current.isValid() ? current.row() : model_->nextToTake();
 }
 
 void CallQueueWidget::setStatus(const QString& text) {

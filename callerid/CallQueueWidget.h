@@ -1,6 +1,7 @@
 #pragma once
 // The small list of waiting callers beside the radio list, with the caller-ID status under it.
-// Enter on the list or a double-click takes a caller; Delete removes one already dealt with.
+// Enter on the list or a double-click takes a caller (with none chosen, Enter takes the oldest
+// that nobody answered); Delete removes one already dealt with.
 #include <QWidget>
 
 class QLabel;
@@ -22,7 +23,7 @@ class CallQueueWidget : public QWidget {
     QTimer* clock() const { return clock_; }
 
   signals:
-    void takeRequested(int row);  // the current caller, or the oldest when none is chosen
+    void takeRequested(int row);  // the current caller, or the oldest not answered when none is chosen
     void removeRequested(int row);
 
   private:

@@ -76,44 +76,69 @@ void CallerIdController::onCall(const CallEvent& event) {
             ring(event);
             return;
         case CallEvent::Answered:
-            if (const int row = queue_.indexOf(event.id); row >= 0) queue_.markAnswered(row);
+            answered(event.id);
             return;
         case CallEvent::Ended:
-            end(event.id);
+            end(event.id, CallState::HungUp);
+            return;
+        case CallEvent::Gone:
+            end(event.id, CallState::Dropped);
+            return;
+        case CallEvent::Unknown:
+            if (const int row = queue_.indexOf(event.id);
+                row >= 0 && queue_.at(row).state == CallState::Waiting)
+                queue_.setState(row, CallState::Unknown, appclock::now());
             return;
     }
 }
 
 void CallerIdController::ring(const CallEvent& event) {
     if (typed_.contains(event.id)) return;
-    QDateTime arrived = appclock::now();
-    // Announced again with its number now known: decided anew, in its place.
-    if (const int row = queue_.indexOf(event.id); row >= 0) arrived = queue_.takeAt(row).arrived;
+    WaitingCall call;
+    call.arrived = appclock::now();
+    // Announced again with its number now known: decided anew, in its place, keeping what
+    // became of it.
+    if (const int row = queue_.indexOf(event.id); row >= 0) call = queue_.takeAt(row);
 
     const CallerNumber number = normalise(event.number, rules_);
     const bool typable = fits(number);
-    if (typable && desk_.isIdle()) {
+    if (typable && desk_.isIdle() && call.state == CallState::Waiting) {
         type(event.id, number.digits);
         return;
     }
-    WaitingCall call;
     call.id = event.id;
     call.number = number;
     call.typable = typable;
     call.name = number.kind == NumberKind::Local ? nameOf(number.digits) : QString();
     call.note = noteFor(number, typable);
-    call.arrived = arrived;
     queue_.add(call);
 }
 
-void CallerIdController::end(const QString& id) {
+void CallerIdController::answered(const QString& id) {
+    // Whoever answered (maybe a colleague) has the caller: marked, so that nobody else takes
+    // it by mistake; still typed when chosen, this seat may be the one that answered.
     const int row = queue_.indexOf(id);
     if (row < 0) return;
-    // Answered at another seat and finished there: nobody to call back.
-    if (queue_.at(row).answered)
-        queue_.takeAt(row);
-    else
-        queue_.markHungUp(row, appclock::now());
+    const CallState state = queue_.at(row).state;
+    if (state == CallState::Waiting || state == CallState::Unknown)
+        queue_.setState(row, CallState::Answered, appclock::now());
+}
+
+void CallerIdController::end(const QString& id, CallState how) {
+    const int row = queue_.indexOf(id);
+    if (row < 0) return;
+    switch (queue_.at(row).state) {
+        case CallState::Answered:  // answered and finished: nobody to call back
+            queue_.takeAt(row);
+            return;
+        case CallState::Waiting:
+        case CallState::Unknown:
+            queue_.setState(row, how, appclock::now());
+            return;
+        case CallState::HungUp:
+        case CallState::Dropped:
+            return;
+    }
 }
 
 void CallerIdController::take(int row) {

@@ -2,7 +2,8 @@
 // Decides what a ringing number does: between calls it is typed into the telephone box, so the
 // caller's lookup runs at once; while the operator is on another call it waits in the list
 // beside the radio list, with the registered name; a number the lookup cannot use (another area,
-// withheld, longer than the box) is only shown. Taking a waiting caller types the number.
+// withheld, longer than the box) is only shown. Taking a waiting caller types the number. A
+// waiting caller answered somewhere, gone or of unknown fate is marked as such.
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -46,7 +47,8 @@ class CallerIdController : public QObject {
     void begin();
     void onCall(const callerid::CallEvent& event);
     void ring(const CallEvent& event);
-    void end(const QString& id);
+    void answered(const QString& id);
+    void end(const QString& id, CallState how);
     bool fits(const CallerNumber& number) const;
     QString nameOf(const QString& telephone);
     void type(const QString& id, const QString& telephone);

@@ -7,7 +7,9 @@
 namespace callerid {
 
 struct CallEvent {
-    enum Kind { Ringing, Answered, Ended };
+    // Gone: the call ended while the source was not listening (when, and whether someone had
+    // answered it, is not known). Unknown: the source can no longer tell whether it goes on.
+    enum Kind { Ringing, Answered, Ended, Gone, Unknown };
     Kind kind = Ringing;
     QString id;      // the same for every event of one call
     QString number;  // Ringing: as received (may be empty or a "withheld" marker)
@@ -21,8 +23,8 @@ class CallerIdSource : public QObject {
     virtual void start() = 0;
 
   signals:
-    // A call rang, was answered somewhere or ended. Ringing may come again for the same call
-    // when its number becomes known later.
+    // A call rang, was answered somewhere, ended, went unseen or became unknown. Ringing may
+    // come again for the same call when its number becomes known later.
     void call(const callerid::CallEvent& event);
     // The source's condition in the operator's words (connected, lost, retrying, a bad line).
     void status(const QString& text);

@@ -15,6 +15,12 @@ QString callerName(const AmiMessage& m) {
     return name.compare(QStringLiteral("<unknown>"), Qt::CaseInsensitive) == 0 ? QString() : name;
 }
 
+bool isUp(const AmiMessage& m) {
+    return m.value(QStringLiteral("channelstate")) == QLatin1String("6") ||
+           m.value(QStringLiteral("channelstatedesc")).compare(QStringLiteral("Up"), Qt::CaseInsensitive) ==
+               0;
+}
+
 // A call coming in: its channel is created ringing ("Ring"); a call the switchboard makes on the
 // same line (calling a customer back) starts "Down".
 bool isIncoming(const AmiMessage& m) {
@@ -62,11 +68,31 @@ QVector<CallEvent> ExchangeCalls::fromChannel(const QString& event, const QStrin
         if (callerNumber(m).isEmpty() || callerNumber(m) == calls_[id].number) return {};
         return {track(id, m)};
     }
-    if (event == QLatin1String("newstate") && !calls_[id].answered &&
-        (m.value(QStringLiteral("channelstate")) == QLatin1String("6") ||
-         m.value(QStringLiteral("channelstatedesc")).compare(QStringLiteral("Up"), Qt::CaseInsensitive) == 0))
-        return {answer(id)};
+    if (event == QLatin1String("newstate") && !calls_[id].answered && isUp(m)) return {answer(id)};
     return {};
+}
+
+QVector<CallEvent> ExchangeCalls::reconcile(const QStringList& asked,
+                                            const QHash<QString, AmiMessage>& inProgress) {
+    QVector<CallEvent> events;
+    for (const QString& id : asked) {
+        if (!calls_.contains(id)) continue;  // ended while the list came
+        const auto channel = inProgress.constFind(id);
+        if (channel == inProgress.constEnd()) {
+            forget(id);
+            events.push_back({CallEvent::Gone, id, {}, {}});
+        } else if (queue_.isEmpty() && !calls_[id].answered && isUp(*channel)) {
+            events.push_back(answer(id));
+        }
+    }
+    return events;
+}
+
+QVector<CallEvent> ExchangeCalls::unknown(const QStringList& asked) const {
+    QVector<CallEvent> events;
+    for (const QString& id : asked)
+        if (calls_.contains(id)) events.push_back({CallEvent::Unknown, id, {}, {}});
+    return events;
 }
 
 CallEvent ExchangeCalls::track(const QString& id, const AmiMessage& m) {

@@ -20,6 +20,14 @@ class ExchangeCalls {
 
     QVector<CallEvent> take(const AmiMessage& message);
     int tracked() const { return int(order_.size()); }
+    const QStringList& trackedIds() const { return order_; }
+
+    // After a reconnection, the calls asked about against the exchange's calls in progress (its
+    // CoreShowChannel events by Uniqueid): one it no longer has is Gone and forgotten; on the
+    // lines, one now Up was answered meanwhile (a queue's caller is Up while it waits).
+    QVector<CallEvent> reconcile(const QStringList& asked, const QHash<QString, AmiMessage>& inProgress);
+    // The exchange could not say: the calls asked about are Unknown, and still followed.
+    QVector<CallEvent> unknown(const QStringList& asked) const;
 
     static constexpr int kMaxTracked = 512;  // calls whose end never came are forgotten, oldest first
 

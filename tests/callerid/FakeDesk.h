@@ -40,6 +40,8 @@ struct HandSource : callerid::CallerIdSource {
     }
     void answer(const QString& id) { emit call({callerid::CallEvent::Answered, id, {}, {}}); }
     void end(const QString& id) { emit call({callerid::CallEvent::Ended, id, {}, {}}); }
+    void gone(const QString& id) { emit call({callerid::CallEvent::Gone, id, {}, {}}); }
+    void unknown(const QString& id) { emit call({callerid::CallEvent::Unknown, id, {}, {}}); }
 };
 
 }  // namespace testsupport

@@ -1,10 +1,11 @@
 #pragma once
 // A telephone exchange on 127.0.0.1 that speaks enough of the Asterisk Manager Interface for the
-// caller-ID client: the greeting, the MD5 challenge and login, Ping, and scripted events. One
-// client at a time; it closes when destroyed.
+// caller-ID client: the greeting, the MD5 challenge and login, Ping, the list of calls in
+// progress (CoreShowChannels), and scripted events. One client at a time; it closes when destroyed.
 #include <QCryptographicHash>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QVector>
@@ -33,6 +34,29 @@ class FakeExchange {
     void refuseLogins(bool refuse) { refuse_ = refuse; }
     // Reads but answers nothing, as a far end that is gone.
     void muteReplies(bool mute) { mute_ = mute; }
+    // An action answered "Permission denied", as for a manager user without the right to it.
+    void refuseAction(const QString& name) { refused_ << name.toLower(); }
+    // An action read and never answered.
+    void ignoreAction(const QString& name) { ignored_ << name.toLower(); }
+    // The calls in progress that CoreShowChannels lists: channel(), one per call.
+    void setChannels(QVector<Fields> channels) { channels_ = std::move(channels); }
+    static Fields channel(const QString& uniqueid, const QString& number, bool up = false,
+                          const QString& name = QStringLiteral("PJSIP/tronco-0001")) {
+        return {{"Channel", name},
+                {"ChannelState", up ? "6" : "4"},
+                {"ChannelStateDesc", up ? "Up" : "Ring"},
+                {"CallerIDNum", number},
+                {"Uniqueid", uniqueid},
+                {"Linkedid", uniqueid},
+                {"Application", up ? "Dial" : "AppDial"},
+                {"Duration", "00:01:10"}};
+    }
+    int asked(const QString& name) const {
+        int count = 0;
+        for (const auto& action : actions_)
+            count += action.value("action").compare(name, Qt::CaseInsensitive) == 0;
+        return count;
+    }
 
     void send(const QByteArray& raw) {
         if (client_) client_->write(raw);
@@ -97,10 +121,12 @@ class FakeExchange {
         }
     }
     void answer(const QHash<QString, QString>& action) {
-        if (mute_) return;
         const QString name = action.value("action").toLower();
+        if (mute_ || ignored_.contains(name)) return;
         const QByteArray id = "ActionID: " + action.value("actionid").toUtf8() + "\r\n";
-        if (name == "challenge") {
+        if (refused_.contains(name)) {
+            send("Response: Error\r\n" + id + "Message: Permission denied\r\n\r\n");
+        } else if (name == "challenge") {
             send("Response: Success\r\n" + id + "Challenge: " + challenge_.toUtf8() + "\r\n\r\n");
         } else if (name == "login") {
             const QByteArray expected =
@@ -114,6 +140,18 @@ class FakeExchange {
                     {{"Event", "FullyBooted"}, {"Privilege", "system,all"}, {"Status", "Fully Booted"}});
         } else if (name == "ping") {
             send("Response: Success\r\n" + id + "Ping: Pong\r\n\r\n");
+        } else if (name == "coreshowchannels") {
+            const QString actionId = action.value("actionid");
+            send("Response: Success\r\n" + id + "EventList: start\r\nMessage: Channels will follow\r\n\r\n");
+            for (Fields fields : channels_) {
+                fields.prepend({"ActionID", actionId});
+                fields.prepend({"Event", "CoreShowChannel"});
+                sendEvent(fields);
+            }
+            sendEvent({{"Event", "CoreShowChannelsComplete"},
+                       {"ActionID", actionId},
+                       {"EventList", "Complete"},
+                       {"ListItems", QString::number(channels_.size())}});
         }
     }
 
@@ -123,6 +161,8 @@ class FakeExchange {
     QPointer<QTcpSocket> client_;
     QByteArray buffer_, received_;
     QVector<QHash<QString, QString>> actions_;
+    QVector<Fields> channels_;
+    QSet<QString> refused_, ignored_;
     bool loggedIn_ = false;
     bool refuse_ = false;
     bool mute_ = false;

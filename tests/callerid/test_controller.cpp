@@ -1,7 +1,7 @@
 // What a ringing number does: typed between calls, queued while the operator is on another
 // call, shown only when it cannot be used; hung-up callers kept for calling back; the waiting
-// list taken with Enter or a double-click. Through a hand-rung source and through the fake
-// exchange.
+// list taken with Enter or a double-click; callers answered at another seat, and the list after
+// the exchange restarts. Through a hand-rung source and through the fake exchange.
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
@@ -136,6 +136,61 @@ class CallerIdControllerTest : public QObject {
         s.source->end("1");
         s.settle();
         QCOMPARE(s.queue().rowCount(), 0);
+    }
+
+    // What becomes of a waiting caller, event after event (at 10:00:30), and whether the list
+    // still counts the wait (at 10:10).
+    void whatBecomesOfAWaitingCaller_data() {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("display");  // empty: it left the list
+        QTest::addColumn<qint64>("waited");
+        QTest::addColumn<int>("color");  // 0 none, 1 red, 2 grey
+        QTest::newRow("waiting") << QStringList{} << "33331234   10:00\nnão cadastrado" << qint64(600) << 0;
+        QTest::newRow("answered") << QStringList{"answer"} << "33331234   atendida 10:00\nnão cadastrado"
+                                  << qint64(30) << 2;
+        QTest::newRow("answered, ended") << QStringList{"answer", "end"} << "" << qint64(0) << 0;
+        QTest::newRow("hung up, answered")
+            << QStringList{"end", "answer"} << "33331234   desligou 10:00\nnão cadastrado" << qint64(30) << 1;
+        QTest::newRow("gone") << QStringList{"gone"} << "33331234   encerrada\nnão cadastrado" << qint64(30)
+                              << 1;
+        QTest::newRow("answered, gone") << QStringList{"answer", "gone"} << "" << qint64(0) << 0;
+        QTest::newRow("gone, unknown")
+            << QStringList{"gone", "unknown"} << "33331234   encerrada\nnão cadastrado" << qint64(30) << 1;
+        QTest::newRow("unknown") << QStringList{"unknown"}
+                                 << "33331234   situação desconhecida\nnão cadastrado" << qint64(30) << 0;
+        QTest::newRow("unknown, ended") << QStringList{"unknown", "end"}
+                                        << "33331234   desligou 10:00\nnão cadastrado" << qint64(30) << 1;
+        QTest::newRow("unknown, answered") << QStringList{"unknown", "answer"}
+                                           << "33331234   atendida 10:00\nnão cadastrado" << qint64(30) << 2;
+        QTest::newRow("answered, unknown") << QStringList{"answer", "unknown"}
+                                           << "33331234   atendida 10:00\nnão cadastrado" << qint64(30) << 2;
+    }
+    void whatBecomesOfAWaitingCaller() {
+        QFETCH(QStringList, events);
+        QFETCH(QString, display);
+        QFETCH(qint64, waited);
+        QFETCH(int, color);
+        Switchboard s;
+        s.desk.idle = false;
+        s.source->ring("1", "33331234");
+        s.settle();
+        s.now = kTen.addSecs(30);
+        for (const QString& e : events) {
+            if (e == "answer") s.source->answer("1");
+            if (e == "end") s.source->end("1");
+            if (e == "gone") s.source->gone("1");
+            if (e == "unknown") s.source->unknown("1");
+        }
+        s.settle();
+        s.now = kTen.addSecs(600);
+        QCOMPARE(s.queue().rowCount(), display.isEmpty() ? 0 : 1);
+        if (display.isEmpty()) return;
+        QCOMPARE(s.at(0, Qt::DisplayRole).toString(), display);
+        QCOMPARE(s.at(0, CallQueueModel::WaitingSecondsRole).toLongLong(), waited);
+        const QVariant expected = color == 1   ? QVariant(QColor(0x8b, 0, 0))
+                                  : color == 2 ? QVariant(QColor(0x80, 0x80, 0x80))
+                                               : QVariant();
+        QCOMPARE(s.at(0, Qt::ForegroundRole), expected);
     }
 
     // A typed call's later events change nothing.
@@ -273,6 +328,36 @@ class CallQueueWidgetTest : public QObject {
         QVERIFY(!widget->clock()->isActive());
     }
 
+    // Enter with no caller chosen takes the oldest one still waiting, not one a colleague
+    // answered; chosen, an answered call is still typed (this seat may be the one that answered).
+    void enterSkipsCallsAnsweredElsewhere() {
+        Switchboard s;
+        s.desk.idle = false;
+        QWidget window;
+        auto* widget = new CallQueueWidget(&s.queue(), &window);
+        (new QVBoxLayout(&window))->addWidget(widget);
+        window.resize(220, 400);
+        s.controller->attach(widget);
+        for (const char* number : {"33331111", "33332222"}) s.source->ring(number, number);
+        s.source->answer("33331111");
+        s.settle();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QListView* list = widget->list();
+        // The operator clicks the list below its callers: it has the focus, nobody is chosen.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, list->viewport()->height() - 5));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(!list->currentIndex().isValid());
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(s.desk.typed, QStringList{"33332222"});
+        QTest::keyClick(list, Qt::Key_Return);  // only the answered one is left: chosen, not guessed
+        QCOMPARE(s.desk.typed, QStringList{"33332222"});
+        list->setCurrentIndex(s.queue().index(0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(s.desk.typed, QStringList({"33332222", "33331111"}));
+    }
+
     void deleteRemovesAndStatusShows() {
         Switchboard s;
         s.desk.idle = false;
@@ -297,6 +382,47 @@ class CallQueueWidgetTest : public QObject {
 MOTOTAXI_TEST(CallQueueWidgetTest)
 
 // From the fake exchange to the desk, through the real client.
+namespace {
+
+// The controller on the real client and the fake exchange, at a fixed time.
+struct ExchangeDesk {
+    testsupport::FakeExchange exchange;
+    FakeDesk desk;
+    ExchangeClient* line = nullptr;
+    std::unique_ptr<CallerIdController> controller;
+    QDateTime now = kTen;
+
+    explicit ExchangeDesk(const QString& queue = {}) {
+        appclock::set([this] { return now; });
+        ExchangeSettings settings;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = exchange.port();
+        settings.user = QStringLiteral("mototaxi");
+        settings.secret = QStringLiteral("s3gr3d0");
+        settings.channelPrefix = QStringLiteral("PJSIP/tronco-");
+        settings.queue = queue;
+        auto client = std::make_unique<ExchangeClient>(settings);
+        client->setTimings(20, 40, 2000, 5000);
+        line = client.get();
+        NumberRules rules;
+        rules.areaCode = QStringLiteral("71");
+        controller = std::make_unique<CallerIdController>(std::move(client), rules, desk);
+    }
+    ~ExchangeDesk() { appclock::set({}); }
+    CallQueueModel& queue() { return controller->queue(); }
+    QString display(int row) { return queue().index(row).data(Qt::DisplayRole).toString(); }
+    QStringList displays() {
+        QStringList out;
+        for (int row = 0; row < queue().rowCount(); ++row) out << display(row);
+        return out;
+    }
+    qint64 waited(int row) {
+        return queue().index(row).data(CallQueueModel::WaitingSecondsRole).toLongLong();
+    }
+};
+
+}  // namespace
+
 class ExchangeToDeskTest : public QObject {
     Q_OBJECT
   private slots:
@@ -335,6 +461,83 @@ class ExchangeToDeskTest : public QObject {
         desk.idle = true;
         exchange.ring("1.4", "33330000");
         QTRY_COMPARE_WITH_TIMEOUT(desk.typed, QStringList({"33331234", "33330000"}), 2000);
+    }
+
+    // Taken at another seat, a waiting caller no longer waits: marked, its clock stopped.
+    void answeredAtAnotherSeat_data() {
+        QTest::addColumn<QString>("queue");
+        QTest::newRow("a line: Newstate Up") << QString();
+        QTest::newRow("the queue: AgentConnect") << QStringLiteral("atendimento");
+    }
+    void answeredAtAnotherSeat() {
+        QFETCH(QString, queue);
+        ExchangeDesk s(queue);
+        s.desk.idle = false;
+        QTRY_VERIFY_WITH_TIMEOUT(s.line->isLoggedIn(), 2000);
+        for (const auto& [id, number] : {std::pair{"1.1", "33331234"}, std::pair{"1.2", "33335678"}}) {
+            if (queue.isEmpty())
+                s.exchange.ring(id, number);
+            else
+                s.exchange.sendEvent({{"Event", "QueueCallerJoin"},
+                                      {"Queue", queue},
+                                      {"Uniqueid", id},
+                                      {"CallerIDNum", number}});
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(s.queue().rowCount(), 2, 2000);
+        s.now = kTen.addSecs(30);
+        if (queue.isEmpty())
+            s.exchange.sendEvent({{"Event", "Newstate"},
+                                  {"Uniqueid", "1.1"},
+                                  {"ChannelState", "6"},
+                                  {"ChannelStateDesc", "Up"}});
+        else
+            s.exchange.sendEvent({{"Event", "AgentConnect"},
+                                  {"Queue", queue},
+                                  {"Uniqueid", "1.1"},
+                                  {"MemberName", "Ramal 201"}});
+        QTRY_COMPARE_WITH_TIMEOUT(s.display(0), QString("33331234   atendida 10:00\nnão cadastrado"), 2000);
+        s.now = kTen.addSecs(90);
+        QCOMPARE(s.waited(0), 30);
+        QCOMPARE(s.display(1), QString("33335678   1:30\nnão cadastrado"));
+        s.exchange.hangUp("1.1");  // finished there: nobody to call back
+        QTRY_COMPARE_WITH_TIMEOUT(s.queue().rowCount(), 1, 2000);
+        QVERIFY(s.desk.typed.isEmpty());
+    }
+
+    // The exchange restarts while callers wait: after reconnecting, a call it no longer has is
+    // no longer waiting; when it cannot say, the callers of before are marked unknown.
+    void entriesAfterTheExchangeRestarts_data() {
+        QTest::addColumn<bool>("refuses");
+        QTest::addColumn<QStringList>("displays");
+        QTest::newRow("it lists its calls")
+            << false
+            << QStringList{"33331111   encerrada\nnão cadastrado", "33332222   2:00\nnão cadastrado"};
+        QTest::newRow("it cannot say") << true
+                                       << QStringList{"33331111   situação desconhecida\nnão cadastrado",
+                                                      "33332222   situação desconhecida\nnão cadastrado",
+                                                      "33333333   atendida 10:00\nnão cadastrado"};
+    }
+    void entriesAfterTheExchangeRestarts() {
+        QFETCH(bool, refuses);
+        QFETCH(QStringList, displays);
+        ExchangeDesk s;
+        s.desk.idle = false;
+        QTRY_VERIFY_WITH_TIMEOUT(s.line->isLoggedIn(), 2000);
+        s.exchange.ring("2.1", "33331111");
+        s.exchange.ring("2.2", "33332222");
+        s.exchange.ring("2.3", "33333333");
+        s.exchange.sendEvent(
+            {{"Event", "Newstate"}, {"Uniqueid", "2.3"}, {"ChannelState", "6"}, {"ChannelStateDesc", "Up"}});
+        QTRY_COMPARE_WITH_TIMEOUT(s.display(2), QString("33333333   atendida 10:00\nnão cadastrado"), 2000);
+        if (refuses) s.exchange.refuseAction("CoreShowChannels");
+        s.exchange.setChannels({testsupport::FakeExchange::channel("2.2", "33332222")});
+        s.now = kTen.addSecs(120);
+        s.exchange.dropClient();
+        QTRY_COMPARE_WITH_TIMEOUT(s.displays(), displays, 2000);
+        QVERIFY(s.line->isLoggedIn());
+        s.now = kTen.addSecs(600);
+        QCOMPARE(s.waited(0), 120);  // no longer counting
+        QCOMPARE(s.waited(1), refuses ? 120 : 600);
     }
 };
 MOTOTAXI_TEST(ExchangeToDeskTest)

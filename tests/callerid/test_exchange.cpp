@@ -1,5 +1,6 @@
 // The exchange client against a fake exchange on 127.0.0.1: the login, the calls of the
-// switchboard's lines and queue, bad lines, and connections that close or go silent.
+// switchboard's lines and queue, bad lines and noise, connections that close or go silent, and
+// the calls in progress asked for after a reconnection.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,6 +36,20 @@ struct Line {
         client->start();
     }
     CallEvent event(int i) const { return calls->at(i).at(0).value<CallEvent>(); }
+    // "kind id" of every event from the first-th on.
+    QStringList events(int first = 0) const {
+        static const char* const kinds[] = {"ringing", "answered", "ended", "gone", "unknown"};
+        QStringList out;
+        for (int i = first; i < calls->count(); ++i)
+            out << QString::fromLatin1(kinds[event(i).kind]) + u' ' + event(i).id;
+        return out;
+    }
+    // The connection is lost and made again.
+    void reconnect() {
+        const int before = exchange.connections();
+        exchange.dropClient();
+        QTRY_VERIFY_WITH_TIMEOUT(client->isLoggedIn() && exchange.connections() == before + 1, 2000);
+    }
 };
 
 }  // namespace
@@ -147,6 +162,93 @@ class ExchangeClientTest : public QObject {
         QVERIFY(line.client->isLoggedIn());
         QVERIFY(line.statuses.contains("Central telefônica: linha inválida ignorada"));
         QVERIFY(line.statuses.contains("Central telefônica: linha longa demais ignorada"));
+    }
+
+    // Noise right before a packet costs the noise only: the packet after it is read.
+    void noiseBeforeAPacket_data() {
+        QTest::addColumn<QByteArray>("noise");
+        QTest::newRow("a line without a field") << QByteArray("this is no field\r\n");
+        QTest::newRow("a line beginning with a colon") << QByteArray(": nada\r\n");
+        QTest::newRow("bytes without an end") << QByteArray("\x01\x02 garbage", 10);
+        QTest::newRow("a word without an end") << QByteArray("xyz");
+        QTest::newRow("200,000 bytes without an end") << QByteArray(200000, 'x');
+        QTest::newRow("a packet cut short") << QByteArray("Event: Newchannel\r\nChannel: PJSIP/tronco-9\r\n");
+        QTest::newRow("a packet cut short, then noise")
+            << QByteArray("Event: Hangup\r\nUniqueid: 7.1\r\n\x7f\x7f\r\n");
+    }
+    void noiseBeforeAPacket() {
+        QFETCH(QByteArray, noise);
+        Line line;
+        QTRY_VERIFY_WITH_TIMEOUT(line.client->isLoggedIn(), 2000);
+        line.exchange.send(noise);
+        line.exchange.ring("7.1", "33331234");
+        line.exchange.hangUp("7.1");
+        QTRY_COMPARE_WITH_TIMEOUT(line.events(), QStringList({"ringing 7.1", "ended 7.1"}), 2000);
+        QCOMPARE(line.event(0).number, QString("33331234"));
+        QVERIFY(line.client->isLoggedIn());
+    }
+
+    // Reconnected, the client asks which calls go on: those the exchange no longer has ended
+    // unseen, one now Up was answered meanwhile; a call that rang while it asked is not judged.
+    void asksWhichCallsGoOnAfterReconnecting() {
+        Line line;
+        QTRY_VERIFY_WITH_TIMEOUT(line.client->isLoggedIn(), 2000);
+        QCOMPARE(line.exchange.asked("CoreShowChannels"), 0);  // nothing followed yet: nothing to ask
+        for (const char* id : {"4.1", "4.2", "4.3"}) line.exchange.ring(id, "33331234");
+        QTRY_COMPARE_WITH_TIMEOUT(line.calls->count(), 3, 2000);
+        line.exchange.ignoreAction("CoreShowChannels");  // the test answers it by hand
+        line.reconnect();
+        QTRY_COMPARE_WITH_TIMEOUT(line.exchange.asked("CoreShowChannels"), 1, 2000);
+        const QString id = line.exchange.actions().last().value("actionid");
+        line.exchange.ring("4.4", "33335678");
+        line.exchange.send("Response: Success\r\nActionID: " + id.toUtf8() +
+                           "\r\nEventList: start\r\nMessage: Channels will follow\r\n\r\n");
+        for (const auto& channel :
+             {FakeExchange::channel("4.2", "33331234"), FakeExchange::channel("4.3", "33331234", true),
+              FakeExchange::channel("9.9", "200", true, "PJSIP/ramal-200-0009")}) {
+            FakeExchange::Fields fields = channel;
+            fields.prepend({"ActionID", id});
+            fields.prepend({"Event", "CoreShowChannel"});
+            line.exchange.sendEvent(fields);
+        }
+        line.exchange.sendEvent({{"Event", "CoreShowChannelsComplete"},
+                                 {"ActionID", id},
+                                 {"EventList", "Complete"},
+                                 {"ListItems", "3"}});
+        QTRY_COMPARE_WITH_TIMEOUT(line.events(3), QStringList({"ringing 4.4", "gone 4.1", "answered 4.3"}),
+                                  2000);
+        // The calls still followed end as usual; the one that went is not followed any more.
+        line.exchange.hangUp("4.1");
+        line.exchange.hangUp("4.2");
+        QTRY_COMPARE_WITH_TIMEOUT(line.events(6), QStringList{"ended 4.2"}, 2000);
+    }
+
+    // An exchange that refuses the list (a manager user without the right) or never sends it:
+    // the calls of before are unknown, and still followed.
+    void callsOfBeforeAreUnknownWhenTheExchangeCannotSay_data() {
+        QTest::addColumn<bool>("refuses");
+        QTest::newRow("refused") << true;
+        QTest::newRow("never answered") << false;
+    }
+    void callsOfBeforeAreUnknownWhenTheExchangeCannotSay() {
+        QFETCH(bool, refuses);
+        Line line;
+        line.client->setTimings(20, 80, 300, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(line.client->isLoggedIn(), 2000);
+        line.exchange.ring("6.1", "33331234");
+        line.exchange.ring("6.2", "33335678");
+        QTRY_COMPARE_WITH_TIMEOUT(line.calls->count(), 2, 2000);
+        if (refuses)
+            line.exchange.refuseAction("CoreShowChannels");
+        else
+            line.exchange.ignoreAction("CoreShowChannels");
+        line.reconnect();
+        QTRY_COMPARE_WITH_TIMEOUT(line.events(2), QStringList({"unknown 6.1", "unknown 6.2"}), 2000);
+        QVERIFY(line.statuses.last().startsWith("Central telefônica conectada (127.0.0.1:"));
+        QVERIFY(line.statuses.last().contains(refuses ? "Permission denied" : "sem resposta"));
+        QVERIFY(line.client->isLoggedIn());
+        line.exchange.hangUp("6.2");
+        QTRY_COMPARE_WITH_TIMEOUT(line.events(4), QStringList{"ended 6.2"}, 2000);
     }
 
     void reconnectsWhenTheExchangeCloses() {
