@@ -273,12 +273,19 @@ class CallerIdControllerTest : public QObject {
         s.settle();
         s.now = kTen.addSecs(1);
         s.source->end("5");
+        s.source->answer("7");
         s.source->ring("new", "33339999");
         s.settle();
         QCOMPARE(s.queue().rowCount(), CallQueueModel::kMaxCalls);
-        QCOMPARE(s.queue().indexOf("5"), -1);  // the hung-up caller went first
+        QCOMPARE(s.queue().indexOf("7"), -1);  // answered: nobody needs it
+        s.source->ring("newer", "33339998");
+        s.settle();
+        QCOMPARE(s.queue().indexOf("5"), -1);  // then the hung-up caller
         QCOMPARE(s.number(0), QString("33330000"));
-        QCOMPARE(s.number(CallQueueModel::kMaxCalls - 1), QString("33339999"));
+        QCOMPARE(s.number(CallQueueModel::kMaxCalls - 1), QString("33339998"));
+        s.source->ring("newest", "33339997");
+        s.settle();
+        QCOMPARE(s.number(0), QString("33330001"));  // then the oldest
     }
 
     void settingsWithAProblemStartNothing() {
