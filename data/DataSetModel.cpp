@@ -22,14 +22,18 @@ void DataSetModel::reset() {
         for (const auto& c : dataSet_->columns()) {
             GridColumn g;
             g.field = c.name;
-            g.currency = c.type == db::ColumnType::Money;
             columns_.push_back(g);
         }
     }
     // A grid asks for each cell several times over (text, alignment, colours): the column of each
     // field is looked up here, once per read of the dataset.
     fields_.clear();
-    for (const GridColumn& c : columns_) fields_.push_back(dataSet_ ? dataSet_->columnIndex(c.field) : -1);
+    for (GridColumn& c : columns_) {
+        fields_.push_back(dataSet_ ? dataSet_->columnIndex(c.field) : -1);
+        // Money shows its cents in every grid, whether or not the grid says which columns hold it.
+        if (fields_.back() >= 0 && dataSet_->columns().value(fields_.back()).type == db::ColumnType::Money)
+            c.currency = true;
+    }
     endResetModel();
 }
 

@@ -12,7 +12,7 @@ struct GridColumn {
     QString title;                 // empty: the column name
     int width = 0;                 // pixels, 0 = default
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    bool currency = false;         // money shown as "R$ 1.234,50"
+    bool currency = false;         // shown as "R$ 1.234,50"; a column of the money type always is
 };
 
 class DataSetModel : public QAbstractTableModel {

@@ -143,3 +143,17 @@ qint64 typedCents(const QString& typed) {
 QString AmountInWords(const QString& typed) {
     return AmountInWords(typedCents(typed));
 }
+
+bool canBecomeAmount(const QString& typed) {
+    // An unfinished amount lacks at most three digits: the rest of a group of thousands ("1.5"),
+    // a digit after a sign, a lone decimal separator or an exponent letter. Anything else wrong
+    // stays wrong whatever follows.
+    for (const QString& rest : {QString(), QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("000")}) {
+        try {
+            regional::readNumber(typed + rest);
+            return true;
+        } catch (const ConversionError&) {
+        }
+    }
+    return false;
+}

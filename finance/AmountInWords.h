@@ -29,3 +29,8 @@ QString AmountInWords(Money amount);
 qint64 typedCents(const QString& typed);
 // The words of typedCents(typed).
 QString AmountInWords(const QString& typed);
+
+// Whether typed is an amount or the beginning of one: "1.", "1.5", "1.50" on the way to "1.500",
+// "1.500," or an empty box are not wrong yet, only unfinished. False for a text that no further
+// typing makes an amount ("1.5x", "1..", "1,5,"): only such a text earns the conversion error.
+bool canBecomeAmount(const QString& typed);

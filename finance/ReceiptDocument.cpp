@@ -37,6 +37,18 @@ QString digitsOnly(const QString& text) {
     return digits.isEmpty() ? QStringLiteral("sem-telefone") : digits;
 }
 
+// Receipts name customers, their addresses and what they paid: the folder, and any folder above
+// it made for it, is its owner's alone whatever the umask. A folder already there is left as the
+// user keeps it.
+bool makePrivateFolder(const QString& path) {
+    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(folder).isDir()) return true;
+    const QString parent = QFileInfo(folder).path();
+    if (parent != folder && !makePrivateFolder(parent)) return false;
+    return QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+           QFileInfo(folder).isDir();  // another seat made it meanwhile
+}
+
 }  // namespace
 
 QString paymentFormMarks(const QString& chosen) {
@@ -150,9 +162,10 @@ QString saveReceipt(const ReceiptValues& values, const QDateTime& stamp, const R
     const QByteArray document = fillTemplate(readTemplate(places.templateFile), values).toLatin1();
 
     QDir folder(places.folder);
-    if (!folder.mkpath(QStringLiteral(".")))
+    if (!makePrivateFolder(places.folder))
         throw AppError(QStringLiteral("Não foi possível criar a pasta dos recibos: %1").arg(places.folder));
 
+    // Made readable and writable by its owner only (QTemporaryFile's 0600), and kept so by the rename.
     QTemporaryFile temp(folder.filePath(QStringLiteral(".recibo-XXXXXX.tmp")));
     if (!temp.open() || temp.write(document) != document.size() || !temp.flush())
         throw AppError(QStringLiteral("Não foi possível gravar o recibo em %1: %2")

@@ -52,7 +52,8 @@ ReceiptPlaces defaultReceiptPlaces();
 const ReceiptPlaces& receiptPlaces();
 void setReceiptPlaces(const ReceiptPlaces* places);  // nullptr: the defaults again
 
-// "Recibo_<telefone>_yyyyMMdd_HHmmss.doc" in the folder, with "_2", "_3"... when taken.
+// "Recibo_<telefone>_yyyyMMdd_HHmmss.doc" in the folder, with "_2", "_3"... when taken. A folder
+// made for it is its owner's only (0700), as is the receipt (0600), whatever the umask.
 // Writes the whole document under a temporary name first, so no half-written receipt is ever
 // left; returns the path. AppError naming the file for a missing template or an unwritable folder.
 QString saveReceipt(const ReceiptValues& values, const QDateTime& stamp,

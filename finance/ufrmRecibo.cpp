@@ -1,9 +1,11 @@
 #include "finance/ufrmRecibo.h"
 
 #include <QLineEdit>
+#include <utility>
 
 #include "data/Clock.h"
 #include "data/DataSet.h"
+#include "data/Errors.h"
 #include "data/Regional.h"
 #include "data/modules/UDMPRINCIPAL.h"
 #include "finance/AmountInWords.h"
@@ -55,12 +57,23 @@ void TfrmRecibo::edtTelefoneChange() {
 }
 
 void TfrmRecibo::edtValorChange() {
+    const QString typed = ui->edtValor->text();
     try {
-        ui->edtExtenso->setText(AmountInWords(ui->edtValor->text()));
+        ui->edtExtenso->setText(AmountInWords(typed));
+        amountRefused_ = false;
     } catch (const AmountOutOfRange&) {
         // No words exist for it: an empty line rather than a wrong one on the receipt.
         ui->edtExtenso->clear();
-        throw;
+        if (!std::exchange(amountRefused_, true)) throw;
+    } catch (const ConversionError&) {
+        if (canBecomeAmount(typed)) {
+            // "1." on the way to "1.500,50" is no error yet; an emptied box has no words.
+            amountRefused_ = false;
+            if (typed.trimmed().isEmpty()) ui->edtExtenso->clear();
+            return;
+        }
+        // Said at the keystroke that made it wrong, not again at each one after.
+        if (!std::exchange(amountRefused_, true)) throw;
     }
 }
 

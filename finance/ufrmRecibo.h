@@ -35,4 +35,5 @@ class TfrmRecibo : public QDialog {
 
     std::unique_ptr<Ui::TfrmRecibo> ui;
     QString lastReceipt_;
+    bool amountRefused_ = false;  // "Valor" holds a text already refused
 };

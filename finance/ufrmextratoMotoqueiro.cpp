@@ -20,6 +20,9 @@ TfrmextratoMotoqueiro::TfrmextratoMotoqueiro(QWidget* parent)
     auto& busca = TDMBUSCA::get();
     dsatendimento = new DataSetModel(busca.cdsmotoqueiroAtendimento, {}, this);
     dsExtratodiaria = new DataSetModel(busca.cdsExtratodiaria, {}, this);
+    // Thirteen columns of orders on a 1024-pixel screen: names and addresses go on two lines so
+    // that the fare is in sight.
+    ui::wrapLongColumns(ui->grdconsulta);
 
     ui::onSignal(ui->btnConsulta, &QPushButton::clicked, this, [this](bool) { btnConsultaClick(); });
     ui::onSignal(ui->btnImprimir, &QPushButton::clicked, this, [this](bool) { btnImprimirClick(); });

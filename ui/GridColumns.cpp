@@ -5,9 +5,12 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTextLayout>
+#include <QtMath>
 #include <algorithm>
 
 #include "data/DataSetModel.h"
@@ -21,6 +24,17 @@ namespace {
 constexpr int kLongestColumnChars = 45;
 // Titles kept measured per header; a header that has shown more than these starts over.
 constexpr int kMostTitles = 256;
+// A grid that wraps its long texts narrows no column below this (in average characters).
+constexpr int kNarrowestWrappedChars = 20;
+
+// Dates, numbers and amounts never wrap: only a column of texts gives up room for the others.
+bool holdsTexts(const QTableView* grid, int column) {
+    const auto* model = qobject_cast<const DataSetModel*>(grid->model());
+    if (!model || !model->dataSet()) return true;
+    const int field = model->fieldIndex(column);
+    return field >= 0 && !model->gridColumns()[column].currency &&
+           model->dataSet()->columns().value(field).type == db::ColumnType::Text;
+}
 
 int declaredWidth(const QTableView* grid, int column) {
     const auto* model = qobject_cast<const DataSetModel*>(grid->model());
@@ -87,6 +101,92 @@ int titleWidth(QHeaderView* header, int column) {
     return *measured->widths.insert(look, header->sectionSizeHint(column));
 }
 
+// The narrowest width (margins included) at which text, wrapped at its word breaks as the style
+// wraps a cell, takes at most `lines` lines with no word running over.
+int wrappedWidth(const QString& text, const QFont& font, int lines, int margins) {
+    const auto fits = [&](int width) {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int taken = 0;
+        bool over = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            over = over || line.naturalTextWidth() > width;
+            ++taken;
+        }
+        layout.endLayout();
+        return !over && taken <= lines;
+    };
+    int narrow = 1, wide = qCeil(QFontMetricsF(font).horizontalAdvance(text)) + 1;
+    if (!fits(wide)) return wide + margins;
+    while (narrow < wide) {
+        const int mid = (narrow + wide) / 2;
+        if (fits(mid))
+            wide = mid;
+        else
+            narrow = mid + 1;
+    }
+    return wide + margins;
+}
+
+// The rows on screen, as sizeHintForColumn measures them.
+std::pair<int, int> rowsOnScreen(const QTableView* grid) {
+    const int rows = grid->model()->rowCount(grid->rootIndex());
+    const int first = qMax(0, grid->rowAt(0));
+    const int last = grid->rowAt(grid->viewport()->height() - 1);
+    return {first, last < 0 ? rows - 1 : last};
+}
+
+// The long-text columns of a wrapping grid give up room until every column fits its width, or
+// until each is down to the narrowest width at which its texts on screen still read whole.
+void shareRoomWithLongColumns(QTableView* grid, QList<int>& wanted, const QList<int>& least) {
+    const int room = grid->viewport()->width();
+    qint64 total = 0;
+    for (int w : wanted) total += qMax(w, 0);
+    if (room <= 0 || total <= room) return;
+    const int gridLine = grid->showGrid() ? 1 : 0;
+    const int lines = (grid->verticalHeader()->defaultSectionSize() - gridLine) / grid->fontMetrics().height();
+    if (lines < 2) return;
+    const int margins =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + gridLine;
+    const int narrowest = grid->fontMetrics().averageCharWidth() * kNarrowestWrappedChars;
+    const auto [first, last] = rowsOnScreen(grid);
+    QList<int> floor(wanted.size(), -1);
+    for (int c = 0; c < wanted.size(); ++c) {
+        // Short, made wide by its title, or no text.
+        if (wanted[c] <= qMax(least[c], narrowest) || !holdsTexts(grid, c)) continue;
+        floor[c] = qMax(least[c], narrowest);
+        for (int r = first; r <= last && floor[c] < wanted[c]; ++r) {
+            const QModelIndex cell = grid->model()->index(r, c, grid->rootIndex());
+            const QVariant font = cell.data(Qt::FontRole);
+            floor[c] = qMax(floor[c], wrappedWidth(cell.data().toString(),
+                                                   font.isValid() ? qvariant_cast<QFont>(font) : grid->font(),
+                                                   lines, margins));
+        }
+        floor[c] = qMin(floor[c], wanted[c]);
+    }
+    // The widest long columns give up room first, all down to one cap: the largest that fits.
+    const auto totalAt = [&](int cap) {
+        qint64 sum = 0;
+        for (int c = 0; c < wanted.size(); ++c)
+            sum += floor[c] < 0 ? qMax(wanted[c], 0) : qMax(floor[c], qMin(wanted[c], cap));
+        return sum;
+    };
+    int low = 0, high = *std::max_element(wanted.begin(), wanted.end());
+    while (low < high) {
+        const int cap = (low + high + 1) / 2;
+        if (totalAt(cap) <= room)
+            low = cap;
+        else
+            high = cap - 1;
+    }
+    for (int c = 0; c < wanted.size(); ++c)
+        if (floor[c] >= 0) wanted[c] = qMax(floor[c], qMin(wanted[c], low));
+}
+
 }  // namespace
 
 void fitGridColumns(QTableView* grid) {
@@ -96,12 +196,14 @@ void fitGridColumns(QTableView* grid) {
     header->setStretchLastSection(true);
     const int longest = grid->fontMetrics().averageCharWidth() * kLongestColumnChars;
     QList<int> wanted(model->columnCount(), -1);
+    QList<int> least(model->columnCount(), -1);  // the declared width and the title's
     for (int c = 0; c < model->columnCount(); ++c) {
         if (grid->isColumnHidden(c)) continue;
-        const int title = titleWidth(header, c);
+        least[c] = qMax(declaredWidth(grid, c), titleWidth(header, c));
         const int cells = static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c);
-        wanted[c] = std::max({declaredWidth(grid, c), title, qMin(cells, longest)});
+        wanted[c] = qMax(least[c], qMin(cells, longest));
     }
+    if (grid->property("wrapsLongColumns").toBool()) shareRoomWithLongColumns(grid, wanted, least);
     int lastColumn = -1;
     for (int c = 0; c < wanted.size(); ++c)
         if (wanted[c] >= 0 && (lastColumn < 0 || header->visualIndex(c) > header->visualIndex(lastColumn)))
@@ -134,6 +236,37 @@ void keepGridColumnsFitted(QTableView* grid) {
     QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, fit);
 }
 
+namespace {
+
+// The room the long columns share is the grid's width: a wider or narrower grid is fitted again.
+class RefitOnWidth : public QObject {
+  public:
+    explicit RefitOnWidth(QTableView* grid) : QObject(grid), grid_(grid) {
+        grid->viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->size().width() != resize->oldSize().width()) fitGridColumns(grid_);
+        }
+        return false;
+    }
+
+  private:
+    QTableView* grid_;
+};
+
+}  // namespace
+
+void wrapLongColumns(QTableView* grid) {
+    grid->setWordWrap(true);
+    if (!grid->property("wrapsLongColumns").toBool()) new RefitOnWidth(grid);
+    grid->setProperty("wrapsLongColumns", true);
+    fitGridColumns(grid);
+}
+
 void fitListToEntries(QListWidget* list, int minimumWidth, int wholeUpTo) {
     int widest = 0;
     const QFontMetrics metrics = list->fontMetrics();
@@ -145,6 +278,11 @@ void fitListToEntries(QListWidget* list, int minimumWidth, int wholeUpTo) {
     const int whole = qMax(minimumWidth, widest + chrome);
     list->setMinimumWidth(wholeUpTo > 0 ? qBound(minimumWidth, whole, wholeUpTo) : minimumWidth);
     list->setMaximumWidth(whole);
+    // Narrowed by the window, an entry goes on over a second line rather than being cut: a
+    // courier's name is read whole on the smallest screen. The list lays its entries out again
+    // whenever its width changes; shaded in turns, a second line reads as its entry's own.
+    list->setWordWrap(true);
+    list->setAlternatingRowColors(true);
 }
 
 }  // namespace ui

@@ -179,6 +179,28 @@ class TestAmountInWords : public QObject {
         QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, AmountInWords(-Money::fromCents(5)));
     }
 
+    // While an amount is being typed its beginnings are not wrong; a text past mending is.
+    void canBecomeAmount_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("can");
+        const std::pair<const char*, bool> cases[] = {
+            {"", true},          {"1", true},          {"1.", true},        {"1.5", true},
+            {"1.50", true},      {"1.500", true},      {"1.500,", true},    {"1.500,5", true},
+            {"1.500,50", true},  {"12.345.", true},    {",", true},         {",5", true},
+            {"-", true},         {" ", true},          {"2 ", true},        {"1,5E", true},
+            {"1,5E-", true},     {"1.5x", false},      {"1..", false},      {"1.5000", false},
+            {"1.50,", false},    {"0.", false},        {"1234.", false},    {"1,5,", false},
+            {"1,5.", false},     {"abc", false},       {"1 2", false},      {"R$ 10", false},
+            {"1.500,50x", false}, {"--1", false},     {".5", false},
+        };
+        for (const auto& [typed, can] : cases) QTest::newRow(typed[0] ? typed : "empty") << QString(typed) << can;
+    }
+    void canBecomeAmount() {
+        QFETCH(QString, typed);
+        QFETCH(bool, can);
+        QCOMPARE(::canBecomeAmount(typed), can);
+    }
+
     void textThatIsNotANumber_data() {
         QTest::addColumn<QString>("typed");
         QTest::newRow("empty") << "";

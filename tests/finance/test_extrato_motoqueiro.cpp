@@ -17,6 +17,7 @@
 #include "tests/reports/test_procedures_fixture.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/WholeTexts.h"
 
 using reportfixture::printedText;
 
@@ -207,6 +208,35 @@ class CourierStatementTest : public QObject {
         QCOMPARE(previews_->reports.size(), 1);
         const QString text = printedText(previews_->reports[0]);
         QVERIFY2(text.contains(heading), qPrintable(text));
+    }
+
+    // On a 1024×700 screen, with long names, addresses and routes, the fare of each order is in
+    // sight with its cents, and the texts before it read whole, on two lines where need be.
+    void ordersReadAt1024() {
+        app_->database().sql("update pedido set solicitante = 'MARIA APARECIDA DOS SANTOS OLIVEIRA'");
+        app_->database().sql(
+            "update logradouro set nome_logradouro = 'PROFESSOR FERNANDO DE AZEVEDO CARVALHO' where "
+            "id_logradouro = 1");
+        app_->database().sql("update bairro set bairro = 'CAMINHO DAS ÁRVORES DE CIMA'");
+        app_->database().sql("update trajeto2009 set trajeto = 'CAMINHO DAS ÁRVORES/JARDIM ARMAÇÃO'");
+        w_->setWindowState(Qt::WindowNoState);
+        w_->resize(1024, 700);
+        w_->show();
+        press("rbCorridas", "btnConsulta");
+        QCOMPARE(gridColumn(7), (QStringList{"R$ 8,50", "R$ 12,00"}));
+        for (const char* title : {"SOLICITANTE", "ENDEREÇO", "BAIRRO", "TRAJETO", "VALOR"}) {
+            const int c = testsupport::columnTitled(grid()->model(), QString::fromUtf8(title));
+            QVERIFY2(testsupport::columnInSight(grid(), c), qPrintable(title));
+            for (int row = 0; row < grid()->model()->rowCount(); ++row)
+                QVERIFY2(testsupport::cellReadsWhole(grid(), row, c), qPrintable(gridColumn(c)[row]));
+        }
+
+        // A screen with room for every column gives the texts their one line back.
+        w_->resize(1920, 700);
+        QApplication::processEvents();
+        const int solicitante = testsupport::columnTitled(grid()->model(), "SOLICITANTE");
+        QVERIFY(grid()->columnWidth(solicitante) >
+                grid()->fontMetrics().horizontalAdvance("MARIA APARECIDA DOS SANTOS OLIVEIRA"));
     }
 
     void ordersPrinted() {

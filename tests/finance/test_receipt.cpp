@@ -1,4 +1,6 @@
 // Receipt documents: the template filled with escaped values, saved as new files, then opened.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,6 +9,7 @@
 #include "data/Errors.h"
 #include "finance/ReceiptDocument.h"
 #include "tests/finance/RtfText.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/TestRegistry.h"
 
 namespace {
@@ -153,6 +156,23 @@ class TestReceipt : public QObject {
         }
         QVERIFY(opened_.isEmpty());
         QCOMPARE(QDir(places_.folder).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
+
+    // Receipts name customers and addresses: neither the folders made for them nor the receipt
+    // itself are open to other users, whatever the umask.
+    void receiptsAreTheOwnersOnly() {
+        const mode_t before = ::umask(0);
+        places_.folder = dir_.filePath("Recibos/2024");
+        const QString saved = saveReceipt(sampleValues(), QDateTime::currentDateTime(), places_);
+        ::umask(before);
+        QCOMPARE(fileMode(dir_.filePath("Recibos")), 0700);
+        QCOMPARE(fileMode(places_.folder), 0700);
+        QCOMPARE(fileMode(saved), 0600);
+
+        // A folder the user already keeps is left as it is.
+        QVERIFY(::chmod(QFile::encodeName(places_.folder).constData(), 0750) == 0);
+        saveReceipt(sampleValues(), QDateTime::currentDateTime(), places_);
+        QCOMPARE(fileMode(places_.folder), 0750);
     }
 
     void noProgramToOpenNamesTheSavedFile() {

@@ -119,7 +119,9 @@ class TestReciboWindow : public QObject {
         QTest::newRow("zero") << "0"
                               << "" << false;
         QTest::newRow("not a number keeps the last words") << "1,5x" << before << true;
-        QTest::newRow("empty box keeps the last words") << "" << before << true;
+        QTest::newRow("emptied box has no words") << ""
+                                                  << "" << false;
+        QTest::newRow("beginning of an amount keeps the last words") << "1.50" << before << false;
         QTest::newRow("negative has no words") << "-2"
                                                << "" << true;
         QTest::newRow("18 digits have no words") << "1000000000000000"
@@ -139,6 +141,61 @@ class TestReciboWindow : public QObject {
             QCOMPARE(boxes().said[0].kind, ui::BoxKind::Error);
             QVERIFY(!boxes().said[0].text.isEmpty());
         }
+    }
+
+    // "1.500,50" typed as the operator types it: its beginnings "1.", "1.5", "1.50" and "1.500,"
+    // are no errors, and the words follow the amount.
+    void amountTypedKeyByKey() {
+        QLineEdit* valor = box("edtValor");
+        const std::pair<const char*, const char*> steps[] = {
+            {"1", "UM REAL "},
+            {".", "UM REAL "},
+            {"5", "UM REAL "},
+            {"0", "UM REAL "},
+            {"0", "UM MIL E QUINHENTOS REAIS "},
+            {",", "UM MIL E QUINHENTOS REAIS "},
+            {"5", "UM MIL E QUINHENTOS REAIS E CINQÜENTA CENTAVOS "},
+            {"0", "UM MIL E QUINHENTOS REAIS E CINQÜENTA CENTAVOS "},
+        };
+        for (const auto& [key, words] : steps) {
+            QTest::keyClicks(valor, QString::fromLatin1(key));
+            QVERIFY2(boxes().said.isEmpty(), qPrintable(valor->text() + ": " + boxes().last()));
+            QCOMPARE(box("edtExtenso")->text(), QString::fromUtf8(words));
+        }
+        QCOMPARE(valor->text(), "1.500,50");
+    }
+
+    // A text past mending is refused at the keystroke that made it so, once; mended and spoilt
+    // again, it is refused again.
+    void wrongAmountRefusedOnce() {
+        QLineEdit* valor = box("edtValor");
+        QTest::keyClicks(valor, "1.5");
+        QTest::keyClicks(valor, "x");
+        QCOMPARE(boxes().said.size(), 1);
+        QCOMPARE(boxes().said[0].kind, ui::BoxKind::Error);
+        QCOMPARE(boxes().said[0].text, "'1.5x' is not a valid floating point value");
+        QTest::keyClicks(valor, "yz");
+        QTest::keyClick(valor, Qt::Key_Backspace);
+        QCOMPARE(boxes().said.size(), 1);
+        QCOMPARE(box("edtExtenso")->text(), "UM REAL ");
+
+        for (int i = 0; i < 2; ++i) QTest::keyClick(valor, Qt::Key_Backspace);
+        QTest::keyClicks(valor, "00");
+        QCOMPARE(valor->text(), "1.500");
+        QCOMPARE(boxes().said.size(), 1);
+        QCOMPARE(box("edtExtenso")->text(), "UM MIL E QUINHENTOS REAIS ");
+        QTest::keyClicks(valor, ".");
+        QCOMPARE(boxes().said.size(), 1);  // "1.500." may still become "1.500.000"
+        QTest::keyClicks(valor, ",");
+        QCOMPARE(boxes().said.size(), 2);
+        QCOMPARE(boxes().said[1].text, "'1.500.,' is not a valid floating point value");
+
+        // An amount without words is refused once too.
+        valor->clear();
+        QTest::keyClicks(valor, "-1");
+        QTest::keyClicks(valor, "23");
+        QCOMPARE(boxes().said.size(), 3);
+        QCOMPARE(box("edtExtenso")->text(), "");
     }
 
     void sairAsksFirst() {

@@ -112,8 +112,8 @@ class ConsultaTrajetoTest : public QObject {
         QCOMPARE(titles, (QStringList{"RecNO", "TRAJETO", "Dia", "Noite", "DESCRICAO", "Revisada"}));
         QCOMPARE(grid()->rowCount(), 1);
         QCOMPARE(grid()->index(0, 0).data().toString(), "1");
-        QCOMPARE(grid()->index(0, 2).data().toString(), "12");
-        QCOMPARE(grid()->index(0, 3).data().toString(), "15");
+        QCOMPARE(grid()->index(0, 2).data().toString(), "R$ 12,00");
+        QCOMPARE(grid()->index(0, 3).data().toString(), "R$ 15,00");
         QCOMPARE(grid()->index(0, 4).data().toString(), "LONGA");
         QCOMPARE(grid()->index(0, 5).data().toString(), "");  // the view has no revision date
         QVERIFY(grid()->index(0, 0).data(Qt::BackgroundRole).isValid());
