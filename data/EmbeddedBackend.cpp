@@ -66,11 +66,11 @@ public:
     }
     void close() override { server_.reset(); }
     bool isOpen() const override { return bool(server_); }
-    db::ResultSet run(const QString& text, const QVector<QVariant>& values) override {
+    db::ResultSet send(const QString& text, const QVector<QVariant>& values) override {
         followFile();
         return translatingErrors([&] { return server_->run(text, values); });
     }
-    db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) override {
+    db::ResultSet sendProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) override {
         followFile();
         QVector<QVariant> args;
         for (const auto& p : params) args << p.second;
