@@ -47,6 +47,12 @@ QString operatorText(DatabaseFailure failure, const QString& databaseText, const
     return text.isEmpty() ? databaseText : text + u'\n' + databaseText;
 }
 
+QString notWritableLine(const QString& path, bool folder) {
+    return folder ? QString::fromUtf8("Pasta sem permissão de escrita (nela o banco de dados cria seus arquivos -wal e "
+                                      "-shm): %1").arg(path)
+                  : QString::fromUtf8("Arquivo sem permissão de escrita: %1").arg(path);
+}
+
 DatabaseFailure failureFromSqlState(const QString& sqlState) {
     using F = DatabaseFailure;
     const QString s = sqlState.trimmed().toUpper();

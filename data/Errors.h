@@ -45,6 +45,10 @@ QString failureAdvice(DatabaseFailure failure);
 // the file, ...), then the database's own text, each on a line of its own.
 QString operatorText(DatabaseFailure failure, const QString& databaseText, const QString& fix = {});
 
+// The line that names what keeps the database from being written: a file, or the folder where
+// its -wal and -shm must be created.
+QString notWritableLine(const QString& path, bool folder);
+
 // SQLite's extended result code (db::Error::code) to the failure; 0 is Unclassified.
 DatabaseFailure failureFromSqliteCode(int extendedCode);
 // An SQLSTATE (ODBC, PostgreSQL) to the failure; empty is Unclassified.
