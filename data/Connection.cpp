@@ -42,8 +42,9 @@ QHash<QString, QString> readSection(const QByteArray& text, const QString& secti
 // is refused here, for all of them. `where` names the parameter for the message.
 void refuseNulCharacter(const QVariant& value, const std::function<QString()>& where) {
     if (value.typeId() != QMetaType::QString || !value.toString().contains(QChar(0))) return;
-    throw DatabaseError(QString::fromUtf8("Texto recusado: o valor de %1 contém o caractere nulo (U+0000), que o "
-                                          "banco de dados não grava. Retire-o e tente de novo; nada foi gravado.")
+    throw DatabaseError(QString::fromUtf8("Texto recusado: o valor de %1 contém o caractere nulo (U+0000), "
+                                          "que o banco de dados não grava. Retire-o e tente de novo; nada foi "
+                                          "gravado.")
                             .arg(where()));
 }
 

@@ -107,7 +107,8 @@ private:
             if (failure != DatabaseFailure::ReadOnly) throw DatabaseError(failure, e.text());
             stale_ = true;
             const QString part = files_.unwritable();
-            throw DatabaseError(failure, e.text(), part.isEmpty() ? QString() : notWritableLine(part, QFileInfo(part).isDir()));
+            const QString fix = part.isEmpty() ? QString() : notWritableLine(part, QFileInfo(part).isDir());
+            throw DatabaseError(failure, e.text(), fix);
         }
     }
 

@@ -48,9 +48,9 @@ QString operatorText(DatabaseFailure failure, const QString& databaseText, const
 }
 
 QString notWritableLine(const QString& path, bool folder) {
-    return folder ? QString::fromUtf8("Pasta sem permissão de escrita (nela o banco de dados cria seus arquivos -wal e "
-                                      "-shm): %1").arg(path)
-                  : QString::fromUtf8("Arquivo sem permissão de escrita: %1").arg(path);
+    const char* line = folder ? "Pasta sem permissão de escrita (nela o banco de dados cria seus arquivos -wal e -shm): %1"
+                              : "Arquivo sem permissão de escrita: %1";
+    return QString::fromUtf8(line).arg(path);
 }
 
 DatabaseFailure failureFromSqlState(const QString& sqlState) {

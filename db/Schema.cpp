@@ -105,8 +105,8 @@ FileKind inspectFile(const QString& path) {
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(h, 1);
         sqlite3_busy_timeout(h, 15000);
-        rc = sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'", -1,
-                                &st, nullptr);
+        rc = sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'",
+                                -1, &st, nullptr);
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
     const int code = h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM;

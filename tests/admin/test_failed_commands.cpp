@@ -26,8 +26,11 @@ enum class Given { Nothing, Empty, Junk, OtherProgram, Ours, OursWithData };
 void make(const QString& file, Given given) {
     QFile f(file);
     switch (given) {
-        case Given::Nothing: return;
-        case Given::Empty: f.open(QIODevice::WriteOnly); return;
+        case Given::Nothing:
+            return;
+        case Given::Empty:
+            f.open(QIODevice::WriteOnly);
+            return;
         case Given::Junk:
             f.open(QIODevice::WriteOnly);
             f.write(QByteArray(3000, 'x'));
@@ -37,10 +40,13 @@ void make(const QString& file, Given given) {
             other->exec("DROP TABLE schema_version", {});
             return;
         }
-        case Given::Ours: db::EmbeddedServer::open(file, true).reset(); return;
+        case Given::Ours:
+            db::EmbeddedServer::open(file, true).reset();
+            return;
         case Given::OursWithData:
-            db::EmbeddedServer::open(file, true)->exec("insert into usuario (usuario, senha, acesso) values (?, ?, '3')",
-                                                       {"ADMIN", hashPassword("ADMIN123")});
+            db::EmbeddedServer::open(file, true)
+                ->exec("insert into usuario (usuario, senha, acesso) values (?, ?, '3')",
+                       {"ADMIN", hashPassword("ADMIN123")});
             return;
     }
 }
@@ -69,14 +75,17 @@ class FailedCommandsTest : public QObject {
         const QStringList demo = {"demo", "DB", "--customers", "5", "--orders", "5", "--streets", "5"};
         const QString empty = "is empty, not a MotoTaxi database";
         QTest::newRow("user add, empty file") << Given::Empty << addUser << empty;
-        QTest::newRow("user passwd, empty file") << Given::Empty << QStringList{"user", "passwd", "DB", "MARIA"} << empty;
-        QTest::newRow("ninth-digit, empty file") << Given::Empty << QStringList{"ninth-digit", "DB", "--apply"} << empty;
+        QTest::newRow("user passwd, empty file")
+            << Given::Empty << QStringList{"user", "passwd", "DB", "MARIA"} << empty;
+        QTest::newRow("ninth-digit, empty file")
+            << Given::Empty << QStringList{"ninth-digit", "DB", "--apply"} << empty;
         QTest::newRow("demo, empty file") << Given::Empty << demo << empty;
         QTest::newRow("backup, empty file") << Given::Empty << QStringList{"backup", "DB", "COPY"} << empty;
         QTest::newRow("user add, not a database") << Given::Junk << addUser << "is not a database";
         QTest::newRow("user add, another program's database")
             << Given::OtherProgram << addUser << "is not a MotoTaxi database";
-        QTest::newRow("demo, another program's database") << Given::OtherProgram << demo << "is not a MotoTaxi database";
+        QTest::newRow("demo, another program's database")
+            << Given::OtherProgram << demo << "is not a MotoTaxi database";
         QTest::newRow("user add, no password") << Given::Ours << addUser << "no password given";
         QTest::newRow("user add, name taken")
             << Given::OursWithData << QStringList{"user", "add", "DB", "admin", "3"} << "already exists";
@@ -92,7 +101,8 @@ class FailedCommandsTest : public QObject {
         const QString file = dir.filePath("e.db"), copy = dir.filePath("copia.db");
         make(file, given);
         const QByteArray before = contents(file);
-        args.replaceInStrings(QRegularExpression("^DB$"), file).replaceInStrings(QRegularExpression("^COPY$"), copy);
+        args.replaceInStrings(QRegularExpression("^DB$"), file)
+            .replaceInStrings(QRegularExpression("^COPY$"), copy);
 
         QProcess admin;
         admin.start(adminProgram(), args);
@@ -103,7 +113,8 @@ class FailedCommandsTest : public QObject {
         QVERIFY2(error.contains(said), qPrintable(error));
 
         QCOMPARE(contents(file), before);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), given == Given::Nothing ? QStringList() : QStringList{"e.db"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 given == Given::Nothing ? QStringList() : QStringList{"e.db"});
     }
 
     // The source's folder cannot be written: SQLite cannot make the -shm it needs to read the
@@ -126,9 +137,10 @@ class FailedCommandsTest : public QObject {
             }
             QVERIFY(::chmod(folder.constData(), 0755) == 0);
         }
-        QVERIFY2(said.startsWith("cannot read " + tdb.file() + ": the folder " + tdb.dir() +
-                                 " is read-only for this user, and SQLite creates mototaxi.db-wal and -shm there"),
-                 qPrintable(said));
+        QVERIFY2(
+            said.startsWith("cannot read " + tdb.file() + ": the folder " + tdb.dir() +
+                            " is read-only for this user, and SQLite creates mototaxi.db-wal and -shm there"),
+            qPrintable(said));
         QVERIFY(!QFile::exists(copy));
         QCOMPARE(QDir(tdb.dir()).entryList({"mototaxi.db*"}, QDir::Files), QStringList{"mototaxi.db"});
     }

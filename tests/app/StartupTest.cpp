@@ -64,7 +64,8 @@ class StartupTest : public QObject {
     void refusedServerLoginIsToldAsSuch() {
         if (!testserver::available()) QSKIP(qPrintable(testserver::unavailableReason()));
         TempServerDatabase db;
-        db.sql("insert into usuario (usuario, senha, acesso) values (:u, :s, '3')", {"MARIA", hashPassword("SEGREDO")});
+        db.sql("insert into usuario (usuario, senha, acesso) values (:u, :s, '3')",
+               {"MARIA", hashPassword("SEGREDO")});
         const QString ini = db.dir() + "/posto.ini";
         const auto writeSettings = [&](const QString& password) {
             QFile settings(ini);
@@ -80,8 +81,9 @@ class StartupTest : public QObject {
         ui::ScriptedModalRunner modals;
         const QString refused = QString::fromUtf8("Acesso recusado pelo servidor");
         const auto toldRefused = [&](int i) {
-            return messages.said.value(i).kind == ui::BoxKind::Error && messages.said[i].text.startsWith(refused) &&
-                   messages.said[i].text.contains("password authentication failed");
+            const ui::ScriptedMessages::Said box = messages.said.value(i);
+            return box.kind == ui::BoxKind::Error && box.text.startsWith(refused) &&
+                   box.text.contains("password authentication failed");
         };
 
         StartupModules modules(ini);

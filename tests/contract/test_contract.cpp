@@ -268,7 +268,8 @@ class ContractTest : public QObject {
             if (procedure)
                 c.db().callProcedure("proc_cad_bairro", {{"@bairro", text}, {"@ponto", QString("PONTO 02")}});
             else
-                c.db().run("insert into pedido (telefone, solicitante, VALOR, OBS) values (32001234, 'ANA', 8, :pObs)",
+                c.db().run("insert into pedido (telefone, solicitante, VALOR, OBS) "
+                           "values (32001234, 'ANA', 8, :pObs)",
                            {text});
         };
         const QString table = procedure ? "bairro" : "pedido";
@@ -286,7 +287,8 @@ class ContractTest : public QObject {
         QCOMPARE(c.count(table), before + 1);
         const QString stored = procedure ? "select BAIRRO from bairro where BAIRRO like 'PORTAO%'"
                                          : "select OBS from pedido where OBS like 'PORTAO%'";
-        QCOMPARE(c.db().run(stored, {}).rows.value(0).value(0).toString().trimmed(), QString("PORTAO AZUL FUNDOS"));
+        QCOMPARE(c.db().run(stored, {}).rows.value(0).value(0).toString().trimmed(),
+                 QString("PORTAO AZUL FUNDOS"));
     }
 
     void twoConnectionsCannotRentOneRadio_data() { engines(); }

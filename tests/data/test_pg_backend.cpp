@@ -239,12 +239,13 @@ class PgBackendTest : public QObject {
             QFAIL("a wrong password was let in");
         } catch (const DatabaseError& e) {
             QCOMPARE(e.failure(), DatabaseFailure::LoginRefused);
-            QVERIFY2(e.message().startsWith(QString::fromUtf8("Acesso recusado pelo servidor") ),
+            QVERIFY2(e.message().startsWith(QString::fromUtf8("Acesso recusado pelo servidor")),
                      qPrintable(e.message()));
             QCOMPARE(e.message(), failureAdvice(DatabaseFailure::LoginRefused) + u'\n' + e.databaseText());
             QVERIFY2(e.databaseText().contains("password authentication failed for user \"" + user + "\""),
                      qPrintable(e.databaseText()));
-            QVERIFY2(!e.message().contains("28P01") && !e.message().contains(password), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains("28P01") && !e.message().contains(password),
+                     qPrintable(e.message()));
         }
     }
 

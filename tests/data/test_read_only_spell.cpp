@@ -15,7 +15,9 @@
 
 namespace {
 
-bool setMode(const QString& file, int mode) { return ::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0; }
+bool setMode(const QString& file, int mode) {
+    return ::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0;
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ class ReadOnlySpellTest : public QObject {
         for (const QString& part : {shm, file + "-wal"})
             if (QFileInfo::exists(part)) QVERIFY(setMode(part, 0600));
         QCOMPARE(refusal("DEPOIS"), QString());
-        QCOMPARE(tdb.scalar("select group_concat(rtrim(BAIRRO), ',') from (select BAIRRO from bairro order by ID_BAIRRO)")
+        QCOMPARE(tdb.scalar("select group_concat(rtrim(BAIRRO), ',') from (select BAIRRO from bairro order "
+                            "by ID_BAIRRO)")
                      .toString(),
                  QString("ANTES,DEPOIS"));
     }

@@ -116,7 +116,8 @@ class RefusingTdsServer {
             pollfd p{client, POLLIN, 0};
             if (::poll(&p, 1, 5000) <= 0) return -1;
             char buffer[4096];
-            const ssize_t n = ::read(client, buffer, size_t(std::min<qsizetype>(sizeof buffer, length - got.size())));
+            const ssize_t n =
+                ::read(client, buffer, size_t(std::min<qsizetype>(sizeof buffer, length - got.size())));
             if (n <= 0) return -1;
             got += QByteArray(buffer, int(n));
             if (got.size() >= 4) length = (uchar(got[2]) << 8) | uchar(got[3]);

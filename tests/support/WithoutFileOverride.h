@@ -23,7 +23,8 @@ class WithoutFileOverride {
         if (::syscall(SYS_capget, &header, data) != 0) return false;
         const __u32 mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
         if (!overriding && !(data[0].effective & mask)) return false;  // nothing to give up
-        data[0].effective = overriding ? data[0].effective | (data[0].permitted & mask) : data[0].effective & ~mask;
+        data[0].effective =
+            overriding ? data[0].effective | (data[0].permitted & mask) : data[0].effective & ~mask;
         return ::syscall(SYS_capset, &header, data) == 0;
     }
     bool active_ = false;

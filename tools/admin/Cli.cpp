@@ -34,9 +34,10 @@ ConnectionSettings targetSettings(const QString& arg) {
 
 QString notWritable(const QString& file, const QString& part) {
     if (part == file) return "the database file " + file + " is read-only for this user";
-    if (part.startsWith(file)) return part + " is read-only for this user (fix it as the database file " + file + ")";
-    return "the folder " + part + " is read-only for this user, and SQLite creates " + QFileInfo(file).fileName() +
-           "-wal and -shm there";
+    if (part.startsWith(file))
+        return part + " is read-only for this user (give it the mode of the database file " + file + ")";
+    return "the folder " + part + " is read-only for this user, and SQLite creates " +
+           QFileInfo(file).fileName() + "-wal and -shm there";
 }
 
 namespace {
@@ -56,8 +57,8 @@ void requireOurDatabase(const QString& file, bool writes) {
         kind = db::inspectFile(file);
     } catch (const db::Error& e) {
         const int primary = e.code() & 0xff;
-        const QString part =
-            primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ? db::DatabaseFiles(file).unwritable() : QString();
+        const bool refusedWrite = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
+        const QString part = refusedWrite ? db::DatabaseFiles(file).unwritable() : QString();
         if (part.isEmpty()) throw;
         refuse(unreadable(file, part, e.text()));
     }
