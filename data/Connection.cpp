@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QStandardPaths>
 #include <algorithm>
+#include <functional>
 
 #include "data/Errors.h"
+#include "db/Markers.h"
 
 namespace {
 
@@ -36,7 +38,31 @@ QHash<QString, QString> readSection(const QByteArray& text, const QString& secti
     return keys;
 }
 
+// Every engine keeps the same text, or refuses it: the character that PostgreSQL cannot store
+// is refused here, for all of them. `where` names the parameter for the message.
+void refuseNulCharacter(const QVariant& value, const std::function<QString()>& where) {
+    if (value.typeId() != QMetaType::QString || !value.toString().contains(QChar(0))) return;
+    throw DatabaseError(QString::fromUtf8("Texto recusado: o valor de %1 contém o caractere nulo (U+0000), "
+                                          "que o banco de dados não grava. Retire-o e tente de novo; nada foi "
+                                          "gravado.")
+                            .arg(where()));
+}
+
 }  // namespace
+
+db::ResultSet Backend::run(const QString& text, const QVector<QVariant>& values) {
+    for (qsizetype i = 0; i < values.size(); ++i)
+        refuseNulCharacter(values[i], [&] {
+            const QVector<db::Marker> markers = db::scanMarkers(text);
+            return i < markers.size() ? u':' + markers[i].name : QString::fromUtf8("parâmetro %1").arg(i + 1);
+        });
+    return send(text, values);
+}
+
+db::ResultSet Backend::callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) {
+    for (const auto& [param, value] : params) refuseNulCharacter(value, [&] { return name + u' ' + param; });
+    return sendProcedure(name, params);
+}
 
 ConnectionSettings ConnectionSettings::fromFile(const QString& iniFile) {
     const QFileInfo info(iniFile);

@@ -45,9 +45,11 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // Statement text as the program writes it, with the values of its markers in marker order.
-    virtual db::ResultSet run(const QString& text, const QVector<QVariant>& values) = 0;
-    // A stored procedure by name with its own parameters, in declared order.
-    virtual db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) = 0;
+    // A text value holding U+0000 is refused (DatabaseError) before anything reaches the engine:
+    // PostgreSQL would keep it only up to that character, without a word, and SQLite whole.
+    db::ResultSet run(const QString& text, const QVector<QVariant>& values);
+    // A stored procedure by name with its own parameters, in declared order; texts as for run.
+    db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params);
     virtual void beginTransaction() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
@@ -57,6 +59,11 @@ public:
     // session state (never by looking for the newest row, which another seat may have written);
     // null when the engine cannot tell.
     virtual QVariant lastInsertId() { return {}; }
+
+protected:
+    // What the engine does with the values run and callProcedure let through.
+    virtual db::ResultSet send(const QString& text, const QVector<QVariant>& values) = 0;
+    virtual db::ResultSet sendProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) = 0;
 };
 
 std::unique_ptr<Backend> makeBackend(const ConnectionSettings& settings);

@@ -1,13 +1,13 @@
 // DriverName=SQLite: the statements go to the embedded stand-in for the server.
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <QFile>
+#include <QFileInfo>
 
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "db/EmbeddedServer.h"
 #include "db/Error.h"
+#include "db/Files.h"
 
 DatabaseFailure failureFromSqliteCode(int code) {
     using F = DatabaseFailure;
@@ -40,37 +40,27 @@ DatabaseFailure failureFromSqliteCode(int code) {
 
 namespace {
 
-// The one place where the embedded server's errors become the operator's.
-template <typename F>
-auto translatingErrors(F&& f) {
-    try {
-        return f();
-    } catch (const db::Error& e) {
-        throw DatabaseError(failureFromSqliteCode(e.code()), e.text());
-    }
-}
-
 class EmbeddedBackend : public Backend {
 public:
-    explicit EmbeddedBackend(QString file) : file_(std::move(file)) {}
+    explicit EmbeddedBackend(const QString& file) : file_(QFileInfo(file).absoluteFilePath()), files_(file_) {}
     void open() override {
         translatingErrors([&] {
             server_ = db::EmbeddedServer::open(file_, false);
-            path_ = QFile::encodeName(server_->file());
-            // A file that cannot be written is worked on read-only, also when SQLite hands this
-            // connection a writable descriptor another connection of the process left open.
-            readOnly_ = !writable();
-            if (readOnly_) server_->exec(QStringLiteral("PRAGMA query_only = 1"), {});
+            stale_ = false;
+            // A database that cannot be written is worked on read-only, also when SQLite hands
+            // this connection a writable descriptor another connection of the process left open.
+            unwritable_ = files_.unwritable();
+            if (!unwritable_.isEmpty()) server_->exec(QStringLiteral("PRAGMA query_only = 1"), {});
             return 0;
         });
     }
     void close() override { server_.reset(); }
     bool isOpen() const override { return bool(server_); }
-    db::ResultSet run(const QString& text, const QVector<QVariant>& values) override {
+    db::ResultSet send(const QString& text, const QVector<QVariant>& values) override {
         followFile();
         return translatingErrors([&] { return server_->run(text, values); });
     }
-    db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) override {
+    db::ResultSet sendProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) override {
         followFile();
         QVector<QVariant> args;
         for (const auto& p : params) args << p.second;
@@ -105,18 +95,33 @@ public:
     }
 
 private:
-    // The open file descriptor outlives a removed, moved or replaced file, and keeps the write
-    // permission it was opened with: statements would go on into a file nobody reads, or fail on
-    // a file made writable again. Between units of work the connection follows the file at its
-    // path, opened again as it is now (an error with SQLite's own text when it is gone).
+    // The one place where the embedded server's errors become the operator's. A write refused as
+    // read-only names the file (or folder) to fix, and the connection is opened again before the
+    // next operation: it may hold a -shm opened read-only, which stays so until it is closed.
+    template <typename F>
+    auto translatingErrors(F&& f) -> decltype(f()) {
+        try {
+            return f();
+        } catch (const db::Error& e) {
+            const DatabaseFailure failure = failureFromSqliteCode(e.code());
+            if (failure != DatabaseFailure::ReadOnly) throw DatabaseError(failure, e.text());
+            stale_ = true;
+            const QString part = files_.unwritable();
+            const QString fix = part.isEmpty() ? QString() : notWritableLine(part, QFileInfo(part).isDir());
+            throw DatabaseError(failure, e.text(), fix);
+        }
+    }
+
+    // The open file descriptors outlive a removed, moved or replaced file and keep the write
+    // permission they were opened with: statements would go on into a file nobody reads, or fail
+    // on files made writable again. Between units of work the connection follows the files at
+    // their path, opened again as they are now (an error with SQLite's own text when gone).
     void followFile() {
         if (!server_ || server_->inTransaction()) return;
-        if (!fileMoved() && writable() != readOnly_) return;
+        if (!stale_ && !fileMoved() && files_.unwritable() == unwritable_) return;
         server_.reset();
         open();
     }
-    // access(), not the permission bits: root writes whatever they say, an immutable file not.
-    bool writable() const { return ::access(path_.constData(), W_OK) == 0; }
     bool fileMoved() const {
         int moved = 0;
         sqlite3_file_control(server_->handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved);
@@ -124,9 +129,10 @@ private:
     }
 
     QString file_;
+    db::DatabaseFiles files_;
     std::unique_ptr<db::EmbeddedServer> server_;
-    QByteArray path_;
-    bool readOnly_ = false;
+    QString unwritable_;  // what could not be written when the connection was opened
+    bool stale_ = false;  // refused a write as read-only: opened again before the next operation
 };
 
 }  // namespace

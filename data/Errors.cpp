@@ -25,6 +25,10 @@ QString failureAdvice(DatabaseFailure failure) {
         case DatabaseFailure::Unreachable:
             return QString::fromUtf8("Banco de dados inacessível: verifique se o arquivo ou o servidor está "
                                      "disponível e tente de novo.");
+        case DatabaseFailure::LoginRefused:
+            return QString::fromUtf8("Acesso recusado pelo servidor: o usuário ou a senha do banco de dados "
+                                     "(User_Name e Password do arquivo de configuração) não foram aceitos; "
+                                     "confira-os com o administrador.");
         case DatabaseFailure::DiskError:
             return QString::fromUtf8("Falha de leitura ou gravação no disco do banco de dados: avise o administrador.");
         case DatabaseFailure::Damaged:
@@ -37,9 +41,16 @@ QString failureAdvice(DatabaseFailure failure) {
     return {};
 }
 
-QString operatorText(DatabaseFailure failure, const QString& databaseText) {
-    const QString advice = failureAdvice(failure);
-    return advice.isEmpty() ? databaseText : advice + u'\n' + databaseText;
+QString operatorText(DatabaseFailure failure, const QString& databaseText, const QString& fix) {
+    QString text = failureAdvice(failure);
+    if (!fix.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + fix;
+    return text.isEmpty() ? databaseText : text + u'\n' + databaseText;
+}
+
+QString notWritableLine(const QString& path, bool folder) {
+    const char* line = folder ? "Pasta sem permissão de escrita (nela o banco de dados cria seus arquivos -wal e -shm): %1"
+                              : "Arquivo sem permissão de escrita: %1";
+    return QString::fromUtf8(line).arg(path);
 }
 
 DatabaseFailure failureFromSqlState(const QString& sqlState) {
@@ -61,6 +72,20 @@ DatabaseFailure failureFromSqlState(const QString& sqlState) {
         if (s == QLatin1String(e.state)) return e.failure;
     // Whole classes: integrity constraints and data that does not fit, connections, logins.
     if (s.startsWith(u"23") || s.startsWith(u"22")) return F::Rejected;
-    if (s.startsWith(u"08") || s.startsWith(u"28")) return F::Unreachable;
+    if (s.startsWith(u"08")) return F::Unreachable;
+    if (s.startsWith(u"28")) return F::LoginRefused;
     return F::Other;
+}
+
+DatabaseFailure failureFromOdbcCodes(const QStringList& codes) {
+    // SQL Server's login failures: a wrong login or password, an untrusted domain, an account
+    // locked out, a password expired or to be changed.
+    static const QStringList refusedLogins = {"18456", "18452", "18486", "18487", "18488"};
+    for (const QString& code : codes) {
+        const QString c = code.trimmed();
+        if (refusedLogins.contains(c)) return DatabaseFailure::LoginRefused;
+        if (c.size() == 5 && failureFromSqlState(c) == DatabaseFailure::LoginRefused)
+            return DatabaseFailure::LoginRefused;
+    }
+    return DatabaseFailure::Unclassified;
 }

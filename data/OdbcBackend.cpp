@@ -97,6 +97,9 @@ class QtOdbcSession : public SqlSession {
         db.setDatabaseName(connectionString);
         if (db.open()) return opened_ = true;
         error_ = db.lastError().text();
+        // Qt 6.4 hands over the last diagnostic's native error number, later releases every
+        // diagnostic's SQLSTATE, joined by ';'.
+        codes_ = db.lastError().nativeErrorCode().split(u';', Qt::SkipEmptyParts);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
         return false;
@@ -108,6 +111,7 @@ class QtOdbcSession : public SqlSession {
         opened_ = false;
     }
     QString lastError() const override { return error_; }
+    QStringList lastErrorCodes() const override { return codes_; }
     std::unique_ptr<ResultCursor> execute(const QString& sql, const QVector<QVariant>& values) override {
         QSqlQuery q(db());
         q.setForwardOnly(true);  // nextResult() needs it
@@ -139,6 +143,7 @@ class QtOdbcSession : public SqlSession {
     }
     QString name_;
     QString error_;
+    QStringList codes_;
     bool opened_ = false;
 };
 
@@ -149,8 +154,12 @@ class OdbcBackend : public Backend {
     ~OdbcBackend() override { close(); }
 
     void open() override {
-        if (!session_->open(odbcConnectionString(s_)))
-            throw DatabaseError(withDriverHint(session_->lastError()));
+        if (!session_->open(odbcConnectionString(s_))) {
+            const QString text = withDriverHint(session_->lastError());
+            const DatabaseFailure failure = failureFromOdbcCodes(session_->lastErrorCodes());
+            if (failure == DatabaseFailure::Unclassified) throw DatabaseError(text);
+            throw DatabaseError(failure, text);
+        }
         open_ = true;
         // The session options every procedure and filtered index relies on; a refused one is a
         // server that would misread dates or refuse writes later, so the connection fails now.
@@ -173,10 +182,10 @@ class OdbcBackend : public Backend {
     }
     bool isOpen() const override { return open_; }
 
-    db::ResultSet run(const QString& text, const QVector<QVariant>& values) override {
+    db::ResultSet send(const QString& text, const QVector<QVariant>& values) override {
         return execute(db::markText(text).positional(values), values, declaredObject(text));
     }
-    db::ResultSet callProcedure(const QString& name,
+    db::ResultSet sendProcedure(const QString& name,
                                 const QVector<QPair<QString, QVariant>>& params) override {
         QStringList marks;
         QVector<QVariant> values;

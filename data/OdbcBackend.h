@@ -37,6 +37,9 @@ class SqlSession {
     virtual bool open(const QString& connectionString) = 0;
     virtual void close() = 0;
     virtual QString lastError() const = 0;
+    // The codes of the last failure as the driver hands them over: SQLSTATEs or SQL Server's own
+    // error numbers (failureFromOdbcCodes).
+    virtual QStringList lastErrorCodes() const { return {}; }
     // Prepared with positional values; nullptr when it failed (lastError tells why).
     virtual std::unique_ptr<ResultCursor> execute(const QString& sql, const QVector<QVariant>& values) = 0;
     // Sent as it stands, without preparation or markers.

@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -24,6 +25,28 @@ QString firstLine(const char* text) {
     QString s = QString::fromUtf8(text ? text : "").trimmed();
     const qsizetype nl = s.indexOf(u'\n');
     return nl < 0 ? s : s.left(nl).trimmed();
+}
+
+// PQconnectdbParams with the error verbosity raised before the server answers: only then does the
+// text of a refused connection carry the server's SQLSTATE ("FATAL:  28P01: ..."). The wait is
+// connect_timeout's, which libpq enforces only when it connects by itself.
+PGconn* connectTelling(const char* const* keys, const char* const* values) {
+    PGconn* c = PQconnectStartParams(keys, values, 0);
+    if (!c || PQstatus(c) == CONNECTION_BAD) return c;
+    PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
+    const QDeadlineTimer deadline(std::chrono::seconds(10));
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    while (state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+        pollfd p{PQsocket(c), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int ready = ::poll(&p, 1, int(std::max<qint64>(0, deadline.remainingTime())));
+        if (ready == 0) {
+            PQfinish(c);
+            throw DatabaseError(DatabaseFailure::Unreachable, QStringLiteral("timeout expired"));
+        }
+        state = PQconnectPoll(c);
+    }
+    PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
+    return c;
 }
 
 }  // namespace
@@ -69,11 +92,20 @@ PGconn* connectSession(const ConnectionSettings& s, const QString& database) {
         "-c search_path=dbo,public -c DateStyle=ISO,YMD "
         "-c default_transaction_isolation=read\\ committed -c client_min_messages=warning",
         nullptr};
-    PGconn* c = PQconnectdbParams(keys, values, 0);
+    PGconn* c = connectTelling(keys, values);
     if (!c || PQstatus(c) != CONNECTION_OK) {
-        const QString text = c ? firstLine(PQerrorMessage(c)) : QStringLiteral("out of memory");
+        QString text = c ? firstLine(PQerrorMessage(c)) : QStringLiteral("out of memory");
         PQfinish(c);
-        throw DatabaseError(DatabaseFailure::Unreachable, text);
+        // A refused login told as such, also in the server's language: by its SQLSTATE.
+        static const QRegularExpression code(R"(\b(?=[0-9A-Z]{0,4}[0-9])([0-9A-Z]{5}):\s+)");
+        const QRegularExpressionMatch m = code.match(text);
+        DatabaseFailure failure = DatabaseFailure::Unreachable;
+        if (m.hasMatch()) {
+            if (failureFromSqlState(m.captured(1)) == DatabaseFailure::LoginRefused)
+                failure = DatabaseFailure::LoginRefused;
+            text.remove(m.capturedStart(), m.capturedLength());
+        }
+        throw DatabaseError(failure, text);
     }
     PQsetNoticeProcessor(
         c, [](void*, const char*) {}, nullptr);  // nothing goes to a log
@@ -109,7 +141,7 @@ class PgBackend : public Backend {
     }
     bool isOpen() const override { return open_; }
 
-    db::ResultSet run(const QString& text, const QVector<QVariant>& values) override {
+    db::ResultSet send(const QString& text, const QVector<QVariant>& values) override {
         startStatement();
         const Translation& tr = translation(text);
         const db::TranslatedText& t = tr.text;
@@ -133,7 +165,7 @@ class PgBackend : public Backend {
         return execute(*it, values, true, tr.view);
     }
 
-    db::ResultSet callProcedure(const QString& name,
+    db::ResultSet sendProcedure(const QString& name,
                                 const QVector<QPair<QString, QVariant>>& params) override {
         startStatement();
         QVector<QVariant> args;

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "db/EmbeddedServer.h"
@@ -85,6 +86,37 @@ QString SchemaScripts::objectsHash() const {
 
 int schemaStep(EmbeddedServer& server) {
     return readState(server).step;
+}
+
+FileKind inspectFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return FileKind::Missing;
+    if (!info.isFile()) return FileKind::NotADatabase;
+    if (info.size() == 0) return FileKind::Empty;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw Error("unable to open database file: " + path, SQLITE_CANTOPEN);
+    if (file.read(16) != QByteArray("SQLite format 3", 16)) return FileKind::NotADatabase;
+    file.close();
+    // Read and write, no pragmas: closed as the file's last connection, it takes its -wal and
+    // -shm with it, and nothing it reads changes the file.
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(h, 1);
+        sqlite3_busy_timeout(h, 15000);
+        rc = sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'",
+                                -1, &st, nullptr);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    const int code = h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM;
+    const QString text = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+    sqlite3_finalize(st);
+    sqlite3_close_v2(h);
+    if (rc == SQLITE_ROW) return FileKind::Ours;
+    if (rc == SQLITE_DONE) return FileKind::OtherDatabase;
+    if ((code & 0xff) == SQLITE_NOTADB) return FileKind::NotADatabase;
+    throw Error(text + ": " + path, code);
 }
 
 void ensureSchema(EmbeddedServer& server) {

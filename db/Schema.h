@@ -31,4 +31,10 @@ void ensureSchema(EmbeddedServer& server, const SchemaScripts& scripts);
 // The step a file has reached: 0 for a new file.
 int schemaStep(EmbeddedServer& server);
 
+// What a file holds, looked at without changing it: no schema is created in it, and for a file
+// this process can write no -wal or -shm stays behind. Ours: it has the schema_version table.
+enum class FileKind { Missing, Empty, NotADatabase, OtherDatabase, Ours };
+// Throws db::Error with SQLite's text when the file cannot be read.
+FileKind inspectFile(const QString& path);
+
 }  // namespace db

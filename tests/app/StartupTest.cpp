@@ -7,11 +7,13 @@
 
 #include "app/Startup.h"
 #include "app/ufrmPrincipal.h"
+#include "data/Connection.h"
 #include "data/Passwords.h"
 #include "data/SessionUser.h"
 #include "db/EmbeddedServer.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TestServer.h"
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -54,6 +56,50 @@ class StartupTest : public QObject {
         QCOMPARE(SessionUser().name, QStringLiteral("MARIA"));
         QCOMPARE(messages.texts().size(), 3);  // start-up error, the first Ok's error, welcome
         QCOMPARE(messages.said[1].kind, ui::BoxKind::Error);
+        setSessionUser({});
+    }
+
+    // The server turns the settings' password away: start-up and the login's "&Ok" say the
+    // login was refused, with the server's text below; the corrected password logs in.
+    void refusedServerLoginIsToldAsSuch() {
+        if (!testserver::available()) QSKIP(qPrintable(testserver::unavailableReason()));
+        TempServerDatabase db;
+        db.sql("insert into usuario (usuario, senha, acesso) values (:u, :s, '3')",
+               {"MARIA", hashPassword("SEGREDO")});
+        const QString ini = db.dir() + "/posto.ini";
+        const auto writeSettings = [&](const QString& password) {
+            QFile settings(ini);
+            QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const ConnectionSettings s = ConnectionSettings::fromFile(db.settingsFile());
+            settings.write(QString("[MSSQLConnection]\nDriverName=PostgreSQL\nHostName=%1\nDataBase=%2\n"
+                                   "User_Name=%3\nPassword=%4\n")
+                               .arg(s.hostName, s.dataBase, s.userName, password)
+                               .toUtf8());
+        };
+        writeSettings("senha-errada");
+        ui::ScriptedMessages messages;
+        ui::ScriptedModalRunner modals;
+        const QString refused = QString::fromUtf8("Acesso recusado pelo servidor");
+        const auto toldRefused = [&](int i) {
+            const ui::ScriptedMessages::Said box = messages.said.value(i);
+            return box.kind == ui::BoxKind::Error && box.text.startsWith(refused) &&
+                   box.text.contains("password authentication failed");
+        };
+
+        StartupModules modules(ini);
+        QVERIFY(!modules.start());
+        QVERIFY2(toldRefused(0), qPrintable(messages.last()));
+        QVERIFY(!messages.last().contains(QString::fromUtf8("inacessível")));
+
+        modals.push([&](QDialog& login) {
+            TestApp::typeLogin(login, "maria", "segredo");
+            writeSettings(ConnectionSettings::fromFile(db.settingsFile()).password);
+            login.findChild<QPushButton*>("btnOk")->click();
+        });
+        TfrmPrincipal window([&modules] { modules.ensure(); });
+        QVERIFY(window.FormCreate());
+        QVERIFY2(toldRefused(1), qPrintable(messages.texts().join(" | ")));
+        QCOMPARE(SessionUser().name, QStringLiteral("MARIA"));
         setSessionUser({});
     }
 };

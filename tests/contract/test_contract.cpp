@@ -248,6 +248,49 @@ class ContractTest : public QObject {
         QCOMPARE(c.count("tb_caixa_movimento"), qint64(0));
     }
 
+    // PostgreSQL keeps a text only up to a NUL character, SQLite keeps it whole: every engine
+    // refuses it instead, before anything is written, in a statement and in a procedure call.
+    void textWithANulCharacterIsRefused_data() {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("procedure");
+        const auto all = contractEngines();
+        for (int i = 0; i < all.size(); ++i) {
+            QTest::addRow("%s, statement", qPrintable(all[i].name)) << i << false;
+            QTest::addRow("%s, procedure", qPrintable(all[i].name)) << i << true;
+        }
+    }
+    void textWithANulCharacterIsRefused() {
+        QFETCH(int, engine);
+        QFETCH(bool, procedure);
+        ContractDb c(contractEngines()[engine]);
+        const QString withNul = QStringLiteral("PORTAO AZUL") + QChar(0) + QStringLiteral("FUNDOS");
+        const auto write = [&](const QString& text) {
+            if (procedure)
+                c.db().callProcedure("proc_cad_bairro", {{"@bairro", text}, {"@ponto", QString("PONTO 02")}});
+            else
+                c.db().run("insert into pedido (telefone, solicitante, VALOR, OBS) "
+                           "values (32001234, 'ANA', 8, :pObs)",
+                           {text});
+        };
+        const QString table = procedure ? "bairro" : "pedido";
+        const qint64 before = c.count(table);
+        try {
+            write(withNul);
+            QFAIL("a text holding a NUL character was taken");
+        } catch (const DatabaseError& e) {
+            QVERIFY2(e.message().contains("caractere nulo (U+0000)"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(procedure ? "@bairro" : ":pObs"), qPrintable(e.message()));
+        }
+        QCOMPARE(c.count(table), before);
+        // The same text without it goes in whole.
+        write(QString(withNul).replace(QChar(0), u' '));
+        QCOMPARE(c.count(table), before + 1);
+        const QString stored = procedure ? "select BAIRRO from bairro where BAIRRO like 'PORTAO%'"
+                                         : "select OBS from pedido where OBS like 'PORTAO%'";
+        QCOMPARE(c.db().run(stored, {}).rows.value(0).value(0).toString().trimmed(),
+                 QString("PORTAO AZUL FUNDOS"));
+    }
+
     void twoConnectionsCannotRentOneRadio_data() { engines(); }
     void twoConnectionsCannotRentOneRadio() {
         QFETCH(int, engine);

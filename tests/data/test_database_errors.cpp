@@ -162,7 +162,9 @@ class DatabaseErrorsTest : public QObject {
         QTest::newRow("snapshot busy") << (5 | (2 << 8)) << "40001" << F::Busy;           // SQLITE_BUSY_SNAPSHOT
         QTest::newRow("deadlock") << 6 << "40P01" << F::Busy;                             // SQLITE_LOCKED
         QTest::newRow("file moved") << (8 | (4 << 8)) << "08006" << F::Unreachable;       // SQLITE_READONLY_DBMOVED
-        QTest::newRow("login refused") << 23 << "28P01" << F::Unreachable;                // SQLITE_AUTH
+        QTest::newRow("denied") << 23 << "08004" << F::Unreachable;                      // SQLITE_AUTH
+        QTest::newRow("password refused") << -1 << "28P01" << F::LoginRefused;            // no SQLite login
+        QTest::newRow("login refused") << -1 << "28000" << F::LoginRefused;
         QTest::newRow("corrupt") << 11 << "XX001" << F::Damaged;                          // SQLITE_CORRUPT
         QTest::newRow("disk full") << 13 << "53100" << F::DiskFull;                       // SQLITE_FULL
         QTest::newRow("read-only") << 8 << "25006" << F::ReadOnly;                        // SQLITE_READONLY
@@ -177,8 +179,27 @@ class DatabaseErrorsTest : public QObject {
         QFETCH(int, sqliteCode);
         QFETCH(QString, sqlState);
         QFETCH(DatabaseFailure, failure);
-        QCOMPARE(failureFromSqliteCode(sqliteCode), failure);
+        if (sqliteCode >= 0) QCOMPARE(failureFromSqliteCode(sqliteCode), failure);
         QCOMPARE(failureFromSqlState(sqlState), failure);
+    }
+
+    // What the ODBC driver hands over for a failed connection: SQL Server's error number (Qt 6.4)
+    // or the SQLSTATEs of every diagnostic (later releases). Only a refused login is told apart.
+    void odbcCodesOfARefusedLogin_data() {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<DatabaseFailure>("failure");
+        using F = DatabaseFailure;
+        QTest::newRow("login failed, its number") << QStringList{"18456"} << F::LoginRefused;
+        QTest::newRow("login failed, its SQLSTATEs") << QStringList{"28000", "08001"} << F::LoginRefused;
+        QTest::newRow("account locked out") << QStringList{"18486"} << F::LoginRefused;
+        QTest::newRow("server not found") << QStringList{"08001"} << F::Unclassified;
+        QTest::newRow("no database of that name") << QStringList{"4060"} << F::Unclassified;
+        QTest::newRow("nothing said") << QStringList{} << F::Unclassified;
+    }
+    void odbcCodesOfARefusedLogin() {
+        QFETCH(QStringList, codes);
+        QFETCH(DatabaseFailure, failure);
+        QCOMPARE(failureFromOdbcCodes(codes), failure);
     }
 
     // A full disk inside a unit of work: SQLite rolls the whole unit back, the procedure's

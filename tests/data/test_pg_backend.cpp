@@ -3,6 +3,7 @@
 // between two), and two seats renting one radio at the same moment.
 #include <libpq-fe.h>
 
+#include <QFile>
 #include <QTest>
 #include <QThread>
 #include <thread>
@@ -210,6 +211,42 @@ class PgBackendTest : public QObject {
             "select usuario, senha, id_usuario, acesso from usuario where rtrim(usuario) = :pUsuario";
         QCOMPARE(seat_->run(login, {QString("JOSÉ")}).rows.size(), 1);
         QCOMPARE(seat_->run(login, {QString("JOSé")}).rows.size(), 0);
+    }
+
+    // A wrong password or login in the settings is told as a refused login, not as a server
+    // out of reach, with the server's own text below and never the password.
+    void refusedLoginIsToldAsSuch_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong password") << "mt_test_seat" << "senha-errada-123";
+        QTest::newRow("unknown login") << "mt_ninguem" << "senha-errada-123";
+    }
+    void refusedLoginIsToldAsSuch() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        const QString ini = db_->dir() + "/errada.ini";
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QString("[MSSQLConnection]\nDriverName=PostgreSQL\nHostName=%1\nDataBase=%2\nUser_Name=%3\n"
+                        "Password=%4\n")
+                    .arg(db_->settings().hostName, db_->name(), user, password)
+                    .toUtf8());
+        f.close();
+        Connection refused(ini);
+        try {
+            refused.run("select count(*) from bairro", {});
+            QFAIL("a wrong password was let in");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.failure(), DatabaseFailure::LoginRefused);
+            QVERIFY2(e.message().startsWith(QString::fromUtf8("Acesso recusado pelo servidor")),
+                     qPrintable(e.message()));
+            QCOMPARE(e.message(), failureAdvice(DatabaseFailure::LoginRefused) + u'\n' + e.databaseText());
+            QVERIFY2(e.databaseText().contains("password authentication failed for user \"" + user + "\""),
+                     qPrintable(e.databaseText()));
+            QVERIFY2(!e.message().contains("28P01") && !e.message().contains(password),
+                     qPrintable(e.message()));
+        }
     }
 
     // A number typed into a text box reaches an integer column as SQL Server reads it.

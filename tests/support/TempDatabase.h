@@ -13,6 +13,8 @@ public:
     QString dir() const { return dir_.path(); }
     // A direct connection to the file, for fixtures and for checking what was written.
     db::EmbeddedServer& server();
+    // Closes that connection (server() opens it again), leaving the file to the test's own.
+    void disconnect() { server_.reset(); }
     db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) { return server().exec(text, values); }
     QVariant scalar(const QString& text, const QVector<QVariant>& values = {});
 

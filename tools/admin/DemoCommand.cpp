@@ -1,12 +1,15 @@
 // mototaxi-admin demo: the demonstration company in a new database file, or in the installed,
 // empty database of the server a settings file names.
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <optional>
 
 #include "data/MssqlDemo.h"
 #include "data/Passwords.h"
 #include "data/PgServer.h"
 #include "db/DemoData.h"
 #include "db/EmbeddedServer.h"
+#include "db/Files.h"
 #include "tools/admin/Cli.h"
 #include "tools/admin/PgCommands.h"
 
@@ -75,11 +78,19 @@ int cmdDemo(QStringList args) {
         return 0;
     }
     args = withEmbeddedFile(args);
-    auto file = db::EmbeddedServer::open(args[0], true);
+    // A new file is made here and removed again when the demo fails; an existing one must be a
+    // database of ours.
+    std::optional<NewDatabaseFile> created;
+    if (!QFileInfo::exists(args[0]) && db::createDatabaseFile(args[0]))
+        created.emplace(args[0]);
+    else
+        requireOurDatabase(args[0], true);
+    auto file = db::EmbeddedServer::open(args[0], false);
     db::seedDemo(*file, o);
     printSummary(args[0], timer.elapsed(), o, [&](const QString& table) {
         return file->exec("SELECT count(*) FROM " + table, {}).rows.value(0).value(0).toLongLong();
     });
+    if (created) created->keep();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "data/Passwords.h"
 #include "db/EmbeddedServer.h"
+#include "db/Files.h"
 #include "tools/admin/Cli.h"
 #include "tools/admin/PasswordPrompt.h"
 #include "tools/admin/PgCommands.h"
@@ -19,9 +20,11 @@ int cmdInit(const QStringList& args) {
         print("Created the database " + s.dataBase + " on " + s.hostName);
         return 0;
     }
-    if (QFileInfo::exists(s.dataBase))
+    if (QFileInfo::exists(s.dataBase) || !db::createDatabaseFile(s.dataBase))
         throw std::runtime_error(("the file " + s.dataBase + " already exists").toStdString());
+    NewDatabaseFile created(s.dataBase);
     db::EmbeddedServer::open(s.dataBase, true);
+    created.keep();
     print("Created " + s.dataBase);
     return 0;
 }

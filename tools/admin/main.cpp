@@ -1,19 +1,12 @@
 // mototaxi-admin: creates the embedded database, seeds the demonstration company, manages
 // the operators' logins and backs the database up.
-#include <sqlite3.h>
-
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
-#include <QThread>
 #include <cstdio>
 #include <stdexcept>
 
 #include "db/DemoData.h"
 #include "db/Error.h"
-#include "db/Files.h"
 #include "tools/admin/Cli.h"
 #include "tools/admin/NinthDigit.h"
 
@@ -28,7 +21,8 @@ void usage(FILE* to) {
     std::fprintf(
         to,
         "Usage (DB is a database file, or a settings file *.ini whose [MSSQLConnection] names one\n"
-        "or a server):\n"
+        "or a server; but for init, and demo on a new file, a file must be a MotoTaxi database.\n"
+        "A command that fails leaves its files as they were):\n"
         "  mototaxi-admin init DB\n"
         "      Creates a new database with the tables, views and reference data.\n"
         "  mototaxi-admin demo DB [--customers N] [--orders N] [--days N] [--streets N] [--seed N]\n"
@@ -60,49 +54,6 @@ void usage(FILE* to) {
         qPrintable(d.operatorPassword));
 }
 
-// SQLite's online backup in one step: every page copied under one read transaction of the source,
-// so the copy is the database as one moment saw it, however many seats write meanwhile (copying a
-// few pages at a time would start again after each of their writes). A seat holding the write lock
-// while the copy begins only delays it by the busy wait.
-int cmdBackup(const QStringList& args) {
-    requireArgs(args, 2);
-    const QString& source = args[0];
-    const QString& dest = args[1];
-    if (!QFileInfo(source).isFile()) throw std::runtime_error(("no database file " + source).toStdString());
-    // Created here, never world-readable: the copy holds the same personal data as the database.
-    if (!db::createDatabaseFile(dest))
-        throw std::runtime_error(("the file " + dest + " already exists").toStdString());
-
-    sqlite3* from = nullptr;
-    sqlite3* to = nullptr;
-    const auto fail = [&](sqlite3* where, const QString& what) {
-        const std::string text = (what + ": " + QString::fromUtf8(sqlite3_errmsg(where))).toStdString();
-        sqlite3_close_v2(from);
-        sqlite3_close_v2(to);
-        QFile::remove(dest);  // no half-written copy stays behind
-        throw std::runtime_error(text);
-    };
-    if (sqlite3_open_v2(source.toUtf8().constData(), &from, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        fail(from, source);
-    sqlite3_busy_timeout(from, 15000);
-    if (sqlite3_open_v2(dest.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail(to, dest);
-    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-    if (!backup) fail(to, dest);
-    QElapsedTimer waited;
-    waited.start();
-    int rc;
-    do {
-        rc = sqlite3_backup_step(backup, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) QThread::msleep(50);
-    } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < 60000);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) fail(to, "backup into " + dest);
-    sqlite3_close_v2(from);
-    sqlite3_close_v2(to);
-    print("Backup of " + source + " written to " + dest);
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,7 +72,7 @@ int main(int argc, char** argv) {
         if (command == "ninth-digit") return admin::cmdNinthDigit(args);
         if (command == "backup")
             return admin::namesServer(args) ? admin::cmdServerBackup(args)
-                                            : cmdBackup(admin::withEmbeddedFile(args));
+                                            : admin::cmdBackup(admin::withEmbeddedFile(args));
         throw UsageError(("unknown command " + command).toStdString());
     } catch (const UsageError& e) {
         std::fprintf(stderr, "mototaxi-admin: %s\n\n", e.what());
