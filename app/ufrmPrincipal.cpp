@@ -285,10 +285,11 @@ QString TfrmPrincipal::telephoneText() const {
     return ui->edtTelefone->text();
 }
 
-void TfrmPrincipal::handBackTelephone(const QString& telephone) {
-    // Cleared first, so the lookup runs again even for the number already there.
+void TfrmPrincipal::handBackTelephone(const QString& number) {
+    // Cleared first, so the lookup runs again even for the number already there; a number
+    // from the customer list may be an older mobile's 8 digits.
     ui->edtTelefone->clear();
-    ui->edtTelefone->setText(telephone);
+    ui->edtTelefone->setText(telephone::typedForm(number));
 }
 
 void TfrmPrincipal::focusRequester() {

@@ -52,6 +52,10 @@ QString todaysForm(const QString& number) {
     return isOldMobile(number) ? QString::number(withNinthDigit(number.toLongLong())) : number;
 }
 
+QString typedForm(const QString& registered) {
+    return isLookedUp(registered) ? registered : todaysForm(registered);
+}
+
 qint64 withNinthDigit(qint64 oldMobile) {
     return kNinthDigit + oldMobile;
 }

@@ -41,6 +41,9 @@ QString olderForm(const QString& number);
 // A number as calls come today: an older mobile takes its ninth digit, any other stays.
 QString todaysForm(const QString& number);
 qint64 withNinthDigit(qint64 oldMobile);
+// How a registered number goes into the telephone box for the lookup to find it: as it is,
+// unless the box would not look it up so (an older mobile beginning with 9).
+QString typedForm(const QString& registered);
 
 // Why the number cannot be registered, in Portuguese; empty when it can.
 QString registrationRefusal(const QString& number);

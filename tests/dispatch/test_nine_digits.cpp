@@ -121,6 +121,19 @@ class NineDigitsTest : public QObject {
         QCOMPARE(s.box("edtTotalChamadas")->text(), QString("3"));
     }
 
+    // A customer handed back by the customer list under an older mobile's 8 digits beginning
+    // with 9 goes into the box in today's form, which the lookup finds.
+    void olderMobileHandedBack() {
+        Switchboard s(
+            [](TempDatabase& db) { addCustomer(db, kOlderMobile, "CLIENTE ANTIGO", kPauloVI, kPituba); });
+        s.window->handBackTelephone(QString::number(kOlderMobile));
+        QCOMPARE(s.box("edtTelefone")->text(), QString("990019893"));
+        QCOMPARE(s.box("edtNome")->text(), QString("CLIENTE ANTIGO"));
+        s.window->handBackTelephone(QString::number(kCustomer));
+        QCOMPARE(s.box("edtTelefone")->text(), QString::number(kCustomer));
+        QCOMPARE(s.box("edtNome")->text(), QString("MARIA DA SILVA"));
+    }
+
     // Registered and called with nine digits: the customer and the order keep all nine.
     void nineDigitsAreStored() {
         Switchboard s;
