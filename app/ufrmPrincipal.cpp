@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
 #include "app/ufrmlog.h"
 #include "callerid/CallerIdController.h"
@@ -141,6 +142,8 @@ void TfrmPrincipal::setUpCallArea() {
     ui->grdPedido->verticalHeader()->setDefaultSectionSize(22);
     ui->grdPedido->setWordWrap(false);
 
+    // Emitted just before textChanged, and only for what the operator typed or pasted.
+    connect(ui->edtTelefone, &QLineEdit::textEdited, this, [this] { telephoneTyped_ = true; });
     ui::onSignal(ui->edtTelefone, &QLineEdit::textChanged, this,
                  [this](const QString&) { edtTelefoneChange(); });
     ui::onSignal(ui->BitBtn4, &QPushButton::clicked, this, [this](bool) { ClearCallForm(); });
@@ -241,6 +244,7 @@ bool TfrmPrincipal::LookupCaller() {
 }
 
 void TfrmPrincipal::edtTelefoneChange() {
+    const bool byKey = std::exchange(telephoneTyped_, false);
     const QString typed = ui->edtTelefone->text();
     // The last order's confirmation stays until the next call begins.
     if (!typed.isEmpty()) statusBar()->clearMessage();
@@ -249,8 +253,10 @@ void TfrmPrincipal::edtTelefoneChange() {
         found = LookupCaller();
         if (telephone::isLookedUp(typed)) failures_->succeeded(kLookup);
     } catch (...) {
-        // Told once the key is in the box, and not again at every key while it lasts.
-        failures_->failed(kLookup, ui::currentErrorText(), ui::FailureNotices::When::AfterThisKey);
+        // Not again at every key while it lasts; a typed key first goes into the box (a number
+        // the program set is no key: told at once).
+        using When = ui::FailureNotices::When;
+        failures_->failed(kLookup, ui::currentErrorText(), byKey ? When::AfterThisKey : When::Now);
         return;
     }
     if (!telephone::isUnregisteredCall(typed, found)) return;

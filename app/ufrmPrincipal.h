@@ -119,7 +119,8 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     std::function<void()> beforeLogin_;
     QHash<QString, Opener> openers_;
     ui::FailureNotices* failures_ = nullptr;  // the lookup's and the refresh's, each told once
-    QString foundUnder_;  // the caller's registered number for the box's text; empty: not found
+    QString foundUnder_;           // the caller's registered number for the box's text; empty: not found
+    bool telephoneTyped_ = false;  // the telephone box's change now handled comes from a key
     FreeQuery* QryRepetePedido = nullptr;  // created on the first repeat: the modules come later
     bool fillingPanel_ = false;            // the panel is filled by the program: no exit rules
     ui::TypeAhead* streets_ = nullptr;

@@ -73,9 +73,10 @@ class TypingLostDatabaseTest : public QObject {
         QCOMPARE(s.box("edtNome")->text(), QString("MARIA DA SILVA"));
         QCOMPARE(s.app.messages().said.size(), 1);
 
+        // Lost again: the emptied box's lookup (no key) tells it at once, the refresh says no more.
         lost.lose();
         s.window->ClearCallForm();
-        QCoreApplication::processEvents();
+        QCOMPARE(s.app.messages().said.size(), 2);
         s.window->timerTick();
         QCOMPARE(s.app.messages().said.size(), 2);
     }
@@ -102,8 +103,8 @@ class TypingLostDatabaseTest : public QObject {
             QMetaObject::invokeMethod(s.window.get(), &TfrmPrincipal::timerTick, Qt::QueuedConnection);
             typeAhead(telephone, number.mid(refreshAfter));
         }
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();  // the keys, which queue the box
+        QCoreApplication::processEvents();  // the box
         QCOMPARE(s.box("edtTelefone")->text(), number);
         QCOMPARE(boxes.said.size(), 1);
         QVERIFY2(unreachable(boxes.last()), qPrintable(boxes.last()));
