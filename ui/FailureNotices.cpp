@@ -28,7 +28,7 @@ void FailureNotices::failed(int work, const QString& text, When when) {
 void FailureNotices::succeeded(int work) {
     const QString was = standing_.take(work);
     if (was.isEmpty()) return;
-    // The failure was the database's, not this work's: whoever shared it is through as well.
+    // A failure the others shared is over for them too: the same database answered.
     for (auto it = standing_.begin(); it != standing_.end();)
         it = it.value() == was ? standing_.erase(it) : std::next(it);
 }

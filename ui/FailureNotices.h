@@ -15,17 +15,17 @@ namespace ui {
 class FailureNotices : public QObject {
   public:
     enum class When {
-        Now,           // not inside the handling of a key: the keys waiting go first, then the box
-        AfterThisKey,  // inside a key's handling: the box once that key and the waiting ones are done
+        Now,           // not inside a typed key's handling: the keys waiting go first, then the box
+        AfterThisKey,  // inside a typed key's handling: the box once it and the waiting keys are done
     };
 
     explicit FailureNotices(QObject* parent = nullptr) : QObject(parent) {}
 
     void failed(int work, const QString& text, When when);
     void succeeded(int work);
-    bool stands(const QString& text) const;
 
   private:
+    bool stands(const QString& text) const;
     void tell(const QString& text);
 
     QHash<int, QString> standing_;  // the failure each work last had, while it has not worked since

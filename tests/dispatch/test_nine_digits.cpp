@@ -66,7 +66,8 @@ class NineDigitsTest : public QObject {
         int shownAt = 0, openedAt = 0;
         bool otherShown = false;
         for (int i = 0; i < typed.size(); ++i) {
-            // Once the caller shows, the rest of the number would land in the requester box.
+            // A digit past the ninth is pressed on the telephone box itself: the caller found at
+            // the ninth took the focus to the requester box.
             if (i < telephone::kMobileDigits || !shownAt)
                 typeWhereTheFocusIs(typed.mid(i, 1));
             else
