@@ -11,10 +11,13 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
 #include "app/ufrmlog.h"
 #include "callerid/CallerIdController.h"
+#include "data/CustomerByTelephone.h"
 #include "data/SessionUser.h"
+#include "data/Telephone.h"
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMCADASTRO.h"
 #include "data/modules/UDMPRINCIPAL.h"
@@ -23,6 +26,7 @@
 #include "registry/ufrmCadCliente.h"
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
+#include "ui/FailureNotices.h"
 #include "ui/GridColumns.h"
 #include "ui/GridLines.h"
 #include "ui/HeaderSections.h"
@@ -32,12 +36,14 @@
 #include "ui/PlainCellDelegate.h"
 #include "ui/RequiredFields.h"
 #include "ui/ShowModalForm.h"
+#include "ui/TelephoneBox.h"
 #include "ui/TypeAhead.h"
 #include "ui_ufrmPrincipal.h"
 
 namespace {
 
-const char* const kCustomerByTelephone = "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone";
+// What fails again and again is told once (ui::FailureNotices).
+enum RepeatedWork { kLookup, kRefresh };
 
 // The radio list is never narrower than this; it widens to its longest entry where there is room.
 constexpr int kRadioListWidth = 200;
@@ -94,9 +100,10 @@ void TfrmPrincipal::setUpCallArea() {
           ui->Edtnome_logradouroPD, ui->edtComplementoPD, ui->edtAntigaPd, ui->edtDestino, ui->edtTrajeto,
           ui->edtOBSpd})
         ui::makeUpperCase(box);
-    for (QLineEdit* box :
-         {ui->edtTelefone, ui->edtNumero, ui->edtnumeropd, ui->edtValorDia, ui->edtValornoite, ui->EdtMotoPD})
+    ui::makeTelephoneBox(ui->edtTelefone);
+    for (QLineEdit* box : {ui->edtNumero, ui->edtnumeropd, ui->edtValorDia, ui->edtValornoite, ui->EdtMotoPD})
         ui::makeDigitOnly(box);
+    failures_ = new ui::FailureNotices(this);
     ui::keepReadOnlyBoxesOutOfChain(this);
     ui::paintBoxFramesFromCache(this);  // the caller's boxes are refilled on every lookup
 
@@ -135,6 +142,8 @@ void TfrmPrincipal::setUpCallArea() {
     ui->grdPedido->verticalHeader()->setDefaultSectionSize(22);
     ui->grdPedido->setWordWrap(false);
 
+    // Emitted just before textChanged, and only for what the operator typed or pasted.
+    connect(ui->edtTelefone, &QLineEdit::textEdited, this, [this] { telephoneTyped_ = true; });
     ui::onSignal(ui->edtTelefone, &QLineEdit::textChanged, this,
                  [this](const QString&) { edtTelefoneChange(); });
     ui::onSignal(ui->BitBtn4, &QPushButton::clicked, this, [this](bool) { ClearCallForm(); });
@@ -183,13 +192,14 @@ void TfrmPrincipal::LoadDestinationList() {
 // ---------------------------------------------------------------- caller lookup
 
 bool TfrmPrincipal::LookupCaller() {
-    const QString telephone = ui->edtTelefone->text();
+    foundUnder_.clear();
+    const QString typed = ui->edtTelefone->text();
+    // A mobile's first eight digits may be an older mobile's number, somebody else's.
+    if (!telephone::isLookedUp(typed)) return false;
     FreeQuery& customer = *TDMBUSCA::get().QryConsultaCliente;
-    customer.close();
-    customer.setSql(QString::fromLatin1(kCustomerByTelephone));
-    customer.setParam(QStringLiteral("pfone"), telephone);
-    customer.open();
-    if (customer.isEmpty()) return false;
+    const QString registered = telephone::findCustomer(customer, typed);
+    if (registered.isEmpty()) return false;
+    foundUnder_ = registered;
 
     const std::pair<const char*, QLineEdit*> boxes[] = {
         {"nome", ui->edtNome},
@@ -224,7 +234,7 @@ bool TfrmPrincipal::LookupCaller() {
 
     if (ui->grdPedido->isHidden()) ui->grdPedido->show();
     CommandDataSet& orders = *TDMBUSCA::get().cdspedidoTop5ped;
-    orders.reopen([&] { orders.setParam(0, telephone); });
+    orders.reopen([&] { orders.setParam(0, registered); });
     chooseOrder(0);  // the same orders as before: the newest is chosen again all the same
 
     if (ui->pnPedido->isHidden()) ui->pnPedido->show();
@@ -234,10 +244,22 @@ bool TfrmPrincipal::LookupCaller() {
 }
 
 void TfrmPrincipal::edtTelefoneChange() {
+    const bool byKey = std::exchange(telephoneTyped_, false);
+    const QString typed = ui->edtTelefone->text();
     // The last order's confirmation stays until the next call begins.
-    if (!ui->edtTelefone->text().isEmpty()) statusBar()->clearMessage();
-    const bool found = LookupCaller();
-    if (!dispatch::isUnregisteredCall(ui->edtTelefone->text(), found)) return;
+    if (!typed.isEmpty()) statusBar()->clearMessage();
+    bool found = false;
+    try {
+        found = LookupCaller();
+        if (telephone::isLookedUp(typed)) failures_->succeeded(kLookup);
+    } catch (...) {
+        // Not again at every key while it lasts; a typed key first goes into the box (a number
+        // the program set is no key: told at once).
+        using When = ui::FailureNotices::When;
+        failures_->failed(kLookup, ui::currentErrorText(), byKey ? When::AfterThisKey : When::Now);
+        return;
+    }
+    if (!telephone::isUnregisteredCall(typed, found)) return;
     ui::messages().information(QStringLiteral("Cliente Não cadastrado !"));
     // A number handed back by a registration that failed: its window is still open.
     if (TfrmCadCliente::isOpen()) return;
@@ -245,7 +267,7 @@ void TfrmPrincipal::edtTelefoneChange() {
 }
 
 void TfrmPrincipal::BitBtn2Click() {
-    if (ui->edtTelefone->text().size() < dispatch::kTelephoneDigits) {
+    if (!telephone::isComplete(ui->edtTelefone->text())) {
         ui::messages().warning(QStringLiteral("Informe o telefone do cliente para atualização !"));
         return;
     }
@@ -261,14 +283,19 @@ void TfrmPrincipal::ClearCallForm() {
     couriers_->hideList();
 }
 
+QString TfrmPrincipal::callerTelephone() const {
+    return foundUnder_.isEmpty() ? ui->edtTelefone->text() : foundUnder_;
+}
+
 QString TfrmPrincipal::telephoneText() const {
     return ui->edtTelefone->text();
 }
 
-void TfrmPrincipal::handBackTelephone(const QString& telephone) {
-    // Cleared first, so the lookup runs again even for the number already there.
+void TfrmPrincipal::handBackTelephone(const QString& number) {
+    // Cleared first, so the lookup runs again even for the number already there; a number
+    // from the customer list may be an older mobile's 8 digits.
     ui->edtTelefone->clear();
-    ui->edtTelefone->setText(telephone);
+    ui->edtTelefone->setText(telephone::typedForm(number));
 }
 
 void TfrmPrincipal::focusRequester() {
@@ -379,23 +406,20 @@ void TfrmPrincipal::btnRegistraPDClick() {
 }
 
 void TfrmPrincipal::RefreshCallHistory() {
-    const QString telephone = ui->edtTelefone->text();
+    const QString number = callerTelephone();
     CommandDataSet& orders = *TDMBUSCA::get().cdspedidoTop5ped;
     orders.close();
-    orders.setParam(0, telephone);
+    orders.setParam(0, number);
     orders.open();
     FreeQuery& customer = *TDMBUSCA::get().QryConsultaCliente;
-    customer.close();
-    customer.setSql(QString::fromLatin1(kCustomerByTelephone));
-    customer.setParam(QStringLiteral("pfone"), telephone);
-    customer.open();
+    telephone::findCustomer(customer, number);
     if (!customer.isEmpty() && !customer.isNull(QStringLiteral("CHAMADAS")))
         ui->edtTotalChamadas->setText(customer.text(QStringLiteral("CHAMADAS")));
 }
 
 dispatch::OrderBoxes TfrmPrincipal::orderBoxes() const {
     dispatch::OrderBoxes b;
-    b.telefone = ui->edtTelefone->text();
+    b.telefone = callerTelephone();
     b.solicitante = ui->edtSolicitante->text();
     b.idLogradouro = ui->edt_id_logradouroPd->text();
     b.numero = ui->edtnumeropd->text();
@@ -439,15 +463,13 @@ void TfrmPrincipal::LoadCourierList() {
 
 void TfrmPrincipal::timerTick() {
     if (!TDMBUSCA::exists()) return;
-    // A refresh that keeps failing (the database is gone) says so once, not every second.
+    // A refresh that keeps failing (the database is gone) says so once, not every second, and
+    // not again when the lookup has told the same failure.
     try {
         timerTimer();
-        refreshError_.clear();
+        failures_->succeeded(kRefresh);
     } catch (...) {
-        const QString text = ui::currentErrorText();
-        if (text == refreshError_) return;
-        refreshError_ = text;
-        ui::messages().error(text);
+        failures_->failed(kRefresh, ui::currentErrorText(), ui::FailureNotices::When::Now);
     }
 }
 

@@ -22,8 +22,9 @@ namespace dispatch {
 struct OrderBoxes;
 }
 namespace ui {
+class FailureNotices;
 class TypeAhead;
-}
+}  // namespace ui
 namespace Ui {
 class TfrmPrincipal;
 }
@@ -70,6 +71,9 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     void RepeatOrder();
     // The grid and "Chamadas" read again, after an order that keeps the panel filled.
     void RefreshCallHistory();
+    // The number the call is for: the one the caller is registered under once found (an older
+    // mobile's 8 digits for a call in today's form), otherwise the telephone box's.
+    QString callerTelephone() const;
     void ShowKeys();  // F1
 
     // ui::CallAreaLink
@@ -114,7 +118,9 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     std::function<void()> beforeLogin_;
     QHash<QString, Opener> openers_;
-    QString refreshError_;                 // the last failing refresh's error, already shown
+    ui::FailureNotices* failures_ = nullptr;  // the lookup's and the refresh's, each told once
+    QString foundUnder_;           // the caller's registered number for the box's text; empty: not found
+    bool telephoneTyped_ = false;  // the telephone box's change now handled comes from a key
     FreeQuery* QryRepetePedido = nullptr;  // created on the first repeat: the modules come later
     bool fillingPanel_ = false;            // the panel is filled by the program: no exit rules
     ui::TypeAhead* streets_ = nullptr;

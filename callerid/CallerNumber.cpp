@@ -1,5 +1,6 @@
 #include "callerid/CallerNumber.h"
 
+#include "data/Telephone.h"
 #include "ui/KeyFilters.h"
 
 namespace callerid {
@@ -22,10 +23,6 @@ bool hasLetters(const QString& text) {
     for (QChar c : text)
         if (c.isLetter()) return true;
     return false;
-}
-
-bool isCustomerKey(const QString& n) {
-    return n.size() == 8 || (n.size() == 9 && n.front() == u'9');
 }
 
 QString withArea(const QString& n) {
@@ -58,7 +55,9 @@ CallerNumber normalise(const QString& received, const NumberRules& rules) {
             return {NumberKind::OtherArea, n, withArea(n)};
         n = n.mid(2);
     }
-    if (isCustomerKey(n)) return {NumberKind::Local, n, n};
+    // An exchange that still sends an older mobile's 8 digits: typed as the caller dials it today.
+    n = telephone::todaysForm(n);
+    if (telephone::isComplete(n)) return {NumberKind::Local, n, n};
     return {NumberKind::Unusable, digits, digits};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A caller's number as the exchange or the caller-ID device gives it, reduced to the digits the
-// customers are keyed by: 8 for a landline, 9 for a mobile.
+// customers are keyed by: a complete number of the telephone rule (data/Telephone.h), 8 digits for
+// a landline, 9 beginning with 9 for a mobile.
 #include <QString>
 #include <QStringList>
 

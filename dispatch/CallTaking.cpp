@@ -6,14 +6,6 @@
 
 namespace dispatch {
 
-int completeTelephoneLength(const QString& telephone) {
-    return telephone.startsWith(u'9') ? kTelephoneMaxDigits : kTelephoneDigits;
-}
-
-bool isUnregisteredCall(const QString& telephone, bool callerFound) {
-    return !callerFound && telephone.size() >= completeTelephoneLength(telephone);
-}
-
 QString routeName(const QString& origin, const QString& destination) {
     return origin + u'/' + destination;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The rules of taking a call that need no window: when a number is complete and leads to
-// registration, the route name, the fares of a route, the order insert with its fourteen values,
+// The rules of taking a call that need no window (the telephone number's are data/Telephone.h):
+// the route name, the fares of a route, the order insert with its fourteen values,
 // the trip of an earlier order and what the operator is told once an order is registered.
 #include <QString>
 #include <QStringList>
@@ -11,17 +11,6 @@ class DataSet;
 class FreeQuery;
 
 namespace dispatch {
-
-// The shortest complete number (a landline, or a mobile stored before the ninth digit).
-inline constexpr int kTelephoneDigits = 8;
-// The longest: a mobile with its ninth digit, 9XXXX-XXXX.
-inline constexpr int kTelephoneMaxDigits = 9;
-
-// A number is complete at 8 digits, or at 9 when it begins with 9 (a mobile).
-int completeTelephoneLength(const QString& telephone);
-
-// A complete number that the lookup did not find is a caller to register first.
-bool isUnregisteredCall(const QString& telephone, bool callerFound);
 
 // A route is named after its origin and destination neighbourhoods: "ORIGEM/DESTINO".
 QString routeName(const QString& origin, const QString& destination);

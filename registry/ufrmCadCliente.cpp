@@ -5,9 +5,11 @@
 #include <QTimer>
 #include <exception>
 
+#include "data/CustomerByTelephone.h"
 #include "data/DataSet.h"
 #include "data/Regional.h"
 #include "data/SessionUser.h"
+#include "data/Telephone.h"
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMPRINCIPAL.h"
 #include "ui/CallAreaLink.h"
@@ -17,12 +19,11 @@
 #include "ui/ListPlacement.h"
 #include "ui/Messages.h"
 #include "ui/RequiredFields.h"
+#include "ui/TelephoneBox.h"
 #include "ui/TypeAhead.h"
 #include "ui_ufrmCadCliente.h"
 
 namespace {
-
-const char* const kCustomerByTelephone = "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone";
 
 const char* const kInsertCustomer =
     "insert into Cliente (TELEFONE,NOME,ID_LOGRADOURO,NUMERO,COMPLEMENTO,ANTIGA,ID_BAIRRO,ID_CIDADE,UF,CEP,"
@@ -63,7 +64,7 @@ TfrmCadCliente::TfrmCadCliente(QWidget* parent)
     QryAtualizacliente = new FreeQuery(connection, QStringLiteral("QryAtualizacliente"), this);
 
     for (QLineEdit* box : ui::editBoxes(this)) ui::makeUpperCase(box);
-    ui::makeDigitOnly(ui->edtTelefone);
+    ui::makeTelephoneBox(ui->edtTelefone);
     ui::makeDigitOnly(ui->edtNumero);
 
     streets_ = new ui::TypeAhead(ui->edtNome_logradouro, ui->lstlogradouro, true, this);
@@ -113,12 +114,10 @@ void TfrmCadCliente::fillList(ui::TypeAhead& list, FreeQuery& query, const char*
 }
 
 void TfrmCadCliente::edtTelefoneChange() {
+    // As in the call area: a mobile is looked up once complete, then also under its older form.
+    if (!telephone::isLookedUp(ui->edtTelefone->text())) return;
     FreeQuery& customer = *TDMBUSCA::get().QryConsultaCliente;
-    customer.close();
-    customer.setSql(QString::fromLatin1(kCustomerByTelephone));
-    customer.setParam(QStringLiteral("Pfone"), ui->edtTelefone->text());
-    customer.open();
-    if (customer.isEmpty()) return;
+    if (telephone::findCustomer(customer, ui->edtTelefone->text()).isEmpty()) return;
     const std::pair<const char*, QLineEdit*> copies[] = {
         {"nome", ui->edtNome},
         {"nome_logradouro", ui->edtNome_logradouro},
@@ -218,6 +217,7 @@ void TfrmCadCliente::edt_ct_telefoneExit() {
 
 void TfrmCadCliente::btnCadastrarClick() {
     ui::checkRequiredBoxes(this);
+    refuseTelephone();
     // Once the check passed the number goes back to the call area whatever the insert did;
     // a failed insert is reported after that, with this window closed.
     std::exception_ptr failure;
@@ -251,6 +251,25 @@ void TfrmCadCliente::btnCadastrarClick() {
     accept();
 }
 
+void TfrmCadCliente::refuseTelephone() {
+    const QString typed = ui->edtTelefone->text();
+    // A number no call would reach is refused while the window is still open to correct it.
+    if (const QString refusal = telephone::registrationRefusal(typed); !refusal.isEmpty())
+        throw AppError(refusal);
+    const QString registered = telephone::findCustomer(*TDMBUSCA::get().QryConsultaCliente, typed);
+    if (!registered.isEmpty() && registered != typed)
+        throw AppError(
+            QStringLiteral("Cliente já cadastrado no telefone %1, o mesmo celular sem o 9 da frente: "
+                           "use \"Atualizar\".")
+                .arg(registered));
+}
+
+QString TfrmCadCliente::registeredTelephone() const {
+    const QString typed = ui->edtTelefone->text();
+    const QString registered = telephone::findCustomer(*TDMBUSCA::get().QryConsultaCliente, typed);
+    return registered.isEmpty() ? typed : registered;
+}
+
 void TfrmCadCliente::btnAtualizarClick() {
     using regional::toInt;
     FreeQuery& update = *QryAtualizacliente;
@@ -266,7 +285,8 @@ void TfrmCadCliente::btnAtualizarClick() {
     update.setParam("pUf", ui->edtUF->text());
     update.setParam("pCep", ui->edtCep->text());
     update.setParam("pCategoria", toInt(ui->edt_id_ct_telefone->text()));
-    update.setParam("ptelefone", toInt(ui->edtTelefone->text()));
+    // The customer found for the number: an older mobile keeps its 8-digit key.
+    update.setParam("ptelefone", toInt(registeredTelephone()));
     update.execute();
     // The update selects by the key: no row touched means nobody is registered under it.
     if (update.rowsAffected() == 0)

@@ -54,6 +54,10 @@ class TfrmCadCliente : public QDialog {
     bool locateSelected(const ui::TypeAhead& list, FreeQuery& query, const char* key);
     void hideLists(std::initializer_list<ui::TypeAhead*> lists);
     void handBackTelephone();
+    // Refuses a number no call reaches, and one whose older form is already a customer's.
+    void refuseTelephone();
+    // The number the customer of the telephone box is registered under (the box's when nobody).
+    QString registeredTelephone() const;
 
     std::unique_ptr<Ui::TfrmCadCliente> ui;
     ui::TypeAhead* streets_ = nullptr;

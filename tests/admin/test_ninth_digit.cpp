@@ -1,9 +1,14 @@
 // mototaxi-admin ninth-digit: the preview changes nothing, the conversion puts a 9 before every
 // stored 8-digit mobile of the customers and the orders in one transaction, and a number that
-// would become another customer's refuses it all.
+// would become another customer's refuses it all. It follows the caller lookup's telephone rule:
+// a call finds the same customer before the conversion and after it.
 #include <QTest>
+#include <algorithm>
 
 #include "data/Connection.h"
+#include "data/CustomerByTelephone.h"
+#include "data/DataSet.h"
+#include "data/Telephone.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
 #include "tools/admin/Cli.h"
@@ -111,6 +116,44 @@ class NinthDigitTest : public QObject {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, admin::applyNinthDigit(*db));
         QCOMPARE(c.db.sql("select * from cliente order by TELEFONE").rows, customersBefore);
         QCOMPARE(c.db.sql("select * from pedido order by id_pedido").rows, ordersBefore);
+    }
+
+    // Each customer is found by the number a call brings today, under its older form before the
+    // conversion and directly after it; a number no call reaches is listed and left alone.
+    void callsFindTheSameCustomersBeforeAndAfter() {
+        Company c;
+        addCustomer(c.db, 320856761, "SEM ALCANCE");
+        const auto customers = c.db.sql("select TELEFONE, NOME from cliente order by TELEFONE").rows;
+        const auto calledAs = [](const QVariant& stored) { return telephone::todaysForm(stored.toString()); };
+        const auto nameFound = [&c](const QString& number) {
+            Connection connection(c.db.settingsFile());
+            FreeQuery query(connection, QStringLiteral("QryConsultaCliente"));
+            return telephone::findCustomer(query, number).isEmpty() ? QString() : query.text("nome");
+        };
+        const auto everyCallFindsItsCustomer = [&] {
+            for (const auto& row : customers) {
+                if (!telephone::isComplete(calledAs(row[0]))) continue;  // no call brings it
+                QCOMPARE(nameFound(calledAs(row[0])), row[1].toString());
+            }
+        };
+        everyCallFindsItsCustomer();
+        if (QTest::currentTestFailed()) return;
+
+        auto db = c.open();
+        const admin::NinthDigitPlan plan = admin::planNinthDigit(*db);
+        for (const auto& n : plan.sample) QCOMPARE(QString::number(n.to), calledAs(n.from));
+        QCOMPARE(plan.unreachable.size(), 1);
+        QCOMPARE(plan.unreachable[0].number, 320856761);
+        QVERIFY2(admin::describe(plan).contains("  320856761  SEM ALCANCE"),
+                 qPrintable(admin::describe(plan)));
+        db.reset();
+
+        QCOMPARE(admin::cmdNinthDigit({c.db.file(), "--apply"}), 0);
+        everyCallFindsItsCustomer();
+        QVector<qint64> converted;
+        for (const auto& row : customers) converted << calledAs(row[0]).toLongLong();
+        std::sort(converted.begin(), converted.end());
+        QCOMPARE(c.column("select TELEFONE from cliente order by TELEFONE"), converted);
     }
 
     void commandLine_data() {

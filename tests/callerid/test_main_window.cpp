@@ -108,6 +108,23 @@ class MainWindowCallerIdTest : public QObject {
         QCOMPARE(s.box("edtTelefone")->text(), QString("33339999"));
     }
 
+    // An older mobile rings in today's form: its customer fills the call area, no registration
+    // opens, and ringing again during that call it waits under the customer's name.
+    void olderMobileRingsInTodaysForm() {
+        RingingSwitchboard s;
+        addCustomer(s.app.database(), 90019893, "CLIENTE ANTIGO", kPauloVI, kPituba);
+        QTRY_VERIFY_WITH_TIMEOUT(s.exchange.loggedIn(), 2000);
+        s.exchange.ring("4.1", "+5571990019893");
+        QTRY_COMPARE_WITH_TIMEOUT(s.box("edtNome")->text(), QString("CLIENTE ANTIGO"), 2000);
+        QCOMPARE(s.box("edtTelefone")->text(), QString("990019893"));
+        QVERIFY(s.app.messages().said.isEmpty());
+        QVERIFY(s.app.modals().opened.isEmpty());
+
+        s.exchange.ring("4.2", "071990019893");
+        QTRY_COMPARE_WITH_TIMEOUT(s.waiting()->model()->rowCount(), 1, 2000);
+        QCOMPARE(s.row(0, CallQueueModel::NameRole).toString(), QString("CLIENTE ANTIGO"));
+    }
+
     // A 9-digit mobile waits shown while the box takes 8 digits (as it did before the ninth digit),
     // and is typed once it takes 9, as the box does now.
     void mobileNumbersFollowTheBox() {

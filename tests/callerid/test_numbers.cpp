@@ -30,6 +30,18 @@ class CallerNumberTest : public QObject {
                                 << "71"
                                 << "" << local << "987654321"
                                 << "987654321";
+        QTest::newRow("older mobile, in today's form") << "71 99001-9893"
+                                                       << "71"
+                                                       << "" << local << "990019893"
+                                                       << "990019893";
+        QTest::newRow("older mobile's 8 digits") << "90019893"
+                                                 << "71"
+                                                 << "" << local << "990019893"
+                                                 << "990019893";
+        QTest::newRow("older mobile's 8 digits with the area code") << "71 8888-7777"
+                                                                    << "71"
+                                                                    << "" << local << "988887777"
+                                                                    << "988887777";
         QTest::newRow("area code") << "71 3333-1234"
                                    << "71"
                                    << "" << local << "33331234"

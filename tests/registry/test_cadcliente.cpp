@@ -402,6 +402,76 @@ class CadClienteTest : public QObject {
         QCOMPARE(row.rows[0], QVector<QVariant>({"ANA SOUZA", 3, "45", 2, fixtureUser(desk.app.database())}));
     }
 
+    // A number no call would reach, or an older mobile's today's form whose customer is already
+    // registered: refused with the window open to correct it; nothing written, nothing handed back.
+    void refusesNumbersNoCallReaches_data() {
+        QTest::addColumn<QString>("telephone");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("9 digits not beginning with 9")
+            << "320856761"
+            << "Telefone inválido: um número de 9 dígitos é de celular e começa com 9.";
+        QTest::newRow("mobile without its ninth digit")
+            << "90019894"
+            << "Telefone incompleto: o celular começa com 9 e tem 9 dígitos.";
+        QTest::newRow("older form registered") << "990019893"
+                                               << "Cliente já cadastrado no telefone 90019893, o mesmo "
+                                                  "celular sem o 9 da frente: use \"Atualizar\".";
+    }
+    void refusesNumbersNoCallReaches() {
+        QFETCH(QString, telephone);
+        QFETCH(QString, said);
+        Desk desk([](TempDatabase& db) { addCustomer(db, 90019893, "CLIENTE ANTIGO", kPauloVI, kPituba); });
+        bool stayedOpen = false;
+        desk.openFromMenu(telephone, [&](QDialog& d) {
+            fillCustomer(d);
+            d.findChild<QPushButton*>("btnCadastrar")->click();
+            stayedOpen = d.isVisible();
+        });
+        QCOMPARE(desk.app.messages().texts(), QStringList{said});
+        QCOMPARE(desk.app.messages().said[0].kind, ui::BoxKind::Error);
+        QVERIFY(stayedOpen);
+        QCOMPARE(desk.customers(), 2);
+        QCOMPARE(desk.mainBox("edtTelefone")->text(), telephone);
+    }
+
+    // The box takes a ninth digit only after a first 9.
+    void telephoneBoxTyping_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("landline") << "3208567610"
+                                  << "32085676";
+        QTest::newRow("mobile") << "9876543210"
+                                << "987654321";
+    }
+    void telephoneBoxTyping() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Desk desk;
+        QString held;
+        desk.openFromMenu("", [&](QDialog& d) {
+            QTest::keyClicks(box(d, "edtTelefone"), typed);
+            held = box(d, "edtTelefone")->text();
+        });
+        QCOMPARE(held, kept);
+    }
+
+    // The customer found under an older mobile's 8 digits is the one rewritten.
+    void atualizarOlderMobileInTodaysForm() {
+        Desk desk([](TempDatabase& db) { addCustomer(db, 90019893, "CLIENTE ANTIGO", kPauloVI, kPituba); });
+        QString loaded;
+        desk.openFromMenu("", [&](QDialog& d) {
+            testsupport::typeText(box(d, "edtTelefone"), "990019893");
+            loaded = box(d, "edtNome")->text();
+            fillCustomer(d);
+            d.findChild<QPushButton*>("btnAtualizar")->click();
+        });
+        QCOMPARE(loaded, QString("CLIENTE ANTIGO"));
+        QCOMPARE(desk.app.messages().texts(), QStringList{"Cliente atualizado com sucesso !"});
+        QCOMPARE(desk.app.database().scalar("select NOME from cliente where TELEFONE = 90019893").toString(),
+                 QString("ANA SOUZA"));
+        QCOMPARE(desk.customers(), 2);
+    }
+
     // Opened with the caller's number, the typing begins with the name; without one, with the
     // number. The read-only state box is out of the Tab and Enter chain.
     void focusAtOpeningAndTheChain_data() {

@@ -3,15 +3,26 @@
 #include <stdexcept>
 
 #include "data/Connection.h"
+#include "data/Telephone.h"
 #include "tools/admin/Cli.h"
 
 namespace admin {
 
 namespace {
 
-// The numbers concerned; the statements are plain SQL that every engine takes as written.
-const char* const kEightDigitMobile = "between 60000000 and 99999999";
-constexpr qint64 kNinthDigit = 900000000;
+// The numbers concerned, the telephone rule's older mobiles; the statements are plain SQL that
+// every engine takes as written.
+QString oldMobiles() {
+    return QString("between %1 and %2").arg(telephone::kFirstOldMobile).arg(telephone::kLastOldMobile);
+}
+
+// Longer than a landline and not today's mobile: no typed or rung number finds them.
+QString unreachableNumbers() {
+    return QString("TELEFONE > %1 and TELEFONE not between %2 and %3")
+        .arg(telephone::kLastOldMobile)
+        .arg(telephone::kNinthDigit)
+        .arg(telephone::kLastMobile);
+}
 
 qint64 count(Backend& db, const QString& sql) {
     const db::ResultSet rs = db.run(sql, {});
@@ -22,7 +33,7 @@ QVector<NinthDigitPlan::Number> numbers(const db::ResultSet& rs) {
     QVector<NinthDigitPlan::Number> found;
     for (const auto& row : rs.rows) {
         const qint64 from = row.value(0).toLongLong();
-        found.push_back({from, from + kNinthDigit, row.value(1).toString().trimmed()});
+        found.push_back({from, telephone::withNinthDigit(from), row.value(1).toString().trimmed()});
     }
     return found;
 }
@@ -30,7 +41,7 @@ QVector<NinthDigitPlan::Number> numbers(const db::ResultSet& rs) {
 }  // namespace
 
 NinthDigitPlan planNinthDigit(Backend& db) {
-    const QString mobile = QString::fromLatin1(kEightDigitMobile);
+    const QString mobile = oldMobiles();
     NinthDigitPlan plan;
     plan.customers = count(db, "select count(*) from cliente where TELEFONE " + mobile);
     plan.orders = count(db, "select count(*) from pedido where telefone " + mobile);
@@ -39,17 +50,21 @@ NinthDigitPlan planNinthDigit(Backend& db) {
                                      .arg(kNinthDigitSample)
                                      .arg(mobile),
                                  {}));
-    plan.collisions = numbers(
-        db.run("select c.TELEFONE, n.NOME from cliente c inner join cliente n on "
-               "n.TELEFONE = c.TELEFONE + " +
-                   QString::number(kNinthDigit) + " where c.TELEFONE " + mobile + " order by c.TELEFONE",
-               {}));
+    plan.collisions = numbers(db.run(
+        "select c.TELEFONE, n.NOME from cliente c inner join cliente n on "
+        "n.TELEFONE = c.TELEFONE + " +
+            QString::number(telephone::kNinthDigit) + " where c.TELEFONE " + mobile + " order by c.TELEFONE",
+        {}));
+    for (const auto& row :
+         db.run("select TELEFONE, NOME from cliente where " + unreachableNumbers() + " order by TELEFONE", {})
+             .rows)
+        plan.unreachable.push_back({row.value(0).toLongLong(), row.value(1).toString().trimmed()});
     return plan;
 }
 
 NinthDigitPlan applyNinthDigit(Backend& db) {
-    const QString mobile = QString::fromLatin1(kEightDigitMobile);
-    const QString add = QString::number(kNinthDigit);
+    const QString mobile = oldMobiles();
+    const QString add = QString::number(telephone::kNinthDigit);
     NinthDigitPlan done;
     db.beginTransaction();
     try {
@@ -94,6 +109,12 @@ QString describe(const NinthDigitPlan& plan) {
             "Refused while these new numbers are another customer's (merge or renumber them first):");
         for (const auto& n : plan.collisions)
             lines << QString("  %1 -> %2  already %3").arg(n.from).arg(n.to).arg(n.name);
+    }
+    if (!plan.unreachable.isEmpty()) {
+        lines << QString(
+            "Not converted: no call reaches these numbers (more than 8 digits, not a mobile of 9 beginning "
+            "with 9); register the customers again under their right numbers:");
+        for (const auto& n : plan.unreachable) lines << QString("  %1  %2").arg(n.number).arg(n.name);
     }
     return lines.join('\n');
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The one-off conversion of the mobile numbers stored before the ninth digit: an 8-digit number
-// beginning with 6, 7, 8 or 9 is a mobile, and takes a 9 in front (81234567 -> 981234567), in
-// the customers and in the orders alike, in one transaction.
+// The one-off conversion of the mobile numbers stored before the ninth digit, by the telephone
+// rule (data/Telephone.h): an 8-digit number beginning with 6, 7, 8 or 9 is a mobile, and takes a
+// 9 in front (81234567 -> 981234567), in the customers and in the orders alike, in one
+// transaction. The preview also lists the customers no call reaches (more than 8 digits, not a
+// mobile of 9 beginning with 9), which the conversion leaves as they are.
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -20,6 +22,11 @@ struct NinthDigitPlan {
     };
     QVector<Number> sample;      // the first numbers, in number order
     QVector<Number> collisions;  // new numbers that another customer has already
+    struct Stored {
+        qint64 number;
+        QString name;
+    };
+    QVector<Stored> unreachable;  // customers under a number the rule never completes
 };
 
 inline constexpr int kNinthDigitSample = 10;

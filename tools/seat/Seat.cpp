@@ -8,6 +8,7 @@
 #include "data/DataSet.h"
 #include "data/Regional.h"
 #include "data/SessionUser.h"
+#include "data/Telephone.h"
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMPRINCIPAL.h"
 #include "finance/ufrmLancamentosAvulso.h"
@@ -160,7 +161,9 @@ bool Seat::step() {
 }
 
 QString Seat::newTelephone() {
-    return QString::number(std::uniform_int_distribution<int>(90000000, 99999999)(rng_));
+    // A mobile as numbers are given today: nine digits, the first a 9.
+    return QString::number(
+        std::uniform_int_distribution<qint64>(telephone::kNinthDigit, telephone::kLastMobile)(rng_));
 }
 
 QString Seat::personName() {
@@ -181,7 +184,8 @@ QStringList Seat::couriersHoldingRadios() {
 bool Seat::registerOrder() {
     QWidget* w = main_.get();
     main_->ClearCallForm();
-    fill(w, "edtTelefone", any(telephones_));
+    // Called as callers dial today: an older mobile with its ninth digit.
+    fill(w, "edtTelefone", telephone::todaysForm(any(telephones_)));
     if (boxes_.saidError() || control(w, "edtNome")->text().isEmpty()) return false;
 
     const Street& street = any(streets_);
