@@ -84,8 +84,8 @@ class RefusingTdsServer {
         appendLittle(reply, quint16(2));
         appendLittle(reply, quint16(0));
         appendLittle(reply, quint64(0));
+        ++refused_;  // before the reply: the client may read the count as soon as it has it
         sendPacket(client, reply);
-        ++refused_;
         readPacket(client);  // until the client hangs up
     }
 
