@@ -60,7 +60,8 @@ db::ResultSet Backend::run(const QString& text, const QVector<QVariant>& values)
 }
 
 db::ResultSet Backend::callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) {
-    for (const auto& [param, value] : params) refuseNulCharacter(value, [&] { return name + u' ' + param; });
+    for (const auto& param : params)
+        refuseNulCharacter(param.second, [&] { return name + u' ' + param.first; });
     return sendProcedure(name, params);
 }
 
