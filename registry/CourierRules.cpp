@@ -4,10 +4,14 @@
 
 namespace courierregistry {
 
+bool hasDate(const QString& text) {
+    for (QChar c : text)
+        if (c.isDigit()) return true;
+    return false;
+}
+
 QDate typedDate(const QString& text, const QString& displayName) {
-    bool anyDigit = false;
-    for (QChar c : text) anyDigit = anyDigit || c.isDigit();
-    if (!anyDigit) return {};
+    if (!hasDate(text)) return {};
     const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!date.isValid())
         throw AppError(QString::fromUtf8("%1: %2 não é uma data válida !").arg(displayName, text.trimmed()));

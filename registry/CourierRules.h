@@ -10,6 +10,8 @@ namespace courierregistry {
 // A date typed in a dd/mm/aaaa box: null for a box left without digits; AppError naming the box
 // when the digits make no date.
 QDate typedDate(const QString& text, const QString& displayName);
+// Whether the box holds any digit of a date (a box left empty shows only its separators).
+bool hasDate(const QString& text);
 // The box's text for a date; empty for none.
 QString dateText(const QDate& date);
 

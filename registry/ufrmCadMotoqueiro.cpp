@@ -32,6 +32,7 @@ namespace {
 
 const char* const kSemMatriculaLivre = "Não há matrícula livre de quatro dígitos !";
 const char* const kInformeMotoqueiro = "Informe a matrícula de um motoqueiro cadastrado.";
+const char* const kJaSaiu = "O motoqueiro %1 já saiu da empresa em %2 !";
 const char* const kSaidaComRadio =
     "O motoqueiro %1 está com o rádio %2 locado: receba o rádio antes de registrar a saída !";
 
@@ -85,7 +86,11 @@ void TfrmCadMotoqueiro::FormCreate() {
     reopen(*dm.cdsEstadoCivil);
     ui::fillKeyedList(ui->cbbEstadoCivil, *dm.cdsEstadoCivil, false);
     fillCategories();
+    // The vehicle lists are kept at the server's console: read again, as they stand now.
     TDMVEICULO& veiculo = TDMVEICULO::get();
+    for (CommandDataSet* lista : {veiculo.cdsVeiculoModelo, veiculo.cdsVeiculoCor, veiculo.cdsVeiculoConservacao,
+                                  veiculo.cdsVeiculoDocumentacao})
+        reopen(*lista);
     ui::fillKeyedList(ui->cbbModelo, *veiculo.cdsVeiculoModelo, true);
     ui::fillKeyedList(ui->cbbCor, *veiculo.cdsVeiculoCor, true);
     ui::fillKeyedList(ui->cbbConservacao, *veiculo.cdsVeiculoConservacao, true);
@@ -178,6 +183,7 @@ void TfrmCadMotoqueiro::showCourier(const DataSet& m) {
     ui->cbbEntrega->setCurrentIndex(m.value(QStringLiteral("Fl_Servico_Entrega")).toBool() ? 1 : 0);
     const QDateTime saida = m.value(QStringLiteral("Dt_Saida")).toDateTime();
     trabalhando_ = !saida.isValid();
+    saidaLida_ = dateText(saida.date());
     ui->lblSituacao->setText(courierregistry::situacao(saida, trimmedText(m, "Ds_Saida")));
     if (trabalhando_) {
         ui->edtDataSaida->setText(dateText(appclock::today()));
@@ -203,9 +209,7 @@ void TfrmCadMotoqueiro::clearCourierBoxes() {
 // The boxes the registry cannot do without, in the window's order, as the shared check says it.
 void TfrmCadMotoqueiro::checkRequired() {
     const auto combo = [](const QComboBox* box) { return ui::chosenKey(box).isNull() ? QString() : box->currentText(); };
-    const auto date = [](const QLineEdit* box) {
-        return typedDate(box->text(), QString()).isNull() ? QString() : box->text();
-    };
+    const auto date = [](const QLineEdit* box) { return courierregistry::hasDate(box->text()) ? box->text() : QString(); };
     ui::checkRequired({{ui->edtMatricula->text(), QString::fromUtf8("Matrícula")},
                        {ui->edtNome->text(), QStringLiteral("Nome")},
                        {combo(ui->cbbTurno), QStringLiteral("Turno")},
@@ -273,6 +277,8 @@ void TfrmCadMotoqueiro::btnSaidaClick() {
     if (estado_ != Estado::Cadastrado || ui->edtMatricula->text() != matriculaLida_)
         throw AppError(QString::fromUtf8(kInformeMotoqueiro));
     const int matricula = regional::toInt(matriculaLida_);
+    if (!trabalhando_)
+        throw AppError(QString::fromUtf8(kJaSaiu).arg(matricula).arg(saidaLida_));
     // Said here before the question; the procedure refuses it again for a rental made meanwhile.
     CommandDataSet& radio = *TDMCADASTRO::get().cdsRadioMotoqueiro;
     radio.close();
@@ -280,7 +286,7 @@ void TfrmCadMotoqueiro::btnSaidaClick() {
     radio.open();
     if (!radio.isEmpty())
         throw AppError(QString::fromUtf8(kSaidaComRadio).arg(matricula).arg(radio.integer(QStringLiteral("Radio"))));
-    ui::checkRequired({{typedDate(ui->edtDataSaida->text(), QString()).isNull() ? QString() : ui->edtDataSaida->text(),
+    ui::checkRequired({{courierregistry::hasDate(ui->edtDataSaida->text()) ? ui->edtDataSaida->text() : QString(),
                         QString::fromUtf8("Data da saída")},
                        {ui->edtMotivoSaida->text(), QStringLiteral("Motivo")}});
     const QDate saida = typedDate(ui->edtDataSaida->text(), QString::fromUtf8("Data da saída"));

@@ -47,4 +47,5 @@ class TfrmCadMotoqueiro : public QDialog {
     Estado estado_ = Estado::Indefinido;
     QString matriculaLida_;  // the number the boxes hold, as typed
     bool trabalhando_ = false;
+    QString saidaLida_;  // his day of leaving, dd/mm/aaaa; empty while he works
 };
