@@ -1,12 +1,16 @@
 // A new company, its database made by the real schema path and holding only its administrator:
 // through the windows the administrator registers a courier category, a courier and a radio,
-// rents the radio to the courier, and the main window lists him among the couriers on duty.
+// rents the radio to the courier, and the main window lists him among the couriers on duty. On
+// PostgreSQL the seat logs in as the operators' role, as every seat does.
 #include <QListWidget>
 #include <QTest>
+#include <memory>
 
 #include "app/ufrmPrincipal.h"
+#include "data/Passwords.h"
 #include "tests/registry/CourierForm.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TestServer.h"
 
 using namespace courierform;
 
@@ -24,16 +28,37 @@ class BackOfficeTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void newCompanyRentsItsFirstRadio_data() {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded") << false;
+        if (testserver::available())
+            QTest::newRow("postgresql") << true;
+        else
+            std::printf("back office: postgresql skipped (%s)\n", qPrintable(testserver::unavailableReason()));
+    }
     void newCompanyRentsItsFirstRadio() {
-        TestApp app;
-        auto main = app.loggedIn(3, QStringLiteral("ADMIN"));
+        QFETCH(bool, server);
+        const QDateTime now(QDate(2009, 3, 2), QTime(10, 0));
+        std::unique_ptr<TempServerDatabase> pg = server ? std::make_unique<TempServerDatabase>() : nullptr;
+        auto owned = pg ? std::make_unique<TestApp>(pg->settingsFile(), now) : std::make_unique<TestApp>(now);
+        TestApp& app = *owned;
+        const auto count = [&](const QString& sql) {
+            return (pg ? pg->scalar(sql) : app.database().scalar(sql)).toInt();
+        };
+        // The administrator, as `mototaxi-admin user add` makes him.
+        const QString addAdmin = "insert into usuario (usuario, senha, acesso) values ('ADMIN', :s, '3')";
+        const QVector<QVariant> hash{hashPassword(upperAsciiLetters(QStringLiteral("SENHA")))};
+        if (pg)
+            pg->sql(addAdmin, hash);
+        else
+            app.database().sql(QString(addAdmin).replace(":s", "?"), hash);
+        auto main = app.openMainWindow(QStringLiteral("ADMIN"), QStringLiteral("SENHA"));
         QVERIFY(main);
         main->show();
         QApplication::setActiveWindow(main.get());
-        TempDatabase& db = app.database();
         for (const char* table : {"tb_motoqueiro", "tb_categoria_motoqueiro", "tb_radio", "tb_locacao_radio"})
-            QCOMPARE(db.scalar(QString("select count(*) from %1").arg(table)).toInt(), 0);
-        QCOMPARE(db.scalar("select count(*) from usuario").toInt(), 1);
+            QCOMPARE(count(QString("select count(*) from %1").arg(table)), 0);
+        QCOMPARE(count("select count(*) from usuario"), 1);
         app.messages().clear();
         app.modals().opened.clear();
 
@@ -91,9 +116,8 @@ class BackOfficeTest : public QObject {
         for (const auto& said : app.messages().said)
             QVERIFY2(said.kind != ui::BoxKind::Error && said.kind != ui::BoxKind::Warning, qPrintable(said.text));
         QVERIFY(app.messages().texts().contains(QString::fromUtf8("locacão realizada com sucesso !")));
-        QCOMPARE(db.scalar("select count(*) from tb_locacao_radio where Nr_Matricula = 1000 and Cd_Radio = 101 and "
-                           "Id_Status_Radio = 2")
-                     .toInt(),
+        QCOMPARE(count("select count(*) from tb_locacao_radio where Nr_Matricula = 1000 and Cd_Radio = 101 and "
+                       "Id_Status_Radio = 2"),
                  1);
 
         // The main window's next tick lists him with his radio, and dispatching offers his number.
