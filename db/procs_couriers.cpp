@@ -49,12 +49,14 @@ QVariant amount(qint64 cents) {
 }
 
 // Parameters of proc_cad_motoqueiro, in the catalogue's order.
+// clang-format off
 enum CourierArg {
     aNovo, aMatricula, aNome, aTurno, aCategoria, aLimiteDebito, aTelefone, aCelular, aEndereco, aNumero,
     aComplemento, aBairro, aCep, aCidade, aUF, aCPF, aIdentidade, aOrgaoEmissor, aNascimento, aEstadoCivil,
     aPai, aMae, aCNH, aCategoriaCNH, aValidadeCNH, aColete, aEntrega, aModelo, aCor, aConservacao,
     aDocumentacao, aPlaca, aAno, aEmail, aObs, aUsuario
 };
+// clang-format on
 
 void checkCourierArguments(ProcContext& c) {
     bool missing = c.isNull(aNovo) || c.isNull(aMatricula) || c.isNull(aTurno) || c.isNull(aCategoria) ||
@@ -63,7 +65,8 @@ void checkCourierArguments(ProcContext& c) {
     for (int i : {aNome, aTelefone, aCPF, aCNH, aCategoriaCNH}) missing = missing || blank(c, i);
     if (missing)
         throw refusal(
-            "proc_cad_motoqueiro: informe matrícula, nome, turno, categoria, limite de débito, telefone, CPF, "
+            "proc_cad_motoqueiro: informe matrícula, nome, turno, categoria, limite de débito, telefone, "
+            "CPF, "
             "nascimento, estado civil e os dados da CNH.");
     if (c.integer(aMatricula) < 1 || c.integer(aMatricula) > 9999)
         throw refusal("A matrícula deve ser um número de 1 a 9999 !");
@@ -82,7 +85,8 @@ void checkCourierArguments(ProcContext& c) {
         {aDocumentacao, "SELECT 1 FROM veiculo_documentacao WHERE id_documentacao = ?"}};
     for (const auto& [arg, sql] : vehicle)
         if (!c.isNull(arg) && !exists(c, sql, {c.integer(arg)}))
-            throw refusal("proc_cad_motoqueiro: modelo, cor, conservação ou documentação do veículo desconhecida.");
+            throw refusal(
+                "proc_cad_motoqueiro: modelo, cor, conservação ou documentação do veículo desconhecida.");
     if (!exists(c, "SELECT 1 FROM usuario WHERE id_usuario = ?", {c.integer(aUsuario)}))
         throw refusal("proc_cad_motoqueiro: usuário desconhecido.");
 }
@@ -133,7 +137,8 @@ void addCourierRegistry(ProcedureRegistry& r) {
     r.add("prs_proxima_matricula", [](ProcContext& c) -> Rows {
         return c
             .query(
-                "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM tb_motoqueiro WHERE Nr_Matricula = 1000) THEN 1000 "
+                "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM tb_motoqueiro WHERE Nr_Matricula = 1000) THEN "
+                "1000 "
                 "ELSE (SELECT min(m.Nr_Matricula + 1) FROM tb_motoqueiro m "
                 "      WHERE m.Nr_Matricula BETWEEN 1000 AND 9998 AND NOT EXISTS "
                 "        (SELECT 1 FROM tb_motoqueiro n WHERE n.Nr_Matricula = m.Nr_Matricula + 1)) END")
@@ -145,7 +150,8 @@ void addCourierRegistry(ProcedureRegistry& r) {
         const qint64 matricula = c.integer(aMatricula);
         const bool known = exists(c, "SELECT 1 FROM tb_motoqueiro WHERE Nr_Matricula = ?", {matricula});
         const bool novo = c.integer(aNovo) != 0;
-        if (novo && known) throw Error(QString::fromUtf8("A matrícula %1 já está cadastrada !").arg(matricula));
+        if (novo && known)
+            throw Error(QString::fromUtf8("A matrícula %1 já está cadastrada !").arg(matricula));
         if (!novo && !known) throw refusal(kMotoqueiroNaoLocalizado);
         const auto columns = courierColumns(c);
         QStringList names;
@@ -155,7 +161,8 @@ void addCourierRegistry(ProcedureRegistry& r) {
             values << value;
         }
         if (novo) {
-            names << "Nr_Matricula" << "Cd_Usuario";
+            names << "Nr_Matricula"
+                  << "Cd_Usuario";
             values << matricula << c.integer(aUsuario);
             QStringList marks;
             for (int i = 0; i < names.size(); ++i) marks << "?";
@@ -208,7 +215,8 @@ void addCourierRegistry(ProcedureRegistry& r) {
         if (valor < 0 || passo < 0)
             throw refusal("proc_cad_categoria_motoqueiro: os valores não podem ser negativos.");
         const bool nova = c.isNull(0);
-        if (!nova && !exists(c, "SELECT 1 FROM tb_categoria_motoqueiro WHERE Id_Categoria = ?", {c.integer(0)}))
+        if (!nova &&
+            !exists(c, "SELECT 1 FROM tb_categoria_motoqueiro WHERE Id_Categoria = ?", {c.integer(0)}))
             throw refusal("proc_cad_categoria_motoqueiro: categoria desconhecida.");
         const QString nome = trimmed(c, 1);
         if (exists(c,
@@ -227,7 +235,8 @@ void addCourierRegistry(ProcedureRegistry& r) {
                 {id, nome, amount(valor), amount(passo)});
         } else {
             c.execute(
-                "UPDATE tb_categoria_motoqueiro SET Diaria = ?, Vl_Categoria = ?, Vl_Atualiza_Limite_Debito = ? "
+                "UPDATE tb_categoria_motoqueiro SET Diaria = ?, Vl_Categoria = ?, Vl_Atualiza_Limite_Debito "
+                "= ? "
                 "WHERE Id_Categoria = ?",
                 {nome, amount(valor), amount(passo), id});
         }

@@ -49,14 +49,16 @@ void addRadioRegistry(ProcedureRegistry& r) {
         if (radio < 1 || radio > 999) throw refusal("O número do rádio deve ser de 1 a 999 !");
         if (!c.query("SELECT 1 FROM tb_radio WHERE Cd_Radio = ?", {radio}).rows.isEmpty())
             throw refusal(QString::fromUtf8("O rádio %1 já está cadastrado !").arg(radio));
-        const ResultSet owner = c.query(
-            "SELECT min(Cd_Radio) FROM tb_radio WHERE upper(trim(NR_SERIAL)) = upper(?)", {serial});
+        const ResultSet owner =
+            c.query("SELECT min(Cd_Radio) FROM tb_radio WHERE upper(trim(NR_SERIAL)) = upper(?)", {serial});
         if (!owner.rows[0][0].isNull())
-            throw refusal(
-                QString::fromUtf8("O serial %1 já é do rádio %2 !").arg(serial).arg(owner.rows[0][0].toLongLong()));
+            throw refusal(QString::fromUtf8("O serial %1 já é do rádio %2 !")
+                              .arg(serial)
+                              .arg(owner.rows[0][0].toLongLong()));
         const QString modelo = trimBlanks(c.text(2));
-        c.execute("INSERT INTO tb_radio (Cd_Radio, NR_SERIAL, Id_Status_Radio, Ds_Modelo) VALUES (?, ?, ?, ?)",
-                  {radio, serial, status::kDisponivel, modelo.isEmpty() ? QVariant() : QVariant(modelo)});
+        c.execute(
+            "INSERT INTO tb_radio (Cd_Radio, NR_SERIAL, Id_Status_Radio, Ds_Modelo) VALUES (?, ?, ?, ?)",
+            {radio, serial, status::kDisponivel, modelo.isEmpty() ? QVariant() : QVariant(modelo)});
         c.execute(
             "INSERT INTO tb_Radio_Parceiro (radio, ParceiroDia, Parceironoite) SELECT ?, '', '' "
             "WHERE NOT EXISTS (SELECT 1 FROM tb_Radio_Parceiro WHERE trim(radio) = ?)",
@@ -68,8 +70,7 @@ void addRadioRegistry(ProcedureRegistry& r) {
         if (c.isNull(0) || c.isNull(1)) throw refusal("proc_status_radio: informe o rádio e o status.");
         const qint64 radio = c.integer(0), novo = c.integer(1);
         if (!status::settableByHand(int(novo)))
-            throw refusal(
-                "proc_status_radio: status inválido; use DISPONÍVEL, EM MANUTENÇÃO ou EXTRAVIADO.");
+            throw refusal("proc_status_radio: status inválido; use DISPONÍVEL, EM MANUTENÇÃO ou EXTRAVIADO.");
         radioToChange(c, radio, "O rádio %1 está locado: o status muda na devolução !",
                       "O rádio %1 foi baixado !");
         c.execute("UPDATE tb_radio SET Id_Status_Radio = ? WHERE Cd_Radio = ?", {novo, radio});
@@ -80,7 +81,8 @@ void addRadioRegistry(ProcedureRegistry& r) {
     r.add("proc_baixa_radio", [](ProcContext& c) -> Rows {
         if (c.isNull(0)) throw refusal("proc_baixa_radio: informe o rádio.");
         const qint64 radio = c.integer(0);
-        radioToChange(c, radio, "O rádio %1 está locado e não pode ser baixado !", "O rádio %1 já foi baixado !");
+        radioToChange(c, radio, "O rádio %1 está locado e não pode ser baixado !",
+                      "O rádio %1 já foi baixado !");
         c.execute("UPDATE tb_radio SET Id_Status_Radio = ? WHERE Cd_Radio = ?", {status::kBaixado, radio});
         return {};
     });

@@ -8,7 +8,8 @@ namespace status = db::radiostatus;
 
 QString statusChangeRefusal(const ListedRadio& r) {
     if (r.status == status::kBaixado) return QString::fromUtf8("O rádio %1 foi baixado !").arg(r.radio);
-    if (r.rented) return QString::fromUtf8("O rádio %1 está locado: o status muda na devolução !").arg(r.radio);
+    if (r.rented)
+        return QString::fromUtf8("O rádio %1 está locado: o status muda na devolução !").arg(r.radio);
     return {};
 }
 

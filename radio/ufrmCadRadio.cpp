@@ -39,22 +39,23 @@ TfrmCadRadio::TfrmCadRadio(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     // Seen before the Enter rule (the later filter first): the boxes that take the radio are
     // those of the number as looked up, so Enter moves to the first of them.
     new ui::KeyPreview(this, [this](QWidget* receiver, QKeyEvent* key) {
-        if (receiver == ui->edtRadio && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                                         key->key() == Qt::Key_Tab))
+        if (receiver == ui->edtRadio &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab))
             ui::guarded([this] { edtRadioExit(); });
         return false;
     });
     ui->edtRadio->installEventFilter(this);
 
     const Qt::Alignment centre = Qt::AlignCenter;
-    ui::setUpGrid(ui->grdRadios, new DataSetModel(TDMRADIO::get().cdsRadios,
-                                                  {{QStringLiteral("Radio"), QString::fromUtf8("Rádio"), 0, centre},
-                                                   {QStringLiteral("Serial"), {}},
-                                                   {QStringLiteral("Modelo"), {}},
-                                                   {QStringLiteral("Status"), {}},
-                                                   {QStringLiteral("Matricula"), QString::fromUtf8("Matrícula"), 0, centre},
-                                                   {QStringLiteral("Motoqueiro"), {}}},
-                                                  this));
+    ui::setUpGrid(ui->grdRadios,
+                  new DataSetModel(TDMRADIO::get().cdsRadios,
+                                   {{QStringLiteral("Radio"), QString::fromUtf8("Rádio"), 0, centre},
+                                    {QStringLiteral("Serial"), {}},
+                                    {QStringLiteral("Modelo"), {}},
+                                    {QStringLiteral("Status"), {}},
+                                    {QStringLiteral("Matricula"), QString::fromUtf8("Matrícula"), 0, centre},
+                                    {QStringLiteral("Motoqueiro"), {}}},
+                                   this));
     connect(ui->grdRadios->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (current.isValid()) ui::guarded([this, row = current.row()] { grdRadiosRowChanged(row); });
@@ -77,7 +78,8 @@ void TfrmCadRadio::FormCreate() {
     statuses.open();
     for (int row = 0; row < statuses.recordCount(); ++row) {
         const int status = statuses.valueAt(row, 0).toInt();
-        if (db::radiostatus::settableByHand(status)) ui->cbbStatus->addItem(statuses.textAt(row, 1).trimmed(), status);
+        if (db::radiostatus::settableByHand(status))
+            ui->cbbStatus->addItem(statuses.textAt(row, 1).trimmed(), status);
     }
     ui->cbbStatus->setCurrentIndex(-1);
     showList(0);
@@ -166,8 +168,8 @@ void TfrmCadRadio::showRadio() {
     ui->edtModelo->setText(cell("Modelo"));
     ui::chooseKey(ui->cbbStatus, r.status);
     const QString status = cell("Status");
-    ui->lblSituacao->setText(r.rented ? status + QStringLiteral(" A ") + cell("Matricula") + QStringLiteral(" - ") +
-                                            cell("Motoqueiro")
+    ui->lblSituacao->setText(r.rented ? status + QStringLiteral(" A ") + cell("Matricula") +
+                                            QStringLiteral(" - ") + cell("Motoqueiro")
                                       : status);
 }
 
@@ -180,7 +182,8 @@ void TfrmCadRadio::grdRadiosRowChanged(int row) {
 }
 
 void TfrmCadRadio::btnIncluirClick() {
-    ui::checkRequired({{ui->edtRadio->text(), QString::fromUtf8("Rádio")}, {ui->edtSerial->text(), QStringLiteral("Serial")}});
+    ui::checkRequired({{ui->edtRadio->text(), QString::fromUtf8("Rádio")},
+                       {ui->edtSerial->text(), QStringLiteral("Serial")}});
     refreshList(typedRadio());  // what another seat added meanwhile; the typed boxes stay
     radioregistry::ListedRadio r;
     refuseWith(radioregistry::additionRefusal(typedRadio(), listed(&r)));

@@ -27,9 +27,10 @@ TfrmCadCategoriaMotoqueiro::TfrmCadCategoriaMotoqueiro(QWidget* parent)
                   new DataSetModel(TDMCADASTRO::get().cdsCategoriaMotoqueiro,
                                    {{QStringLiteral("Id_Categoria"), QString::fromUtf8("Código"), 0, right},
                                     {QStringLiteral("Diaria"), QStringLiteral("Categoria")},
-                                    {QStringLiteral("Vl_Categoria"), QString::fromUtf8("Valor da locação"), 0, right, true},
-                                    {QStringLiteral("Vl_Atualiza_Limite_Debito"), QStringLiteral("Aumento do limite"), 0,
-                                     right, true}},
+                                    {QStringLiteral("Vl_Categoria"), QString::fromUtf8("Valor da locação"), 0,
+                                     right, true},
+                                    {QStringLiteral("Vl_Atualiza_Limite_Debito"),
+                                     QStringLiteral("Aumento do limite"), 0, right, true}},
                                    this));
     connect(ui->grdCategorias->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
@@ -50,7 +51,8 @@ void TfrmCadCategoriaMotoqueiro::showList(int categoria) {
     categorias.close();
     categorias.open();
     for (int row = 0; categoria && row < categorias.recordCount(); ++row)
-        if (categorias.valueAt(row, categorias.columnIndex(QStringLiteral("Id_Categoria"))).toInt() == categoria)
+        if (categorias.valueAt(row, categorias.columnIndex(QStringLiteral("Id_Categoria"))).toInt() ==
+            categoria)
             ui->grdCategorias->setCurrentIndex(ui->grdCategorias->model()->index(row, 0));
 }
 
@@ -61,7 +63,8 @@ void TfrmCadCategoriaMotoqueiro::grdCategoriasRowChanged(int row) {
     ui->edtCodigo->setText(categorias.text(QStringLiteral("Id_Categoria")));
     ui->edtDiaria->setText(categorias.text(QStringLiteral("Diaria")).trimmed());
     ui->edtValor->setText(regional::moneyText(categorias.money(QStringLiteral("Vl_Categoria"))));
-    ui->edtAtualizaLimite->setText(regional::moneyText(categorias.money(QStringLiteral("Vl_Atualiza_Limite_Debito"))));
+    ui->edtAtualizaLimite->setText(
+        regional::moneyText(categorias.money(QStringLiteral("Vl_Atualiza_Limite_Debito"))));
 }
 
 void TfrmCadCategoriaMotoqueiro::btnNovoClick() {
@@ -77,7 +80,8 @@ void TfrmCadCategoriaMotoqueiro::btnGravarClick() {
     const QString passo = ui->edtAtualizaLimite->text();
     const QString codigo = ui->edtCodigo->text();
     ProcedureCall& grava = *TDMCADASTRO::get().proc_cad_categoria_motoqueiro;
-    grava.setParam(QStringLiteral("@aCategoria"), codigo.isEmpty() ? QVariant() : QVariant(regional::toInt(codigo)));
+    grava.setParam(QStringLiteral("@aCategoria"),
+                   codigo.isEmpty() ? QVariant() : QVariant(regional::toInt(codigo)));
     grava.setParam(QStringLiteral("@aDiaria"), ui->edtDiaria->text());
     grava.setParam(QStringLiteral("@aValor"), QVariant::fromValue(valor));
     grava.setParam(QStringLiteral("@aAtualizaLimite"),

@@ -88,8 +88,8 @@ void TfrmCadMotoqueiro::FormCreate() {
     fillCategories();
     // The vehicle lists are kept at the server's console: read again, as they stand now.
     TDMVEICULO& veiculo = TDMVEICULO::get();
-    for (CommandDataSet* lista : {veiculo.cdsVeiculoModelo, veiculo.cdsVeiculoCor, veiculo.cdsVeiculoConservacao,
-                                  veiculo.cdsVeiculoDocumentacao})
+    for (CommandDataSet* lista : {veiculo.cdsVeiculoModelo, veiculo.cdsVeiculoCor,
+                                  veiculo.cdsVeiculoConservacao, veiculo.cdsVeiculoDocumentacao})
         reopen(*lista);
     ui::fillKeyedList(ui->cbbModelo, *veiculo.cdsVeiculoModelo, true);
     ui::fillKeyedList(ui->cbbCor, *veiculo.cdsVeiculoCor, true);
@@ -156,29 +156,40 @@ void TfrmCadMotoqueiro::showCourier(const DataSet& m) {
     clearCourierBoxes();
     estado_ = Estado::Cadastrado;
     matriculaLida_ = ui->edtMatricula->text();
-    const std::pair<QLineEdit*, const char*> texts[] = {
-        {ui->edtNome, "Nm_Motoqueiro"},       {ui->edtTelefone, "Nr_Telefone"},
-        {ui->edtCelular, "Nr_Celular"},       {ui->edtEmail, "Ds_Email"},
-        {ui->edtCPF, "Nr_CPF"},               {ui->edtIdentidade, "Ds_Identidade"},
-        {ui->edtOrgaoEmissor, "Ds_Orgao_Emissor_RG"}, {ui->edtPai, "Nm_Pai"},
-        {ui->edtMae, "Nm_Mae"},               {ui->edtCNH, "Nr_CNH"},
-        {ui->edtCategoriaCNH, "Cd_Categoria_CNH"}, {ui->edtColete, "Qt_Colete"},
-        {ui->edtEndereco, "Ds_Endereco"},     {ui->edtNumero, "numero"},
-        {ui->edtComplemento, "Complemento"},  {ui->edtBairro, "Nm_Bairro"},
-        {ui->edtCidade, "Nm_Cidade"},         {ui->edtUF, "Ds_Estado"},
-        {ui->edtAno, "VEICULO_ANO"},          {ui->edtPlaca, "Veiculoplaca"},
-        {ui->edtObs, "Ds_OBS"}};
+    const std::pair<QLineEdit*, const char*> texts[] = {{ui->edtNome, "Nm_Motoqueiro"},
+                                                        {ui->edtTelefone, "Nr_Telefone"},
+                                                        {ui->edtCelular, "Nr_Celular"},
+                                                        {ui->edtEmail, "Ds_Email"},
+                                                        {ui->edtCPF, "Nr_CPF"},
+                                                        {ui->edtIdentidade, "Ds_Identidade"},
+                                                        {ui->edtOrgaoEmissor, "Ds_Orgao_Emissor_RG"},
+                                                        {ui->edtPai, "Nm_Pai"},
+                                                        {ui->edtMae, "Nm_Mae"},
+                                                        {ui->edtCNH, "Nr_CNH"},
+                                                        {ui->edtCategoriaCNH, "Cd_Categoria_CNH"},
+                                                        {ui->edtColete, "Qt_Colete"},
+                                                        {ui->edtEndereco, "Ds_Endereco"},
+                                                        {ui->edtNumero, "numero"},
+                                                        {ui->edtComplemento, "Complemento"},
+                                                        {ui->edtBairro, "Nm_Bairro"},
+                                                        {ui->edtCidade, "Nm_Cidade"},
+                                                        {ui->edtUF, "Ds_Estado"},
+                                                        {ui->edtAno, "VEICULO_ANO"},
+                                                        {ui->edtPlaca, "Veiculoplaca"},
+                                                        {ui->edtObs, "Ds_OBS"}};
     for (const auto& [box, column] : texts) box->setText(trimmedText(m, column));
     const int cep = m.integer(QStringLiteral("Nr_CEP"));
     ui->edtCep->setText(cep ? QString::number(cep) : QString());
     ui->edtLimiteDebito->setText(regional::moneyText(m.money(QStringLiteral("Vl_Limite_Debito"))));
     ui->edtNascimento->setText(dateText(dateOf(m, "Dt_Nascimento")));
     ui->edtValidadeCNH->setText(dateText(dateOf(m, "Dt_Validade_CNH")));
-    const std::pair<QComboBox*, const char*> keys[] = {
-        {ui->cbbTurno, "Cd_Turno"},          {ui->cbbCategoria, "Id_Categoria"},
-        {ui->cbbEstadoCivil, "Cd_Estado_Civil"}, {ui->cbbModelo, "Id_Veiculomodelo"},
-        {ui->cbbCor, "Id_veiculocor"},       {ui->cbbConservacao, "Id_veiculoConservacao"},
-        {ui->cbbDocumentacao, "Id_veiculo_Documentacao"}};
+    const std::pair<QComboBox*, const char*> keys[] = {{ui->cbbTurno, "Cd_Turno"},
+                                                       {ui->cbbCategoria, "Id_Categoria"},
+                                                       {ui->cbbEstadoCivil, "Cd_Estado_Civil"},
+                                                       {ui->cbbModelo, "Id_Veiculomodelo"},
+                                                       {ui->cbbCor, "Id_veiculocor"},
+                                                       {ui->cbbConservacao, "Id_veiculoConservacao"},
+                                                       {ui->cbbDocumentacao, "Id_veiculo_Documentacao"}};
     for (const auto& [box, column] : keys) ui::chooseKey(box, m.value(QString::fromLatin1(column)));
     ui->cbbEntrega->setCurrentIndex(m.value(QStringLiteral("Fl_Servico_Entrega")).toBool() ? 1 : 0);
     const QDateTime saida = m.value(QStringLiteral("Dt_Saida")).toDateTime();
@@ -208,8 +219,12 @@ void TfrmCadMotoqueiro::clearCourierBoxes() {
 
 // The boxes the registry cannot do without, in the window's order, as the shared check says it.
 void TfrmCadMotoqueiro::checkRequired() {
-    const auto combo = [](const QComboBox* box) { return ui::chosenKey(box).isNull() ? QString() : box->currentText(); };
-    const auto date = [](const QLineEdit* box) { return courierregistry::hasDate(box->text()) ? box->text() : QString(); };
+    const auto combo = [](const QComboBox* box) {
+        return ui::chosenKey(box).isNull() ? QString() : box->currentText();
+    };
+    const auto date = [](const QLineEdit* box) {
+        return courierregistry::hasDate(box->text()) ? box->text() : QString();
+    };
     ui::checkRequired({{ui->edtMatricula->text(), QString::fromUtf8("Matrícula")},
                        {ui->edtNome->text(), QStringLiteral("Nome")},
                        {combo(ui->cbbTurno), QStringLiteral("Turno")},
@@ -226,7 +241,8 @@ void TfrmCadMotoqueiro::checkRequired() {
 
 void TfrmCadMotoqueiro::btnGravarClick() {
     // A number typed and not yet looked up says nothing of whose boxes these are.
-    if (estado_ == Estado::Indefinido || ui->edtMatricula->text() != matriculaLida_) return edtMatriculaExit();
+    if (estado_ == Estado::Indefinido || ui->edtMatricula->text() != matriculaLida_)
+        return edtMatriculaExit();
     checkRequired();
     const QDate nascimento = typedDate(ui->edtNascimento->text(), QStringLiteral("Nascimento"));
     const QDate validade = typedDate(ui->edtValidadeCNH->text(), QStringLiteral("Validade da CNH"));
@@ -244,24 +260,35 @@ void TfrmCadMotoqueiro::btnGravarClick() {
     cadastra.setParam(QStringLiteral("@aValidadeCNH"), datetexts::dayStart(validade));
     cadastra.setParam(QStringLiteral("@aEntrega"), ui->cbbEntrega->currentIndex() == 1);
     cadastra.setParam(QStringLiteral("@aUsuario"), SessionUser().id);
-    const std::pair<const char*, QLineEdit*> texts[] = {
-        {"@aNome", ui->edtNome},          {"@aTelefone", ui->edtTelefone},
-        {"@aCelular", ui->edtCelular},    {"@aEndereco", ui->edtEndereco},
-        {"@aNumero", ui->edtNumero},      {"@aComplemento", ui->edtComplemento},
-        {"@aBairro", ui->edtBairro},      {"@aCidade", ui->edtCidade},
-        {"@aUF", ui->edtUF},              {"@aCPF", ui->edtCPF},
-        {"@aIdentidade", ui->edtIdentidade}, {"@aOrgaoEmissor", ui->edtOrgaoEmissor},
-        {"@aPai", ui->edtPai},            {"@aMae", ui->edtMae},
-        {"@aCNH", ui->edtCNH},            {"@aCategoriaCNH", ui->edtCategoriaCNH},
-        {"@aColete", ui->edtColete},      {"@aPlaca", ui->edtPlaca},
-        {"@aAno", ui->edtAno},            {"@aEmail", ui->edtEmail},
-        {"@aObs", ui->edtObs}};
+    const std::pair<const char*, QLineEdit*> texts[] = {{"@aNome", ui->edtNome},
+                                                        {"@aTelefone", ui->edtTelefone},
+                                                        {"@aCelular", ui->edtCelular},
+                                                        {"@aEndereco", ui->edtEndereco},
+                                                        {"@aNumero", ui->edtNumero},
+                                                        {"@aComplemento", ui->edtComplemento},
+                                                        {"@aBairro", ui->edtBairro},
+                                                        {"@aCidade", ui->edtCidade},
+                                                        {"@aUF", ui->edtUF},
+                                                        {"@aCPF", ui->edtCPF},
+                                                        {"@aIdentidade", ui->edtIdentidade},
+                                                        {"@aOrgaoEmissor", ui->edtOrgaoEmissor},
+                                                        {"@aPai", ui->edtPai},
+                                                        {"@aMae", ui->edtMae},
+                                                        {"@aCNH", ui->edtCNH},
+                                                        {"@aCategoriaCNH", ui->edtCategoriaCNH},
+                                                        {"@aColete", ui->edtColete},
+                                                        {"@aPlaca", ui->edtPlaca},
+                                                        {"@aAno", ui->edtAno},
+                                                        {"@aEmail", ui->edtEmail},
+                                                        {"@aObs", ui->edtObs}};
     for (const auto& [param, box] : texts) cadastra.setParam(QString::fromLatin1(param), box->text());
-    const std::pair<const char*, QComboBox*> keys[] = {
-        {"@aTurno", ui->cbbTurno},         {"@aCategoria", ui->cbbCategoria},
-        {"@aEstadoCivil", ui->cbbEstadoCivil}, {"@aModelo", ui->cbbModelo},
-        {"@aCor", ui->cbbCor},             {"@aConservacao", ui->cbbConservacao},
-        {"@aDocumentacao", ui->cbbDocumentacao}};
+    const std::pair<const char*, QComboBox*> keys[] = {{"@aTurno", ui->cbbTurno},
+                                                       {"@aCategoria", ui->cbbCategoria},
+                                                       {"@aEstadoCivil", ui->cbbEstadoCivil},
+                                                       {"@aModelo", ui->cbbModelo},
+                                                       {"@aCor", ui->cbbCor},
+                                                       {"@aConservacao", ui->cbbConservacao},
+                                                       {"@aDocumentacao", ui->cbbDocumentacao}};
     for (const auto& [param, box] : keys) cadastra.setParam(QString::fromLatin1(param), ui::chosenKey(box));
     cadastra.execute();
 
@@ -277,22 +304,24 @@ void TfrmCadMotoqueiro::btnSaidaClick() {
     if (estado_ != Estado::Cadastrado || ui->edtMatricula->text() != matriculaLida_)
         throw AppError(QString::fromUtf8(kInformeMotoqueiro));
     const int matricula = regional::toInt(matriculaLida_);
-    if (!trabalhando_)
-        throw AppError(QString::fromUtf8(kJaSaiu).arg(matricula).arg(saidaLida_));
+    if (!trabalhando_) throw AppError(QString::fromUtf8(kJaSaiu).arg(matricula).arg(saidaLida_));
     // Said here before the question; the procedure refuses it again for a rental made meanwhile.
     CommandDataSet& radio = *TDMCADASTRO::get().cdsRadioMotoqueiro;
     radio.close();
     radio.setParam(0, matricula);
     radio.open();
     if (!radio.isEmpty())
-        throw AppError(QString::fromUtf8(kSaidaComRadio).arg(matricula).arg(radio.integer(QStringLiteral("Radio"))));
-    ui::checkRequired({{courierregistry::hasDate(ui->edtDataSaida->text()) ? ui->edtDataSaida->text() : QString(),
-                        QString::fromUtf8("Data da saída")},
-                       {ui->edtMotivoSaida->text(), QStringLiteral("Motivo")}});
+        throw AppError(
+            QString::fromUtf8(kSaidaComRadio).arg(matricula).arg(radio.integer(QStringLiteral("Radio"))));
+    ui::checkRequired(
+        {{courierregistry::hasDate(ui->edtDataSaida->text()) ? ui->edtDataSaida->text() : QString(),
+          QString::fromUtf8("Data da saída")},
+         {ui->edtMotivoSaida->text(), QStringLiteral("Motivo")}});
     const QDate saida = typedDate(ui->edtDataSaida->text(), QString::fromUtf8("Data da saída"));
-    if (!ui::messages().question(
-            QString::fromUtf8("Confirma a saída do motoqueiro %1 - %2 ?").arg(matricula).arg(ui->edtNome->text()),
-            QString::fromUtf8("Saída"), ui::QuestionIcon::Confirmation))
+    if (!ui::messages().question(QString::fromUtf8("Confirma a saída do motoqueiro %1 - %2 ?")
+                                     .arg(matricula)
+                                     .arg(ui->edtNome->text()),
+                                 QString::fromUtf8("Saída"), ui::QuestionIcon::Confirmation))
         return;
     ProcedureCall& baixa = *TDMCADASTRO::get().proc_baixa_motoqueiro;
     baixa.setParam(QStringLiteral("@aMatricula"), matricula);

@@ -34,7 +34,8 @@ class BackOfficeTest : public QObject {
         if (testserver::available())
             QTest::newRow("postgresql") << true;
         else
-            std::printf("back office: postgresql skipped (%s)\n", qPrintable(testserver::unavailableReason()));
+            std::printf("back office: postgresql skipped (%s)\n",
+                        qPrintable(testserver::unavailableReason()));
     }
     void newCompanyRentsItsFirstRadio() {
         QFETCH(bool, server);
@@ -111,20 +112,23 @@ class BackOfficeTest : public QObject {
         });
         main->action("ac_RadioLocar")->trigger();
 
-        QCOMPARE(app.modals().opened, QStringList({"TfrmCadMotoqueiro", "TfrmCadCategoriaMotoqueiro", "TfrmCadRadio",
-                                                   "TfrmRadioLocar"}));
+        QCOMPARE(app.modals().opened, QStringList({"TfrmCadMotoqueiro", "TfrmCadCategoriaMotoqueiro",
+                                                   "TfrmCadRadio", "TfrmRadioLocar"}));
         for (const auto& said : app.messages().said)
-            QVERIFY2(said.kind != ui::BoxKind::Error && said.kind != ui::BoxKind::Warning, qPrintable(said.text));
+            QVERIFY2(said.kind != ui::BoxKind::Error && said.kind != ui::BoxKind::Warning,
+                     qPrintable(said.text));
         QVERIFY(app.messages().texts().contains(QString::fromUtf8("locacão realizada com sucesso !")));
-        QCOMPARE(count("select count(*) from tb_locacao_radio where Nr_Matricula = 1000 and Cd_Radio = 101 and "
-                       "Id_Status_Radio = 2"),
-                 1);
+        QCOMPARE(
+            count("select count(*) from tb_locacao_radio where Nr_Matricula = 1000 and Cd_Radio = 101 and "
+                  "Id_Status_Radio = 2"),
+            1);
 
         // The main window's next tick lists him with his radio, and dispatching offers his number.
         main->timerTimer();
         const QStringList onDuty = entries(main->findChild<QListWidget*>("lstMotoqueiroRadio"));
         QCOMPARE(onDuty.size(), 1);
-        QVERIFY2(onDuty[0].contains("101") && onDuty[0].contains(QString::fromUtf8("ANTÔNIO")), qPrintable(onDuty[0]));
+        QVERIFY2(onDuty[0].contains("101") && onDuty[0].contains(QString::fromUtf8("ANTÔNIO")),
+                 qPrintable(onDuty[0]));
         QCOMPARE(entries(main->findChild<QListWidget*>("lstMotoqueiro")), QStringList{"1000"});
     }
 };

@@ -30,7 +30,8 @@ class CadRadioTest : public QObject {
                                    .rows)
             out << QString("%1|%2|%3|%4")
                        .arg(row[0].toInt())
-                       .arg(row[1].toString(), row[2].toString(), row[3].isNull() ? "<null>" : row[3].toString());
+                       .arg(row[1].toString(), row[2].toString(),
+                            row[3].isNull() ? "<null>" : row[3].toString());
         return out;
     }
     int status(int radio) {
@@ -67,7 +68,8 @@ class CadRadioTest : public QObject {
         QStringList shown;
         for (int row = 0; row < grid->rowCount(); ++row) {
             QStringList cells;
-            for (int c = 0; c < grid->columnCount(); ++c) cells << grid->index(row, c).data().toString().trimmed();
+            for (int c = 0; c < grid->columnCount(); ++c)
+                cells << grid->index(row, c).data().toString().trimmed();
             shown << cells.join('|');
         }
         QCOMPARE(shown, QStringList({QString::fromUtf8("12|12TKM0012||DISPONÍVEL||"),
@@ -161,12 +163,16 @@ class CadRadioTest : public QObject {
         QTest::newRow("retiring a rented radio")
             << "102" << QString() << QString() << 'B'
             << QString::fromUtf8("O rádio 102 está locado e não pode ser baixado !");
-        QTest::newRow("radio 0") << "0" << "ZERO" << QString() << 'I'
+        QTest::newRow("radio 0") << "0"
+                                 << "ZERO" << QString() << 'I'
                                  << QString::fromUtf8("O número do rádio deve ser de 1 a 999 !");
         QTest::newRow("serial of another radio")
-            << "59" << "57tkm0057" << QString() << 'I' << QString::fromUtf8("O serial 57TKM0057 já é do rádio 57 !");
+            << "59"
+            << "57tkm0057" << QString() << 'I' << QString::fromUtf8("O serial 57TKM0057 já é do rádio 57 !");
         QTest::newRow("number added meanwhile")
-            << "59" << "59TKM0059" << "INSERT INTO tb_radio (Cd_Radio, NR_SERIAL) VALUES (59, 'OUTRO')" << 'I'
+            << "59"
+            << "59TKM0059"
+            << "INSERT INTO tb_radio (Cd_Radio, NR_SERIAL) VALUES (59, 'OUTRO')" << 'I'
             << QString::fromUtf8("O rádio 59 já está cadastrado !");
         QTest::newRow("rented meanwhile, retired")
             << "57" << QString()

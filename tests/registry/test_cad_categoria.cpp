@@ -17,11 +17,13 @@ class CadCategoriaTest : public QObject {
 
     QStringList categories() {
         QStringList out;
-        for (const auto& row : app_->database()
-                                   .sql("select Id_Categoria, Diaria, Vl_Categoria, Vl_Atualiza_Limite_Debito from "
-                                        "tb_categoria_motoqueiro order by Id_Categoria")
-                                   .rows)
-            out << QString("%1|%2|%3|%4").arg(row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString());
+        for (const auto& row :
+             app_->database()
+                 .sql("select Id_Categoria, Diaria, Vl_Categoria, Vl_Atualiza_Limite_Debito from "
+                      "tb_categoria_motoqueiro order by Id_Categoria")
+                 .rows)
+            out << QString("%1|%2|%3|%4")
+                       .arg(row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString());
         return out;
     }
     QWidget* form() { return w_.get(); }
@@ -29,9 +31,10 @@ class CadCategoriaTest : public QObject {
   private slots:
     void init() {
         app_ = std::make_unique<TestApp>();
-        app_->database().sql(QString::fromUtf8(
-            "insert into tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria, Vl_Atualiza_Limite_Debito) "
-            "values (1, 'MENSALISTA', 0, 10)"));
+        app_->database().sql(
+            QString::fromUtf8("insert into tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria, "
+                              "Vl_Atualiza_Limite_Debito) "
+                              "values (1, 'MENSALISTA', 0, 10)"));
         w_ = std::make_unique<TfrmCadCategoriaMotoqueiro>();
         show(*w_);
         app_->messages().clear();
@@ -71,14 +74,15 @@ class CadCategoriaTest : public QObject {
         typeAndEnter("1");
         app_->messages().clear();
         alt(form(), 'G');
-        QCOMPARE(app_->messages().texts(), QStringList{QString::fromUtf8("A categoria MENSALISTA já está cadastrada !")});
+        QCOMPARE(app_->messages().texts(),
+                 QStringList{QString::fromUtf8("A categoria MENSALISTA já está cadastrada !")});
         QCOMPARE(categories().size(), 2);
     }
 
     void nameAndPriceAreRequired() {
         alt(form(), 'G');
-        QCOMPARE(app_->messages().texts(),
-                 QStringList{QString::fromUtf8(ui::kRequiredHeading) + QString::fromUtf8("\rNome\rValor da locação\r")});
+        QCOMPARE(app_->messages().texts(), QStringList{QString::fromUtf8(ui::kRequiredHeading) +
+                                                       QString::fromUtf8("\rNome\rValor da locação\r")});
         QCOMPARE(categories().size(), 1);
     }
 };

@@ -1,8 +1,8 @@
 #pragma once
 // A window driven as an operator drives it: typing into the box that has the focus, Enter to move
 // on, Alt and a letter for the captions' accelerators.
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
