@@ -1,6 +1,7 @@
 // The windows of this area join the main menu here.
 #include "app/ufrmPrincipal.h"
 #include "finance/ufrmLancamentosAvulso.h"
+#include "radio/ufrmCadRadio.h"
 #include "radio/ufrmParceirosRadio.h"
 #include "radio/ufrmRadioDevolucao.h"
 #include "radio/ufrmRadioLocar.h"
@@ -12,6 +13,7 @@ void installRadioOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmRadioLocar", [&w] { ui::ShowModalForm<TfrmRadioLocar>(&w); });
     w.setOpener("TfrmRadioDevolucao", [&w] { ui::ShowModalForm<TfrmRadioDevolucao>(&w); });
     w.setOpener("TfrmParceirosRadio", [&w] { ui::ShowModalForm<TfrmParceirosRadio>(&w); });
+    w.setOpener("TfrmCadRadio", [&w] { ui::ShowModalForm<TfrmCadRadio>(&w); });
     // Opened from the radio menu and from the cash menu alike.
     w.setOpener("TfrmLancamentosAvulso", [&w] { ui::ShowModalForm<TfrmLancamentosAvulso>(&w); });
 }

@@ -3,6 +3,7 @@
 #include "dispatch/ufrmMovimentoPedido.h"
 #include "dispatch/ufrmconsultaPedido.h"
 #include "registry/ufrmCadBairro.h"
+#include "registry/ufrmCadMotoqueiro.h"
 #include "registry/ufrmCadfuncionario.h"
 #include "registry/ufrmCliente.h"
 #include "registry/ufrmConsultaLogradouro.h"
@@ -22,5 +23,6 @@ void installRegistryOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmMotoqueiroAusente", [&w] { ui::ShowModalForm<TfrmMotoqueiroAusente>(&w); });
     w.setOpener("TfrmCadBairro", [&w] { ui::ShowModalForm<TfrmCadBairro>(&w); });
     w.setOpener("TfrmCadfuncionario", [&w] { ui::ShowModalForm<TfrmCadfuncionario>(&w); });
+    w.setOpener("TfrmCadMotoqueiro", [&w] { ui::ShowModalForm<TfrmCadMotoqueiro>(&w); });
     w.setOpener("TfrmConsultaTrajeto", [&w] { ui::ShowModalForm<TfrmConsultaTrajeto>(&w); });
 }

@@ -20,6 +20,7 @@ const MenuRoute kRoutes[] = {
     {"ac_cadFun", "TfrmCadfuncionario", true},
     {"Ac_cadLogradouro", "TfrmCadfuncionario", true},  // the employee window, as "&Funcionário"
     {"ac_cad_bairro", "TfrmCadBairro", true},
+    {"ac_cadMotoqueiro", "TfrmCadMotoqueiro", true},
     {"ac_sair", "Sair", false},
 
     {"ac_McorridasDia", "TfrmMovimentoPedido", false},
@@ -43,6 +44,7 @@ const MenuRoute kRoutes[] = {
     {"ac_RadioLocar", "TfrmRadioLocar", false},
     {"ac_radioReceber", "TfrmLancamentosAvulso", false},
     {"ac_radioDevolver", "TfrmRadioDevolucao", false},
+    {"ac_RadioCadastro", "TfrmCadRadio", true},
 
     {"ac_cxDia", "CaixaDia", false},  // prints the day's cash report, no window
     {"ac_CXConsultadata", "TfrmconsultaCaixaData", true},

@@ -124,6 +124,15 @@ QVector<ServerObject> views() {
                                    {"placa", T::Text},
                                    {"id_categoria", T::Integer},
                                    {"dt_saida", T::DateTime}}),
+        // Every radio of the registry, retired ones too, with the courier who holds it now.
+        view("VW_Consulta_Radio", {{"Radio", T::Integer},
+                                   {"Serial", T::Text},
+                                   {"Modelo", T::Text},
+                                   {"Id_Status_Radio", T::Integer},
+                                   {"Status", T::Text},
+                                   {"Matricula", T::Integer},
+                                   {"Motoqueiro", T::Text},
+                                   {"Dt_Cadastro", T::DateTime}}),
     };
 }
 
@@ -432,9 +441,51 @@ QVector<ServerObject> reportProcedures() {
     };
 }
 
+// The back office's registries of couriers, their categories and radios.
+QVector<ServerObject> backOfficeProcedures() {
+    return {
+        proc("prs_proxima_matricula", {}, {{"Nr_Matricula", T::Integer}}),
+        // A courier joining (@aNovo 1) or his registry changed (@aNovo 0).
+        proc("proc_cad_motoqueiro",
+             {required("@aNovo", T::Bool),         required("@aMatricula", T::Integer),
+              required("@aNome", T::Text),         required("@aTurno", T::Integer),
+              required("@aCategoria", T::Integer), required("@aLimiteDebito", T::Money),
+              required("@aTelefone", T::Text),     in("@aCelular"),
+              in("@aEndereco"),                    in("@aNumero"),
+              in("@aComplemento"),                 in("@aBairro"),
+              in("@aCep", T::Integer),             in("@aCidade"),
+              in("@aUF"),                          required("@aCPF", T::Text),
+              in("@aIdentidade"),                  in("@aOrgaoEmissor"),
+              required("@aNascimento", T::DateTime), required("@aEstadoCivil", T::Integer),
+              in("@aPai"),                         in("@aMae"),
+              required("@aCNH", T::Text),          required("@aCategoriaCNH", T::Text),
+              required("@aValidadeCNH", T::DateTime), in("@aColete"),
+              in("@aEntrega", T::Bool),            in("@aModelo", T::Integer),
+              in("@aCor", T::Integer),             in("@aConservacao", T::Integer),
+              in("@aDocumentacao", T::Integer),    in("@aPlaca"),
+              in("@aAno"),                         in("@aEmail"),
+              in("@aObs"),                         required("@aUsuario", T::Integer)},
+             {}, Writes),
+        proc("proc_baixa_motoqueiro",
+             {required("@aMatricula", T::Integer), required("@aDataSaida", T::DateTime),
+              required("@aMotivo", T::Text)},
+             {}, Writes),
+        // No @aCategoria: a new category, under the next free key.
+        proc("proc_cad_categoria_motoqueiro",
+             {in("@aCategoria", T::Integer), required("@aDiaria", T::Text), required("@aValor", T::Money),
+              in("@aAtualizaLimite", T::Money)},
+             {{"Id_Categoria", T::Integer}}, Writes),
+        proc("proc_cad_radio",
+             {required("@aRadio", T::Integer), required("@aSerial", T::Text), in("@aModelo")}, {}, Writes),
+        proc("proc_status_radio", {required("@aRadio", T::Integer), required("@aStatus", T::Integer)}, {},
+             Writes),
+        proc("proc_baixa_radio", {required("@aRadio", T::Integer)}, {}, Writes),
+    };
+}
+
 QVector<ServerObject> build() {
     return views() + startupProcedures() + dispatchAndRegistryProcedures() + radioAndFinanceProcedures() +
-           reportProcedures();
+           reportProcedures() + backOfficeProcedures();
 }
 
 }  // namespace

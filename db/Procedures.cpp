@@ -88,6 +88,8 @@ ProcedureRegistry::ProcedureRegistry() {
     registerRadioProcedures(*this);
     registerFinanceProcedures(*this);
     registerReportProcedures(*this);
+    registerCourierRegistryProcedures(*this);
+    registerRadioRegistryProcedures(*this);
 }
 
 void ProcedureRegistry::add(const char* name, ProcedureBody body) {

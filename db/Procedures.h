@@ -95,5 +95,7 @@ void registerRegistryProcedures(ProcedureRegistry& r);
 void registerRadioProcedures(ProcedureRegistry& r);
 void registerFinanceProcedures(ProcedureRegistry& r);
 void registerReportProcedures(ProcedureRegistry& r);
+void registerCourierRegistryProcedures(ProcedureRegistry& r);
+void registerRadioRegistryProcedures(ProcedureRegistry& r);
 
 }  // namespace db

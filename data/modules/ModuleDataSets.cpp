@@ -1,6 +1,7 @@
 #include "data/modules/ModuleDataSets.h"
 
 #include "data/Connection.h"
+#include "db/Catalogue.h"
 #include "data/modules/UDMPRINCIPAL.h"
 
 namespace modules {
@@ -27,6 +28,25 @@ ProcedureCall* procedure(QObject* module, const QString& componentName, const QS
     auto* p = new ProcedureCall(connection(), procedureName, std::move(params), module);
     p->setObjectName(componentName);
     return p;
+}
+
+ProcedureCall* catalogueProcedure(QObject* module, const QString& procedureName) {
+    const db::ServerObject* declared = db::findServerObject(procedureName);
+    Q_ASSERT_X(declared && !declared->isView(), "catalogueProcedure", qPrintable(procedureName));
+    QVector<ParamDef> params;
+    if (declared)
+        for (const db::CatalogueParam& p : declared->params) {
+            ParamType type = ParamType::Text;
+            switch (p.type) {
+                case db::ColumnType::Integer: type = ParamType::Integer; break;
+                case db::ColumnType::Money: type = ParamType::Money; break;
+                case db::ColumnType::Float: type = ParamType::Float; break;
+                case db::ColumnType::Bool: type = ParamType::Bool; break;
+                default: break;
+            }
+            params.push_back({p.name, type});
+        }
+    return procedure(module, procedureName, declared ? declared->name : procedureName, params);
 }
 
 }  // namespace modules

@@ -13,6 +13,9 @@ FreeQuery* query(QObject* module, const QString& name);
 // componentName is the module's name for it; procedureName the server's.
 ProcedureCall* procedure(QObject* module, const QString& componentName, const QString& procedureName,
                          QVector<ParamDef> params);
+// A catalogue procedure with the catalogue's parameters, in its order and of its types (dates as
+// their year/day/month texts); named as the server names it.
+ProcedureCall* catalogueProcedure(QObject* module, const QString& procedureName);
 
 inline ParamDef text(const QString& name) {
     return {name, ParamType::Text};

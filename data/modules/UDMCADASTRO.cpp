@@ -18,6 +18,21 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
                                      {text("@NOME"), text("@ENDERECO"), text("@BAIRRO"), text("@TELEFONE"),
                                       text("@CELULAR"), text("@EMAIL")});
 
+    cdsCadMotoqueiro = command(this, "cdsCadMotoqueiro",
+                               "select * from tb_motoqueiro where nr_matricula = :aMatricula",
+                               {integer("aMatricula")});
+    cdsProximaMatricula = command(this, "cdsProximaMatricula", "exec prs_proxima_matricula");
+    cdsTurno = command(this, "cdsTurno", "select * from tb_turno order by Cd_Turno");
+    cdsEstadoCivil = command(this, "cdsEstadoCivil", "select * from tb_estado_civil order by Cd_Estado_Civil");
+    cdsCategoriaMotoqueiro =
+        command(this, "cdsCategoriaMotoqueiro", "select * from tb_categoria_motoqueiro order by Diaria");
+    cdsRadioMotoqueiro = command(this, "cdsRadioMotoqueiro",
+                                 "select Radio from VW_Consulta_Radio where Matricula = :aMatricula",
+                                 {integer("aMatricula")});
+    proc_cad_motoqueiro = catalogueProcedure(this, "proc_cad_motoqueiro");
+    proc_baixa_motoqueiro = catalogueProcedure(this, "proc_baixa_motoqueiro");
+    proc_cad_categoria_motoqueiro = catalogueProcedure(this, "proc_cad_categoria_motoqueiro");
+
     cdsMotoqueiro->open();
     becomeLive();
 }

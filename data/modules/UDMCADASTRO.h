@@ -1,5 +1,6 @@
 #pragma once
-// Registrations: the order insert, the courier table and the neighbourhood and employee procedures.
+// Registrations: the order insert, the courier table and the neighbourhood and employee procedures;
+// the courier registry with its lists and procedures.
 #include <QObject>
 
 #include "data/DataSet.h"
@@ -19,4 +20,17 @@ class TDMCADASTRO : public QObject, public LiveInstance<TDMCADASTRO> {
     ProcedureCall* proc_cad_bairro = nullptr;
     // @NOME, @ENDERECO, @BAIRRO, @TELEFONE, @CELULAR, @EMAIL
     ProcedureCall* PROC_CAD_FUNCIONARIO = nullptr;
+
+    // The courier registry: one courier (aMatricula), the lists it picks from and the radio a
+    // courier holds (aMatricula), all opened when the window asks.
+    CommandDataSet* cdsCadMotoqueiro = nullptr;
+    CommandDataSet* cdsProximaMatricula = nullptr;
+    CommandDataSet* cdsTurno = nullptr;
+    CommandDataSet* cdsEstadoCivil = nullptr;
+    CommandDataSet* cdsCategoriaMotoqueiro = nullptr;
+    CommandDataSet* cdsRadioMotoqueiro = nullptr;
+    // Parameters as the catalogue declares them.
+    ProcedureCall* proc_cad_motoqueiro = nullptr;
+    ProcedureCall* proc_baixa_motoqueiro = nullptr;
+    ProcedureCall* proc_cad_categoria_motoqueiro = nullptr;
 };

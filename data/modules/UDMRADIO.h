@@ -1,5 +1,5 @@
 #pragma once
-// Radio rental: the courier's debit limit update.
+// Radio rental: the courier's debit limit update; the radio registry with its list and procedures.
 #include <QObject>
 
 #include "data/DataSet.h"
@@ -11,4 +11,12 @@ class TDMRADIO : public QObject, public LiveInstance<TDMRADIO> {
     explicit TDMRADIO(QObject* parent = nullptr);
 
     FreeQuery* qryAtualizaLimiteMotoqueiro = nullptr;
+
+    // The radio registry: every radio and the statuses, opened when the window asks.
+    CommandDataSet* cdsRadios = nullptr;
+    CommandDataSet* cdsStatusRadio = nullptr;
+    // Parameters as the catalogue declares them.
+    ProcedureCall* proc_cad_radio = nullptr;
+    ProcedureCall* proc_status_radio = nullptr;
+    ProcedureCall* proc_baixa_radio = nullptr;
 };

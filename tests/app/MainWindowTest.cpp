@@ -70,7 +70,7 @@ class MainWindowTest : public QObject {
         row("ac_cad_bairro", "&Bairro", "Cadastro", "", true);
         row("ac_cadCidade", "C&idade", "Cadastro", "", false);
         row("ac_Cadtrajeto", "&Trajeto", "Cadastro", "", false);
-        row("ac_cadMotoqueiro", "&Motoqueiro", "Cadastro", "", false);
+        row("ac_cadMotoqueiro", "&Motoqueiro", "Cadastro", "", true);
         row("ac_sair", "&Sair", "Cadastro", "", true);
         row("ac_McorridasDia", "&Corridas dia", "Corridas", "F2", true);
         row("ac_MCorridasData", "C&orridas Data", "Corridas", "", true);
@@ -97,6 +97,7 @@ class MainWindowTest : public QObject {
         row("ac_RadioLocar", "&Locar", "Rádio", "Ctrl+L", true);
         row("ac_radioReceber", "&Receber", "Rádio", "Ctrl+R", true);
         row("ac_radioDevolver", "&Devolver", "Rádio", "Ctrl+D", true);
+        row("ac_RadioCadastro", "&Cadastro", "Rádio", "", true);
         row("ac_cxDia", "&Dia", "Caixa", "", true);
         row("ac_CXConsultadata", "D&ata", "Caixa", "", true);
         row("ac_CXreceber", "&Receber", "Caixa", "", true);
@@ -136,8 +137,8 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(titles, QStringList({"&Cadastro", "C&orridas", "Co&nsulta", "&Relatório", "Rá&dio", "C&aixa",
                                       "&Utilitários"}));
-        QCOMPARE(entries, 42);
-        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 42);
+        QCOMPARE(entries, 43);
+        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 43);
     }
 
     void levelGates_data() {

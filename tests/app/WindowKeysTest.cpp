@@ -20,10 +20,13 @@
 #include "finance/ufrmRecibo.h"
 #include "finance/ufrmconsultaCaixaData.h"
 #include "finance/ufrmextratoMotoqueiro.h"
+#include "radio/ufrmCadRadio.h"
 #include "radio/ufrmParceirosRadio.h"
 #include "radio/ufrmRadioDevolucao.h"
 #include "radio/ufrmRadioLocar.h"
 #include "registry/ufrmCadBairro.h"
+#include "registry/ufrmCadCategoriaMotoqueiro.h"
+#include "registry/ufrmCadMotoqueiro.h"
 #include "registry/ufrmCadCliente.h"
 #include "registry/ufrmCadfuncionario.h"
 #include "registry/ufrmCliente.h"
@@ -84,9 +87,12 @@ QVector<WindowCase> everyWindow() {
         dialog<TfrmParceirosRadio>("TfrmParceirosRadio"),
         dialog<TfrmRadioDevolucao>("TfrmRadioDevolucao"),
         dialog<TfrmRadioLocar>("TfrmRadioLocar"),
+        dialog<TfrmCadRadio>("TfrmCadRadio"),
         dialog<TfrmCadBairro>("TfrmCadBairro"),
         dialog<TfrmCadCliente>("TfrmCadCliente"),
         dialog<TfrmCadfuncionario>("TfrmCadfuncionario"),
+        dialog<TfrmCadMotoqueiro>("TfrmCadMotoqueiro"),
+        dialog<TfrmCadCategoriaMotoqueiro>("TfrmCadCategoriaMotoqueiro"),
         dialog<TfrmCliente>("TfrmCliente"),
         dialog<TfrmConsultaLogradouro>("TfrmConsultaLogradouro"),
         dialog<TfrmConsultaRuasAntigas>("TfrmConsultaRuasAntigas"),

@@ -7,6 +7,7 @@
 // install`), whose rows the suite deletes: MOTOTAXI_TEST_MSSQL for SQL Server. PostgreSQL runs on
 // the test server scripts/test.sh starts (MOTOTAXI_TEST_PG), in a fresh database per test.
 // Another engine adds its row in contractEngines().
+#include <QHash>
 #include <QTest>
 #include <functional>
 
@@ -173,6 +174,25 @@ QVariant typical(const db::CatalogueParam& p, int user, int openRental) {
     return QString();
 }
 
+// The registries' writes with typical values of their own: a courier number and a radio number
+// nobody has, the texts and codes they require. Any other parameter as typical() gives it.
+QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int user, int openRental) {
+    static const QHash<QString, QHash<QString, QVariant>> own = {
+        {"PROC_CAD_MOTOQUEIRO",
+         {{"@anovo", true}, {"@amatricula", 4321}, {"@anome", "ANTÔNIO NOVO"}, {"@aturno", 1},
+          {"@acategoria", 2}, {"@alimitedebito", 30.0}, {"@atelefone", "7133334444"}, {"@acpf", "123.456.789-00"},
+          {"@anascimento", "1985/20/05 00:00:00"}, {"@aestadocivil", 1}, {"@acnh", "01234567890"},
+          {"@acategoriacnh", "A"}, {"@avalidadecnh", "2012/31/12 00:00:00"}, {"@aentrega", false}}},
+        {"PROC_BAIXA_MOTOQUEIRO", {{"@amotivo", "MUDOU DE CIDADE"}}},
+        {"PROC_CAD_CATEGORIA_MOTOQUEIRO", {{"@acategoria", QVariant()}, {"@adiaria", "DIÁRIA NOITE"}}},
+        {"PROC_CAD_RADIO", {{"@aradio", 159}, {"@aserial", "426TKM0159"}}},
+        {"PROC_STATUS_RADIO", {{"@astatus", 3}}},
+    };
+    const auto of = own.constFind(o.name.toUpper());
+    if (of != own.constEnd() && of->contains(p.name.toLower())) return of->value(p.name.toLower());
+    return typical(p, user, openRental);
+}
+
 QString callText(const db::ServerObject& o) {
     QStringList marks;
     for (int i = 0; i < o.params.size(); ++i) marks << QString(":p%1").arg(i);
@@ -210,7 +230,7 @@ class ContractTest : public QObject {
             for (const bool nulls : {true, false}) {
                 QVector<QVariant> args;
                 for (const auto& p : o.params)
-                    args << (nulls ? QVariant() : typical(p, c.user, c.openRental));
+                    args << (nulls ? QVariant() : typicalFor(o, p, c.user, c.openRental));
                 const bool refuses = nulls && !o.acceptsNulls();
                 c.db().beginTransaction();
                 try {

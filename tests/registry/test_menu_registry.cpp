@@ -36,6 +36,8 @@ class RegistryMenuTest : public QObject {
             {"ac_cad_bairro", "TfrmCadBairro", true},
             {"ac_cadFun", "TfrmCadfuncionario", true},
             {"Ac_cadLogradouro", "TfrmCadfuncionario", true},  // the employee window too
+            {"ac_cadMotoqueiro", "TfrmCadMotoqueiro", true},
+            {"ac_RadioCadastro", "TfrmCadRadio", true},
         };
         TestApp app;
         auto main = app.loggedIn(level);

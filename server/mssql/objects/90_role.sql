@@ -14,6 +14,7 @@ GRANT SELECT ON dbo.VW_Consulta_Pedido TO mototaxi_operador;
 GRANT SELECT ON dbo.vw_trajeto TO mototaxi_operador;
 GRANT SELECT ON dbo.VW_Consulta_Motoqueiro TO mototaxi_operador;
 GRANT SELECT ON dbo.VW_CAD_MOTOQUEIRO TO mototaxi_operador;
+GRANT SELECT ON dbo.VW_Consulta_Radio TO mototaxi_operador;
 
 GRANT EXECUTE ON dbo.prs_verifica_radio_locado TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_consulta_devolucao_radio TO mototaxi_operador;
@@ -59,6 +60,13 @@ GRANT EXECUTE ON dbo.Prc_Extrato_Motoqueiro TO mototaxi_operador;
 GRANT EXECUTE ON dbo.PRS_LOCACAO_TURNO TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_Conta_pedido_mes TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_Conta_pedido TO mototaxi_operador;
+GRANT EXECUTE ON dbo.prs_proxima_matricula TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_motoqueiro TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_baixa_motoqueiro TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_categoria_motoqueiro TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_radio TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_status_radio TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_baixa_radio TO mototaxi_operador;
 
 -- Tables the program reads with its own statements.
 GRANT SELECT ON dbo.tb_motoqueiro TO mototaxi_operador;
@@ -75,6 +83,11 @@ GRANT SELECT ON dbo.veiculo_Modelo TO mototaxi_operador;
 GRANT SELECT ON dbo.veiculo_cor TO mototaxi_operador;
 GRANT SELECT ON dbo.veiculo_conservacao TO mototaxi_operador;
 GRANT SELECT ON dbo.veiculo_documentacao TO mototaxi_operador;
+-- The lists the registries pick from.
+GRANT SELECT ON dbo.tb_turno TO mototaxi_operador;
+GRANT SELECT ON dbo.tb_estado_civil TO mototaxi_operador;
+GRANT SELECT ON dbo.tb_categoria_motoqueiro TO mototaxi_operador;
+GRANT SELECT ON dbo.tb_status_radio TO mototaxi_operador;
 
 -- Its own writes. Column grants go through EXEC: the statement form is the plain T-SQL one.
 GRANT INSERT ON dbo.pedido TO mototaxi_operador;
