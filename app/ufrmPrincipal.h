@@ -104,6 +104,7 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     void edtTrajetoExit();
     void EdtMotoPDExit();
     dispatch::OrderBoxes orderBoxes() const;
+    FreeQuery& couriersAtWork();  // whether a courier number is one at work
     QAction* addWindowKey(const char* name, const QKeySequence& key, void (TfrmPrincipal::*run)());
     void openMenuBar();  // F10: the menus, whatever letters the panel's controls have taken
     QVariant chosenOrderNumber() const;
@@ -114,9 +115,10 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     std::function<void()> beforeLogin_;
     QHash<QString, Opener> openers_;
-    QString refreshError_;                 // the last failing refresh's error, already shown
-    FreeQuery* QryRepetePedido = nullptr;  // created on the first repeat: the modules come later
-    bool fillingPanel_ = false;            // the panel is filled by the program: no exit rules
+    QString refreshError_;                          // the last failing refresh's error, already shown
+    FreeQuery* QryRepetePedido = nullptr;           // created on the first repeat: the modules come later
+    FreeQuery* QryMotoqueiroTrabalhando = nullptr;  // created on the first courier checked, likewise
+    bool fillingPanel_ = false;                     // the panel is filled by the program: no exit rules
     ui::TypeAhead* streets_ = nullptr;
     ui::TypeAhead* destinations_ = nullptr;
     ui::TypeAhead* routes_ = nullptr;
