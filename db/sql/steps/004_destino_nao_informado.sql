@@ -6,8 +6,9 @@ INSERT INTO categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao
 SELECT 0, 0, 0, 'NÃO INFORMADO'
 WHERE NOT EXISTS (SELECT 1 FROM categoria_valor WHERE id_categoria_valor = 0);
 
-INSERT INTO bairro (ID_BAIRRO, BAIRRO, PONTO)
-SELECT 0, 'NÃO INFORMADO', NULL
+-- No registration moment: the row is the same in every database.
+INSERT INTO bairro (ID_BAIRRO, BAIRRO, PONTO, datacad)
+SELECT 0, 'NÃO INFORMADO', NULL, NULL
 WHERE NOT EXISTS (SELECT 1 FROM bairro WHERE ID_BAIRRO = 0 OR upper(rtrim(BAIRRO)) = 'NÃO INFORMADO');
 
 INSERT INTO trajeto2009 (id_trajeto, trajeto, id_categoria_Valor, id_bairro_origem, id_bairro_destino)

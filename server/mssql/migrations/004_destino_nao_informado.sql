@@ -7,10 +7,11 @@ INSERT INTO dbo.categoria_valor (id_categoria_valor, valorDia, valorNoite, Descr
 SELECT 0, 0, 0, N'NÃO INFORMADO'
 WHERE NOT EXISTS (SELECT 1 FROM dbo.categoria_valor WHERE id_categoria_valor = 0);
 GO
+-- No registration moment: the row is the same in every database.
 -- Key 0 is below the identity's seed: the company's next neighbourhood still takes the next number.
 SET IDENTITY_INSERT dbo.bairro ON;
-INSERT INTO dbo.bairro (ID_BAIRRO, BAIRRO, PONTO)
-SELECT 0, N'NÃO INFORMADO', NULL
+INSERT INTO dbo.bairro (ID_BAIRRO, BAIRRO, PONTO, datacad)
+SELECT 0, N'NÃO INFORMADO', NULL, NULL
 WHERE NOT EXISTS (SELECT 1 FROM dbo.bairro WHERE ID_BAIRRO = 0 OR RTRIM(BAIRRO) = N'NÃO INFORMADO');
 SET IDENTITY_INSERT dbo.bairro OFF;
 GO

@@ -6,10 +6,11 @@ INSERT INTO categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao
 SELECT 0, 0, 0, 'NÃO INFORMADO'
 WHERE NOT EXISTS (SELECT 1 FROM categoria_valor WHERE id_categoria_valor = 0);
 
+-- No registration moment: the row is the same in every database.
 -- An explicit key leaves the identity's sequence where it was: the company's next
 -- neighbourhood still takes the next number.
-INSERT INTO bairro (ID_BAIRRO, BAIRRO, PONTO)
-SELECT 0, 'NÃO INFORMADO', NULL
+INSERT INTO bairro (ID_BAIRRO, BAIRRO, PONTO, datacad)
+SELECT 0, 'NÃO INFORMADO', NULL, NULL
 WHERE NOT EXISTS (SELECT 1 FROM bairro WHERE ID_BAIRRO = 0 OR rtrim(BAIRRO) = 'NÃO INFORMADO');
 
 INSERT INTO trajeto2009 (id_trajeto, trajeto, id_categoria_Valor, id_bairro_origem, id_bairro_destino)
