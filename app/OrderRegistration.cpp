@@ -27,8 +27,8 @@ void TfrmPrincipal::EdtMotoPDExit() {
         couriers_->hideList();
         return;
     }
-    // Digits that are a courier's own number name him and no other, also a courier whose number
-    // begins with them: taken while he holds a radio, otherwise kept as typed.
+    // Digits that are a courier's own number name that courier, never another whose number begins
+    // with them (12 off duty is not 123): taken while he holds a radio, otherwise kept as typed.
     if (const std::optional<int> number = dispatch::courierNumber(typed)) {
         if (dispatch::holdsRadio(rentals, *number)) {
             couriers_->selectKey(QString::number(*number));

@@ -6,10 +6,13 @@
 #include <QTest>
 
 #include "app/ufrmPrincipal.h"
+#include "data/Connection.h"
+#include "data/DataSet.h"
 #include "dispatch/CallTaking.h"
 #include "dispatch/OrderConfirmation.h"
 #include "tests/dispatch/Switchboard.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TestServer.h"
 
 using namespace callfixture;
 
@@ -109,34 +112,52 @@ class OrderStoredTest : public QObject {
     // one whose number begins with them. Digits that are nobody's number take the courier the
     // list selected, while he holds a radio.
     void typedNumberIsNotReplacedByAPrefixNeighbour_data() {
-        QTest::addColumn<bool>("twelveReturned");  // 12 gave his radio back after start-up
+        QTest::addColumn<int>("returned");  // the courier who gave his radio back after start-up
+        QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("listShown");
-        QTest::newRow("12 on duty beside 123") << false << "12"
+        const QStringList all{"10", "12", "123", "7"};
+        QTest::newRow("12 on duty beside 123") << 0 << all << "12"
+                                               << "12"
                                                << "12" << false;
-        QTest::newRow("12 off duty, 123 on duty") << true << "12"
+        QTest::newRow("12 off duty, 123 on duty") << 12 << QStringList{"10", "123", "7"} << "12"
+                                                  << "123"
                                                   << "12" << true;
-        QTest::newRow("123 itself") << true << "123"
+        // The list's first entry is compared last: the type-ahead shows 123 for the digits of 12.
+        QTest::newRow("12 first in the list, 123 beside it") << 10 << QStringList{"12", "123", "7"} << "12"
+                                                             << "123"
+                                                             << "12" << false;
+        QTest::newRow("123 itself") << 12 << QStringList{"10", "123", "7"} << "123"
+                                    << "123"
                                     << "123" << false;
-        QTest::newRow("a beginning that is nobody's number") << true << "1"
+        QTest::newRow("a beginning that is nobody's number") << 12 << QStringList{"10", "123", "7"} << "1"
+                                                             << "123"
                                                              << "123" << false;
     }
     void typedNumberIsNotReplacedByAPrefixNeighbour() {
-        QFETCH(bool, twelveReturned);
+        QFETCH(int, returned);
+        QFETCH(QStringList, listed);
         QFETCH(QString, typed);
+        QFETCH(QString, selected);
         QFETCH(QString, box);
         QFETCH(bool, listShown);
         Switchboard s(prefixNames);
-        if (twelveReturned) {
-            returnRadio(s.app.database(), 12);
+        if (returned) {
+            returnRadio(s.app.database(), returned);
             s.window->timerTimer();
             s.window->timerTimer();
-            QCOMPARE(listEntries(s.list("lstMotoqueiro")), QStringList({"10", "123", "7"}));
         }
+        QCOMPARE(listEntries(s.list("lstMotoqueiro")), listed);
         s.fillPanel();
-        typeCourier(s, typed);
-        QCOMPARE(s.box("EdtMotoPD")->text(), box);
+        QLineEdit* courier = s.box("EdtMotoPD");
+        courier->clear();
+        courier->setFocus();
+        testsupport::typeText(courier, typed);
+        QCOMPARE(selectedEntry(s.list("lstMotoqueiro")), selected);
+        QTest::keyClick(courier, Qt::Key_Return);
+        QCOMPARE(courier->text(), box);
         QCOMPARE(s.list("lstMotoqueiro")->isVisible(), listShown);
 
         s.app.messages().answer(false);
@@ -183,6 +204,49 @@ class OrderStoredTest : public QObject {
         QCOMPARE(s.app.messages().said[0].detail.split(u'\n').last(), warning);
         QCOMPARE(s.orders(), 8);
         QCOMPARE(s.lastOrder()[10].toInt(), courier.toInt());
+    }
+
+    // Which numbers are couriers at work, asked as a seat asks it (on a server, with the login of
+    // the operators' role): the courier table, without those who left.
+    void courierAtWorkOnEveryEngine_data() {
+        QTest::addColumn<bool>("onServer");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("postgresql") << true;
+    }
+    void courierAtWorkOnEveryEngine() {
+        QFETCH(bool, onServer);
+        std::unique_ptr<TempDatabase> file;
+        std::unique_ptr<TempServerDatabase> server;
+        if (onServer) {
+            if (!testserver::available()) QSKIP(qPrintable(testserver::unavailableReason()));
+            server = std::make_unique<TempServerDatabase>();
+        } else {
+            file = std::make_unique<TempDatabase>();
+        }
+        Connection admin(server ? server->adminSettingsFile() : file->settingsFile());
+        admin.run("insert into usuario (usuario, senha, acesso) values ('ADMIN', 'x', '3')", {});
+        const int user = admin.run("select id_usuario from usuario", {}).rows[0][0].toInt();
+        admin.run(
+            "insert into tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria) values (1, 'DIA', 15)",
+            {});
+        const QDateTime hired(QDate(2008, 1, 1), QTime(9, 0));
+        for (const auto& [matricula, left] : {std::pair{1263, false}, {1264, true}})
+            admin.run(
+                "insert into tb_motoqueiro (Nr_Matricula, Nm_Motoqueiro, Cd_Turno, Nr_CEP, Nr_Telefone, "
+                "Nr_CPF, "
+                "Ds_Identidade, Dt_Nascimento, Nm_Pai, Nm_Mae, Cd_Categoria_CNH, Cd_Usuario, Dt_Cadastro, "
+                "Vl_Limite_Debito, Nr_CNH, Dt_Validade_CNH, Qt_Colete, Cd_Estado_Civil, Id_Categoria, "
+                "Dt_Saida) "
+                "values (:m, 'JOSE', 1, 40000000, '3333-0000', '1', '1', :n, 'P', 'M', 'A', :u, :c, 50, '1', "
+                ":v, "
+                "'1', 1, 1, :s)",
+                {matricula, hired.addYears(-28), user, hired, hired.addYears(5),
+                 left ? QVariant(hired.addMonths(6)) : QVariant()});
+        Connection seat(server ? server->settingsFile() : file->settingsFile());
+        FreeQuery atWork(seat, QStringLiteral("QryMotoqueiroTrabalhando"));
+        QVERIFY(dispatch::isCourierAtWork(atWork, 1263));
+        QVERIFY(!dispatch::isCourierAtWork(atWork, 1264));
+        QVERIFY(!dispatch::isCourierAtWork(atWork, 99));
     }
 
     // The question keeps its words and title, and shows beneath them what will be stored.
