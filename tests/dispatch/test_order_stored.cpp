@@ -83,6 +83,20 @@ class OrderStoredTest : public QObject {
         QCOMPARE(stored[9].toDouble(), 0.0);     // VALOR
     }
 
+    // A destination with no route of its name goes on the route not given, at fare 0, as the
+    // confirmation then shows: no route chosen earlier in the call stays behind the route box.
+    void destinationWithoutItsRouteTakesTheRouteNotGiven() {
+        Switchboard s([](TempDatabase& db) { addCustomer(db, 33330002, "JOSE", kPalmeiras, kBarra); });
+        s.typeTelephone("33330002");
+        takeDestination(s, "pituba");
+        QCOMPARE(s.box("edt_idTrajeto")->text(), QString("1"));  // BARRA/PITUBA
+        takeDestination(s, "ondina");                            // no route BARRA/ONDINA
+        QCOMPARE(s.box("edt_id_destinoPd")->text(), QString::number(kOndina));
+        QCOMPARE(s.box("edtTrajeto")->text(), QString("NÃO INFORMADO"));
+        QCOMPARE(s.box("edt_idTrajeto")->text(), QString::number(kNotGiven));
+        QCOMPARE(s.box("edtValorDia")->text(), QString("0"));
+    }
+
     // A database without the rows of the destination not given: a destination left empty in a
     // call that went to BARRA first is not taken as BARRA, nor its route and fare; the order is
     // refused for want of a destination key rather than stored where the panel does not say.
