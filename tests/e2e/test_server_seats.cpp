@@ -26,14 +26,14 @@ namespace {
 // What a seat may be told while others compete with it: the embedded engine's refusals, the
 // server's words for a telephone registered twice, and, while the server restarts, that the
 // connection went away or could not be made (also for the refresh after a write that was stored,
-// an order's told with its own line first).
+// an order's told with its own line first, its number too when the server could still give it).
 bool expectedOnServer(const QString& text, bool restarting) {
     if (isExpectedRefusal(text) || (text.startsWith(failureAdvice(DatabaseFailure::Duplicate)) &&
                                     text.contains(QLatin1String("cliente_pkey"))))
         return true;
     const QString unreachable = failureAdvice(DatabaseFailure::Unreachable);
     const bool storedNotRefreshed = text.startsWith(QString::fromUtf8(ui::kRecordedNotRefreshed)) ||
-                                    (text.startsWith(QStringLiteral("Pedido nº ")) &&
+                                    (text.startsWith(QStringLiteral("Pedido ")) &&
                                      text.contains(QString::fromUtf8(dispatch::kOrderStoredNotRefreshed)));
     return restarting && (text.startsWith(unreachable) || (storedNotRefreshed && text.contains(unreachable)));
 }
