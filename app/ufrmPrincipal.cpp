@@ -19,7 +19,6 @@
 #include "data/SessionUser.h"
 #include "data/Telephone.h"
 #include "data/modules/UDMBUSCA.h"
-#include "data/modules/UDMCADASTRO.h"
 #include "data/modules/UDMPRINCIPAL.h"
 #include "dispatch/CallTaking.h"
 #include "dispatch/LastOrdersModel.h"
@@ -34,7 +33,6 @@
 #include "ui/ListPlacement.h"
 #include "ui/Messages.h"
 #include "ui/PlainCellDelegate.h"
-#include "ui/RequiredFields.h"
 #include "ui/ShowModalForm.h"
 #include "ui/TelephoneBox.h"
 #include "ui/TypeAhead.h"
@@ -281,6 +279,8 @@ void TfrmPrincipal::ClearCallForm() {
     ui->edtTelefone->setFocus();
     ui->EdtMotoPD->clear();
     couriers_->hideList();
+    // Emptied boxes leave their lists' selections in place: the next call would take them.
+    for (ui::TypeAhead* pick : {streets_, destinations_, routes_, couriers_}) pick->clearSelection();
 }
 
 QString TfrmPrincipal::callerTelephone() const {
@@ -343,16 +343,30 @@ void TfrmPrincipal::Edtnome_logradouroPDExit() {
 }
 
 void TfrmPrincipal::edtDestinoExit() {
-    if (ui->edtDestino->text().isEmpty()) ui->edtDestino->setText(QStringLiteral("Não Informado"));
-    ui->edtTrajeto->setText(QStringLiteral("não informado"));
+    if (ui->edtDestino->text().isEmpty()) {
+        ui->edtDestino->setText(QString::fromUtf8(dispatch::kDestinationNotGiven));
+        // Only the neighbourhood of that name: a destination chosen before is not taken instead.
+        if (!destinations_->selectText(ui->edtDestino->text())) destinations_->clearSelection();
+    }
+    // The route starts again from nothing: no earlier route, key or fare stays behind the text.
+    routes_->clearSelection();
+    ui->edt_idTrajeto->clear();
+    ui->edtTrajeto->setText(QString::fromUtf8(dispatch::kRouteNotGiven));
+    routes_->selectText(ui->edtTrajeto->text());
     ui->edtValorDia->setText(QStringLiteral("0"));
     ui->edtValornoite->setText(QStringLiteral("0"));
     CommandDataSet& neighbourhoods = *TDMBUSCA::get().cdslistabairro;
-    if (!destinations_->goToSelectedRow(neighbourhoods, QStringLiteral("id_bairro"))) return;
+    if (!destinations_->goToSelectedRow(neighbourhoods, QStringLiteral("id_bairro"))) {
+        ui->edt_id_destinoPd->clear();  // the box names no neighbourhood: no key may stand for one
+        return;
+    }
     destinations_->showResolved(neighbourhoods.text(QStringLiteral("bairro")));
     ui->edt_id_destinoPd->setText(neighbourhoods.text(QStringLiteral("id_bairro")));
-    ui->edtTrajeto->setText(dispatch::routeName(ui->edtBairro->text(), ui->edtDestino->text()));
-    routes_->selectText(ui->edtTrajeto->text());  // the route of that very name, where there is one
+    // A destination not given goes on the route of that name, whatever the caller's neighbourhood.
+    if (!dispatch::isNotGiven(ui->edtDestino->text())) {
+        ui->edtTrajeto->setText(dispatch::routeName(ui->edtBairro->text(), ui->edtDestino->text()));
+        routes_->selectText(ui->edtTrajeto->text());  // the route of that very name, where there is one
+    }
     destinations_->hideList();
     routes_->hideList();
 }
@@ -368,42 +382,7 @@ void TfrmPrincipal::edtTrajetoExit() {
     routes_->hideList();
 }
 
-// ---------------------------------------------------------------- courier and registration
-
-void TfrmPrincipal::EdtMotoPDExit() {
-    CommandDataSet& rentals = *TDMBUSCA::get().cdsRelRadioLocado;
-    rentals.close();
-    rentals.open();
-    const QString typed = ui->EdtMotoPD->text();
-    if (typed.isEmpty()) {
-        ui->EdtMotoPD->setText(QStringLiteral("0"));  // no courier
-        couriers_->hideList();
-        return;
-    }
-    // A selection left from earlier digits is not what was typed, and a courier who gave his
-    // radio back since the list was read is still offered but not taken: either way the box
-    // keeps the typed digits.
-    if (!couriers_->selectedText().startsWith(typed, Qt::CaseInsensitive)) return;
-    if (!couriers_->goToSelectedRow(rentals, QStringLiteral("Nr_Matricula"))) return;
-    couriers_->showResolved(rentals.text(QStringLiteral("nr_matricula")));
-    couriers_->hideList();
-}
-
-void TfrmPrincipal::btnRegistraPDClick() {
-    ui::checkRequiredBoxes(this);
-    const bool closing = ui::messages().question(QStringLiteral("Fechar pedido ?"), QStringLiteral("Pedido"));
-    const QString courier = ui->EdtMotoPD->text();
-    const QString fare = ui->edtValorDia->text();
-    const QVariant number = InsertOrder();
-    statusBar()->showMessage(dispatch::registeredOrderText(number, courier, fare));
-    if (closing) {
-        ClearCallForm();
-    } else {
-        // The boxes stay filled for another order of the same caller; the grid and the count
-        // show the one just written, so it is not taken twice by mistake.
-        RefreshCallHistory();
-    }
-}
+// ---------------------------------------------------------------- call history
 
 void TfrmPrincipal::RefreshCallHistory() {
     const QString number = callerTelephone();
@@ -415,28 +394,6 @@ void TfrmPrincipal::RefreshCallHistory() {
     telephone::findCustomer(customer, number);
     if (!customer.isEmpty() && !customer.isNull(QStringLiteral("CHAMADAS")))
         ui->edtTotalChamadas->setText(customer.text(QStringLiteral("CHAMADAS")));
-}
-
-dispatch::OrderBoxes TfrmPrincipal::orderBoxes() const {
-    dispatch::OrderBoxes b;
-    b.telefone = callerTelephone();
-    b.solicitante = ui->edtSolicitante->text();
-    b.idLogradouro = ui->edt_id_logradouroPd->text();
-    b.numero = ui->edtnumeropd->text();
-    b.complemento = ui->edtComplementoPD->text();
-    b.antiga = ui->edtAntigaPd->text();
-    b.idBairro = ui->edt_id_bairro->text();
-    b.idDestino = ui->edt_id_destinoPd->text();
-    b.idTrajeto = ui->edt_idTrajeto->text();
-    b.valorDia = ui->edtValorDia->text();
-    b.motoqueiro = ui->EdtMotoPD->text();
-    b.idCategoria = ui->edt_id_ct_telefone->text();
-    b.obs = ui->edtOBSpd->text();
-    return b;
-}
-
-QVariant TfrmPrincipal::InsertOrder() {
-    return dispatch::insertOrder(*TDMCADASTRO::get().QryCadPedido, orderBoxes(), SessionUser().id);
 }
 
 // ---------------------------------------------------------------- radio list

@@ -108,6 +108,7 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     void edtTrajetoExit();
     void EdtMotoPDExit();
     dispatch::OrderBoxes orderBoxes() const;
+    FreeQuery& couriersAtWork();  // whether a courier number is one at work
     QAction* addWindowKey(const char* name, const QKeySequence& key, void (TfrmPrincipal::*run)());
     void openMenuBar();  // F10: the menus, whatever letters the panel's controls have taken
     QVariant chosenOrderNumber() const;
@@ -121,8 +122,9 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     ui::FailureNotices* failures_ = nullptr;  // the lookup's and the refresh's, each told once
     QString foundUnder_;           // the caller's registered number for the box's text; empty: not found
     bool telephoneTyped_ = false;  // the telephone box's change now handled comes from a key
-    FreeQuery* QryRepetePedido = nullptr;  // created on the first repeat: the modules come later
-    bool fillingPanel_ = false;            // the panel is filled by the program: no exit rules
+    FreeQuery* QryRepetePedido = nullptr;           // created on the first repeat: the modules come later
+    FreeQuery* QryMotoqueiroTrabalhando = nullptr;  // created on the first courier checked, likewise
+    bool fillingPanel_ = false;                     // the panel is filled by the program: no exit rules
     ui::TypeAhead* streets_ = nullptr;
     ui::TypeAhead* destinations_ = nullptr;
     ui::TypeAhead* routes_ = nullptr;

@@ -30,7 +30,9 @@ const QVector<CallKey>& callKeys() {
         {"F2", "Corridas dia."},
         {"F11", "Tabela de trajetos."},
         {"Ctrl+L, Ctrl+R, Ctrl+D", "Locar rádio, Receber, Devolver rádio."},
-        {"Esc", "Fecha a janela aberta por cima (rádio, consultas, esta lista)."},
+        {"Esc",
+         "Fecha a janela aberta por cima (rádio, consultas, esta lista); em \"Fechar pedido ?\", volta ao "
+         "painel sem registrar nada."},
     };
     return keys;
 }

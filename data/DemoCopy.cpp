@@ -67,7 +67,7 @@ QStringList inKeyOrder(db::EmbeddedServer& file) {
 
 }  // namespace
 
-TableRows::TableRows(sqlite3* file, const QString& table) : table_(table) {
+TableRows::TableRows(sqlite3* file, const QString& table, const QString& where) : table_(table) {
     sqlite3_stmt* info = nullptr;
     if (sqlite3_prepare_v2(file, "SELECT name, type FROM pragma_table_info(?)", -1, &info, nullptr) !=
         SQLITE_OK)
@@ -80,7 +80,9 @@ TableRows::TableRows(sqlite3* file, const QString& table) : table_(table) {
     if (columns_.isEmpty()) throw DatabaseError("the demo file has no table " + table);
     QStringList names;
     for (const ScratchColumn& c : columns_) names << '"' + c.name + '"';
-    const QByteArray select = ("SELECT " + names.join(", ") + " FROM \"" + table + "\"").toUtf8();
+    const QByteArray select = ("SELECT " + names.join(", ") + " FROM \"" + table + "\"" +
+                               (where.isEmpty() ? QString() : " WHERE " + where))
+                                  .toUtf8();
     if (sqlite3_prepare_v2(file, select.constData(), -1, &statement_, nullptr) != SQLITE_OK)
         throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(file)));
 }
@@ -134,31 +136,50 @@ ScratchCompany::ScratchCompany(const db::DemoOptions& options) : folder_(std::ma
         file_ = db::EmbeddedServer::open(folder_->dir.filePath("demo.db"), true);
         // A scratch file, thrown away afterwards: nothing of it needs to survive a power cut.
         file_->exec(QStringLiteral("PRAGMA synchronous = OFF"), {});
-        db::seedDemo(*file_, options);
         tables_ = inKeyOrder(*file_);
+        // The rows the schema itself writes (every engine's install writes the same), set apart
+        // from the company's before it is made.
+        file_->exec(QStringLiteral("CREATE TEMP TABLE schema_rows (tbl TEXT NOT NULL, rid INTEGER NOT NULL, "
+                                   "PRIMARY KEY (tbl, rid))"),
+                    {});
+        for (const QString& table : tables_)
+            file_->exec("INSERT INTO temp.schema_rows SELECT '" + table + "', rowid FROM \"" + table + "\"",
+                        {});
+        db::seedDemo(*file_, options);
     } catch (const db::Error& e) {
         throw DatabaseError(e.text());
     }
 }
 
+bool ScratchCompany::hasRowsOfItsOwn(const QString& table) const {
+    return !file_
+                ->exec("SELECT 1 FROM \"" + table +
+                           "\" WHERE rowid NOT IN (SELECT rid FROM temp.schema_rows WHERE "
+                           "tbl = ?) LIMIT 1",
+                       {table})
+                .rows.isEmpty();
+}
+
 ScratchCompany::~ScratchCompany() = default;
 
 std::unique_ptr<TableRows> ScratchCompany::rows(const QString& table) const {
-    return std::make_unique<TableRows>(file_->handle(), table);
+    return std::make_unique<TableRows>(
+        file_->handle(), table,
+        "rowid NOT IN (SELECT rid FROM temp.schema_rows WHERE tbl = '" + table + "')");
 }
 
 QStringList copyDemo(Target& target, const db::DemoOptions& options) {
-    if (target.number("SELECT (SELECT count(*) FROM dbo.usuario) + (SELECT count(*) FROM dbo.bairro) + "
-                      "(SELECT count(*) FROM dbo.pedido)") != 0)
+    // The neighbourhood of key 0 (the destination not given) is the schema's, not data.
+    if (target.number("SELECT (SELECT count(*) FROM dbo.usuario) + (SELECT count(*) FROM dbo.bairro WHERE "
+                      "ID_BAIRRO <> 0) + (SELECT count(*) FROM dbo.pedido)") != 0)
         throw DatabaseError("the database already holds data; demo data goes into a new database");
     const ScratchCompany company(options);
     QStringList loaded;
     try {
         target.begin();
         for (const QString& table : company.tablesInKeyOrder()) {
-            if (target.number("SELECT CASE WHEN EXISTS (SELECT 1 FROM dbo." + table +
-                              ") THEN 1 ELSE 0 END") != 0)
-                continue;
+            // The reference rows the install wrote are on the server already.
+            if (!company.hasRowsOfItsOwn(table)) continue;
             target.load(*company.rows(table));
             loaded << table;
         }

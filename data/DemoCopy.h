@@ -36,7 +36,8 @@ struct ScratchColumn {
 // The rows of one table of the scratch file, read one at a time.
 class TableRows {
   public:
-    TableRows(sqlite3* file, const QString& table);  // throws DatabaseError
+    // Rows of table, those that where holds when given; throws DatabaseError.
+    TableRows(sqlite3* file, const QString& table, const QString& where = {});
     ~TableRows();
     TableRows(const TableRows&) = delete;
     TableRows& operator=(const TableRows&) = delete;
@@ -65,6 +66,9 @@ class ScratchCompany {
 
     // Every table, in an order that writes each referenced row before its referrers.
     const QStringList& tablesInKeyOrder() const { return tables_; }
+    // Whether the table holds rows the company was given, beside those the schema writes.
+    bool hasRowsOfItsOwn(const QString& table) const;
+    // The company's rows of the table, without those the schema writes.
     std::unique_ptr<TableRows> rows(const QString& table) const;
 
   private:
@@ -89,9 +93,11 @@ class Target {
 };
 
 // Refuses a database that already holds users, neighbourhoods or orders (before anything is
-// generated or written), then in one transaction copies every table in key order, but those
-// the install already filled with its reference rows (kinds of entry, statuses, shifts), which
-// are the seeder's too. Returns the tables copied; throws DatabaseError, nothing then written.
+// generated or written; the neighbourhood of key 0 is the install's), then in one transaction
+// copies every table in key order, each without the reference rows the install wrote already
+// (kinds of entry, statuses, shifts, the destination not given), which are the seeder's too; a
+// table of nothing but those is not copied. Returns the tables copied; throws DatabaseError,
+// nothing then written.
 QStringList copyDemo(Target& target, const db::DemoOptions& options);
 
 // Multi-row INSERT statements through the data layer, as many rows a statement as the limits

@@ -1508,8 +1508,9 @@ void seedDemo(EmbeddedServer& server, const DemoOptions& options) {
         throw Error("seedDemo: customers, streets and days must be at least 1, couriers at least 4");
     if (options.streets > 200000) throw Error("seedDemo: at most 200000 streets");
     sqlite3* db = server.handle();
+    // The neighbourhood of key 0 (the destination not given) is the schema's, not data.
     if (scalar(db,
-               "SELECT (SELECT count(*) FROM usuario) + (SELECT count(*) FROM bairro) + "
+               "SELECT (SELECT count(*) FROM usuario) + (SELECT count(*) FROM bairro WHERE ID_BAIRRO <> 0) + "
                "(SELECT count(*) FROM pedido)") > 0)
         throw Error("the database already holds data; demo data goes into a new database");
     const QDateTime now = options.now.isValid() ? options.now : QDateTime::currentDateTime();

@@ -10,6 +10,10 @@ QString routeName(const QString& origin, const QString& destination) {
     return origin + u'/' + destination;
 }
 
+bool isNotGiven(const QString& name) {
+    return name.trimmed().compare(QString::fromUtf8(kDestinationNotGiven), Qt::CaseInsensitive) == 0;
+}
+
 Fares routeFares(const DataSet& routes) {
     auto fare = [&routes](const char* column) {
         const QString name = QString::fromLatin1(column);
@@ -56,7 +60,12 @@ QVariant insertOrder(FreeQuery& query, const OrderBoxes& boxes, int userId) {
     query.setParam("PID_USUARIO", userId);
     query.setParam("pOBS", boxes.obs);
     query.execute();
-    return query.connection().lastInsertId();
+    // Written: a failure to ask for its number now must not read as a failed order.
+    try {
+        return query.connection().lastInsertId();
+    } catch (...) {
+        return {};
+    }
 }
 
 QString registeredOrderText(const QVariant& orderNumber, const QString& courier, const QString& fare) {

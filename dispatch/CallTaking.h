@@ -15,6 +15,13 @@ namespace dispatch {
 // A route is named after its origin and destination neighbourhoods: "ORIGEM/DESTINO".
 QString routeName(const QString& origin, const QString& destination);
 
+// A destination left empty: the neighbourhood and the route of that name, each registered with
+// fare 0 in every database, so that such an order is stored with keys of its own.
+inline constexpr const char* kDestinationNotGiven = "Não Informado";
+inline constexpr const char* kRouteNotGiven = "não informado";
+// Whether a neighbourhood or route name is that of the destination not given (any letter case).
+bool isNotGiven(const QString& name);
+
 // The day and night fares of the route list's current row, as the fare boxes show them.
 struct Fares {
     QString day;
@@ -40,6 +47,10 @@ struct OrderBoxes {
     QString motoqueiro;  // courier number, "0" for none
     QString idCategoria;
     QString obs;
+    // Shown to the operator, not stored: the names the keys stand for.
+    QString logradouro;
+    QString destino;
+    QString trajeto;
 };
 
 extern const char* const kInsertOrderSql;
@@ -47,7 +58,7 @@ extern const char* const kInsertOrderSql;
 // Writes one order stamped with the operator. The numbers are converted while binding, so a
 // box that does not hold one stops with its conversion error before anything is written.
 // Returns the new order's number as the database gave it to this connection (null when the
-// engine cannot tell).
+// engine cannot tell, or the connection dropped once the order was written).
 QVariant insertOrder(FreeQuery& query, const OrderBoxes& boxes, int userId);
 
 // What the status bar says of an order just registered: its number, courier and fare.

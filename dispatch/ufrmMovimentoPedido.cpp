@@ -1,11 +1,13 @@
 #include "dispatch/ufrmMovimentoPedido.h"
 
 #include <QAction>
+#include <QKeyEvent>
 
 #include "data/DataSetModel.h"
 #include "data/modules/UDMBUSCA.h"
 #include "dispatch/ufrmAtualizaPedido.h"
 #include "ui/ErrorHandler.h"
+#include "ui/KeyFilters.h"
 #include "ui/LabelClick.h"
 #include "ui/ReadOnlyGrid.h"
 #include "ui/ShowModalForm.h"
@@ -57,6 +59,8 @@ TfrmMovimentoPedido::TfrmMovimentoPedido(QWidget* parent)
     for (QTableView* grid : {ui->grdMovimento, ui->grdConsulta})
         ui::onSignal(grid, &QTableView::doubleClicked, this,
                      [this](const QModelIndex& i) { grdDblClick(i); });
+    new ui::KeyPreview(this,
+                       [this](QWidget* receiver, QKeyEvent* key) { return FormKeyPress(receiver, key); });
     FormCreate();
 }
 
@@ -116,6 +120,18 @@ void TfrmMovimentoPedido::lbldesativafiltro1Click() {
     ui->cbbTabela->setCurrentIndex(-1);
     ui->cbbTabela->setEditText(QString());
     ui->edtvalor->clear();
+}
+
+bool TfrmMovimentoPedido::FormKeyPress(QWidget* receiver, QKeyEvent* key) {
+    // Enter on a row does what a double click does: an order is reassigned without the mouse.
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    for (QTableView* grid : {ui->grdMovimento, ui->grdConsulta}) {
+        if (receiver != grid && receiver != grid->viewport()) continue;
+        ui::guarded([this, grid] { grdDblClick(grid->currentIndex()); });
+        return true;
+    }
+    return false;
 }
 
 void TfrmMovimentoPedido::grdDblClick(const QModelIndex& index) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 class DataSetModel;
+class QKeyEvent;
 class QModelIndex;
 
 namespace Ui {
@@ -31,6 +32,7 @@ class TfrmMovimentoPedido : public QDialog {
     void ac_SairExecute();
     void btnFiltraClick();
     void lbldesativafiltro1Click();
+    bool FormKeyPress(QWidget* receiver, QKeyEvent* key);  // sees the keys before the controls
     void grdDblClick(const QModelIndex& index);
     void reopenList();
 

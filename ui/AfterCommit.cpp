@@ -11,7 +11,9 @@ namespace {
 // warning.
 class RefreshBoxes : public MessageBoxes {
   public:
-    explicit RefreshBoxes(MessageBoxes& boxes) : boxes_(boxes) { setMessages(this); }
+    RefreshBoxes(MessageBoxes& boxes, const QString& recorded) : boxes_(boxes), recorded_(recorded) {
+        setMessages(this);
+    }
     ~RefreshBoxes() override { setMessages(&boxes_); }
 
     void information(const QString& text, const QString& title) override { boxes_.information(text, title); }
@@ -19,21 +21,26 @@ class RefreshBoxes : public MessageBoxes {
     void error(const QString& text, const QString&) override {
         if (told_) return;
         told_ = true;
-        boxes_.warning(QString::fromUtf8(kRecordedNotRefreshed) + u'\n' + text);
+        boxes_.warning(recorded_ + u'\n' + text);
     }
     bool question(const QString& text, const QString& title, QuestionIcon icon) override {
         return boxes_.question(text, title, icon);
     }
+    Answer confirm(const QString& text, const QString& detail, const QString& title,
+                   QuestionIcon icon) override {
+        return boxes_.confirm(text, detail, title, icon);
+    }
 
   private:
     MessageBoxes& boxes_;
+    const QString recorded_;
     bool told_ = false;
 };
 
 }  // namespace
 
-void afterCommit(const std::function<void()>& refresh) {
-    RefreshBoxes boxes(messages());
+void afterCommit(const std::function<void()>& refresh, const QString& recorded) {
+    RefreshBoxes boxes(messages(), recorded);
     try {
         refresh();
     } catch (...) {

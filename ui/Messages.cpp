@@ -34,6 +34,19 @@ class WidgetMessageBoxes : public MessageBoxes {
         box.setDefaultButton(QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes;
     }
+    Answer confirm(const QString& text, const QString& detail, const QString& title,
+                   QuestionIcon icon) override {
+        QMessageBox box(icon == QuestionIcon::Warning ? QMessageBox::Warning : QMessageBox::Question,
+                        titleOr(title), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                        QApplication::activeWindow());
+        box.setInformativeText(detail);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int chosen = box.exec();
+        return chosen == QMessageBox::Yes  ? Answer::Yes
+               : chosen == QMessageBox::No ? Answer::No
+                                           : Answer::Cancel;
+    }
 };
 
 MessageBoxes*& current() {
@@ -79,8 +92,17 @@ void ScriptedMessages::error(const QString& text, const QString& title) {
 
 bool ScriptedMessages::question(const QString& text, const QString& title, QuestionIcon) {
     said.push_back({BoxKind::Question, text, title, BoxButtons::YesNo});
-    if (answers_.isEmpty()) return false;
-    return answers_.takeFirst();
+    return nextAnswer() == Answer::Yes;
+}
+
+Answer ScriptedMessages::confirm(const QString& text, const QString& detail, const QString& title,
+                                 QuestionIcon) {
+    said.push_back({BoxKind::Question, text, title, BoxButtons::YesNoCancel, detail});
+    return nextAnswer();
+}
+
+Answer ScriptedMessages::nextAnswer() {
+    return answers_.isEmpty() ? Answer::No : answers_.takeFirst();
 }
 
 QStringList ScriptedMessages::texts() const {

@@ -11,7 +11,8 @@ namespace ui {
 
 enum class BoxKind { Information, Warning, Error, Question };
 enum class QuestionIcon { Question, Confirmation, Warning };
-enum class BoxButtons { Ok, Yes, YesNo };
+enum class BoxButtons { Ok, Yes, YesNo, YesNoCancel };
+enum class Answer { Yes, No, Cancel };
 
 class MessageBoxes {
 public:
@@ -24,6 +25,14 @@ public:
     // Yes/No question; true for Yes.
     virtual bool question(const QString& text, const QString& title = {},
                           QuestionIcon icon = QuestionIcon::Question) = 0;
+    // A Yes/No question about what is to be written, with those facts shown beneath it, and a way
+    // out (Cancel, Esc) that writes nothing. Yes is the default button.
+    virtual Answer confirm(const QString& text, const QString& detail, const QString& title = {},
+                           QuestionIcon icon = QuestionIcon::Question) {
+        return question(detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail, title, icon)
+                   ? Answer::Yes
+                   : Answer::No;
+    }
 };
 
 MessageBoxes& messages();
@@ -37,6 +46,7 @@ public:
         QString text;
         QString title;
         BoxButtons buttons;
+        QString detail = {};  // what a confirmation showed beneath its question
     };
     ScriptedMessages();   // installs itself
     ~ScriptedMessages() override;  // restores the previous boxes
@@ -45,15 +55,19 @@ public:
     void warningYes(const QString& text, const QString& title) override;
     void error(const QString& text, const QString& title) override;
     bool question(const QString& text, const QString& title, QuestionIcon icon) override;
+    Answer confirm(const QString& text, const QString& detail, const QString& title,
+                   QuestionIcon icon) override;
 
-    void answer(bool yes) { answers_.push_back(yes); }
+    void answer(bool yes) { answers_.push_back(yes ? Answer::Yes : Answer::No); }
+    void answerCancel() { answers_.push_back(Answer::Cancel); }  // a plain question takes it as No
     QVector<Said> said;
     QStringList texts() const;   // every text, in order
     QString last() const;        // text of the last box, empty if none
     void clear() { said.clear(); }
 
 private:
-    QVector<bool> answers_;
+    Answer nextAnswer();
+    QVector<Answer> answers_;
     MessageBoxes* previous_ = nullptr;
 };
 

@@ -44,6 +44,21 @@ void fitToScreen(QWidget& window) {
     if (fitted != window.size()) window.resize(fitted);
 }
 
+FocusReturn::FocusReturn() : control_(QApplication::focusWidget()) {
+    window_ = control_ ? control_->window() : QApplication::activeWindow();
+}
+
+FocusReturn::~FocusReturn() {
+    if (!window_ || !window_->isVisible()) return;
+    // Another modal window still up (a message box) keeps the focus it has.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_) return;
+    QWidget* target = window_->focusWidget() ? window_->focusWidget() : control_.data();
+    if (QApplication::activeWindow() != window_) window_->activateWindow();
+    if (target && target->window() == window_ && target->isVisible() && target->isEnabled() &&
+        QApplication::focusWidget() != target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
 ModalRunner& modalRunner() {
     static ExecRunner exec;
     ModalRunner* runner = current();

@@ -240,7 +240,9 @@ bool TypeAhead::selectKey(const QString& key) {
 
 bool TypeAhead::selectText(const QString& text) {
     for (int i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].compare(text, Qt::CaseInsensitive) != 0) continue;
+        QStringView entry(entries_[i]);
+        while (entry.endsWith(u' ')) entry.chop(1);
+        if (entry.compare(text, Qt::CaseInsensitive) != 0) continue;
         select(i);
         return true;
     }

@@ -70,8 +70,8 @@ class TypeAhead : public QObject {
     // Selects the entry of this key, leaving the box alone; false (selection unchanged) when no
     // entry has it.
     bool selectKey(const QString& key);
-    // Selects the first entry that is text, ignoring case, leaving the box alone; false
-    // (selection unchanged) when no entry is.
+    // Selects the first entry that is text, ignoring case and the blanks a fixed-width column
+    // pads an entry with, leaving the box alone; false (selection unchanged) when no entry is.
     bool selectText(const QString& text);
     // Puts a resolved entry's text in the box without moving the selection.
     void showResolved(const QString& text);

@@ -20,6 +20,7 @@
 #include "ui/ErrorHandler.h"
 #include "ui/GridExport.h"
 #include "ui/SaveFileDialog.h"
+#include "ui/ShowModalForm.h"
 
 namespace reports {
 
@@ -124,6 +125,7 @@ void showPrintPreview(const LaidOutReport& report, const ReportProjectInfo& proj
     // Sized to the screen too, for desktops whose window manager ignores the maximised state.
     if (QScreen* screen = dialog.screen()) dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    const ui::FocusReturn focusReturn;  // the window that printed has the keys again afterwards
     dialog.exec();
 }
 

@@ -118,7 +118,8 @@ class ContractDb {
             "'5678')");
         run("insert into cidade (id_cidade, cidade, Uf) values (1, 'SALVADOR', 'BA')");
         run("insert into bairro (BAIRRO, PONTO) values ('BARRA', 'PONTO 01')");
-        const int bairro = db_->run("select ID_BAIRRO from bairro", {}).rows[0][0].toInt();
+        const int bairro =
+            db_->run("select ID_BAIRRO from bairro where BAIRRO = 'BARRA'", {}).rows[0][0].toInt();
         run("insert into categoria_telefone (id_categoria, categoria_telefone) values (1, 'RESIDENCIAL')");
         run("insert into logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, id_cidade) "
             "values (1, 'RUA', 'DAS FLORES', :b, 1)",
@@ -218,6 +219,27 @@ class ContractTest : public QObject {
     }
 
   private slots:
+    // Every install writes the destination not given: the order panel stores a destination left
+    // empty under these keys, on the route's fare 0.
+    void destinationNotGivenIsInstalled_data() { engines(); }
+    void destinationNotGivenIsInstalled() {
+        QFETCH(int, engine);
+        const Engine& e = contractEngines()[engine];
+        if (!e.settingsFile.isEmpty()) QSKIP("the suite empties this database's tables");
+        ContractDb c(e);
+        const db::ResultSet neighbourhood =
+            c.db().run("select rtrim(BAIRRO) from bairro where ID_BAIRRO = 0", {});
+        QCOMPARE(neighbourhood.rows.value(0).value(0).toString(), QString("NÃO INFORMADO"));
+        const db::ResultSet route =
+            c.db().run("select TRAJETO, valorDia, valorNoite from vw_trajeto where id_trajeto = 0", {});
+        QCOMPARE(route.rows.size(), 1);
+        QCOMPARE(route.rows[0][0].toString(), QString("NÃO INFORMADO"));
+        QCOMPARE(route.rows[0][1].toDouble(), 0.0);
+        QCOMPARE(route.rows[0][2].toDouble(), 0.0);
+        // The company's own neighbourhoods still take their numbers from 1.
+        QCOMPARE(c.db().run("select ID_BAIRRO from bairro where BAIRRO = 'BARRA'", {}).rows[0][0].toInt(), 1);
+    }
+
     void everyObjectAnswersWithItsColumns_data() { engines(); }
     void everyObjectAnswersWithItsColumns() {
         QFETCH(int, engine);

@@ -155,16 +155,20 @@ class DemoCopyTest : public QObject {
     }
 
     // Through the multi-row inserts: every value as generated, of the same type, the install's
-    // reference rows once, the tables in an order the foreign keys accept.
+    // reference rows once (also in a table the company adds to, as the neighbourhoods), the
+    // tables in an order the foreign keys accept; a table of nothing but the install's is not sent.
     void insertsCarryEveryValue() {
         TempDatabase copy;
-        QStringList installed;
+        QStringList added;  // the tables where the company has rows beside the install's
         for (const QString& t : tables_)
-            if (copy.scalar("SELECT count(*) FROM " + t).toInt() > 0) installed << t;
-        QVERIFY(installed.contains("tb_status_radio"));
+            if (reference_.scalar("SELECT count(*) FROM " + t).toInt() >
+                copy.scalar("SELECT count(*) FROM " + t).toInt())
+                added << t;
+        QVERIFY(!added.contains("tb_status_radio"));
+        QVERIFY(copy.scalar("SELECT count(*) FROM bairro").toInt() > 0 && added.contains("bairro"));
         EmbeddedTarget target(copy.settingsFile());
         const QStringList loaded = democopy::copyDemo(target, company());
-        for (const QString& t : tables_) QCOMPARE(loaded.contains(t), !installed.contains(t));
+        for (const QString& t : tables_) QCOMPARE(loaded.contains(t), added.contains(t));
         QCOMPARE(dump(copy, tables_), dump(reference_, tables_));
     }
 

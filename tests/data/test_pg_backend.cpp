@@ -319,9 +319,10 @@ class PgBackendTest : public QObject {
             QVERIFY2(e.message().contains("terminating connection") || e.message().contains("server closed"),
                      qPrintable(e.message()));
         }
-        QCOMPARE(admin.run("select count(*) from bairro", {}).rows[0][0].toInt(), 1);
+        // Beside the neighbourhood the install writes (the destination not given, key 0).
+        QCOMPARE(admin.run("select count(*) from bairro where ID_BAIRRO <> 0", {}).rows[0][0].toInt(), 1);
         admin.run("insert into bairro (BAIRRO) values ('DE NOVO')", {});
-        QCOMPARE(admin.run("select count(*) from bairro", {}).rows[0][0].toInt(), 2);
+        QCOMPARE(admin.run("select count(*) from bairro where ID_BAIRRO <> 0", {}).rows[0][0].toInt(), 2);
     }
 
     // Each seat is told the key of its own new order, also when another seat wrote a newer one,

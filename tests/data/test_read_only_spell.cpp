@@ -58,7 +58,8 @@ class ReadOnlySpellTest : public QObject {
         for (const QString& part : {shm, file + "-wal"})
             if (QFileInfo::exists(part)) QVERIFY(setMode(part, 0600));
         QCOMPARE(refusal("DEPOIS"), QString());
-        QCOMPARE(tdb.scalar("select group_concat(rtrim(BAIRRO), ',') from (select BAIRRO from bairro order "
+        QCOMPARE(tdb.scalar("select group_concat(rtrim(BAIRRO), ',') from (select BAIRRO from bairro where "
+                            "ID_BAIRRO <> 0 order "
                             "by ID_BAIRRO)")
                      .toString(),
                  QString("ANTES,DEPOIS"));

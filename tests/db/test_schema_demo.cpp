@@ -59,8 +59,9 @@ class DemoDataTest : public QObject {
         QCOMPARE(count(t, "SELECT count(*) FROM cliente"), 150);
         QCOMPARE(count(t, "SELECT count(*) FROM pedido"), 900);
         QCOMPARE(count(t, "SELECT count(*) FROM logradouro"), 120);
-        QCOMPARE(count(t, "SELECT count(*) FROM bairro"), 40);
-        QCOMPARE(count(t, "SELECT count(*) FROM trajeto2009"), 40 * 40);
+        // Beside the schema's own neighbourhood and route of the destination not given (key 0).
+        QCOMPARE(count(t, "SELECT count(*) FROM bairro WHERE ID_BAIRRO <> 0"), 40);
+        QCOMPARE(count(t, "SELECT count(*) FROM trajeto2009 WHERE id_trajeto <> 0"), 40 * 40);
         QCOMPARE(count(t, "SELECT count(*) FROM tb_motoqueiro"), 60);
         QCOMPARE(count(t, "SELECT count(*) FROM tb_radio"), 80);
         QCOMPARE(count(t, "SELECT count(*) FROM tb_Radio_Parceiro"), 80);

@@ -45,6 +45,27 @@ void writeEarlierReleaseFile(const QString& file) {
     sqlite3_close(h);
 }
 
+// A file as the release of step 3 left it, holding the company's rows of sql.
+void writeStepThreeFile(const QString& file, const QByteArray& sql) {
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
+    const auto run = [h](const QByteArray& text) {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(h, text.constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) qWarning("%s", err);
+        sqlite3_free(err);
+        return rc;
+    };
+    const db::SchemaScripts& shipped = db::SchemaScripts::shipped();
+    for (const auto& step : shipped.steps)
+        if (step.number <= 3) QCOMPARE(run(step.sql), SQLITE_OK);
+    QCOMPARE(run("CREATE TABLE schema_version (step INTEGER NOT NULL, objects TEXT NOT NULL);"
+                 "INSERT INTO schema_version VALUES (3, 'of step 3');" +
+                 sql),
+             SQLITE_OK);
+    sqlite3_close(h);
+}
+
 }  // namespace
 
 class SchemaStepsTest : public QObject {
@@ -59,7 +80,7 @@ class SchemaStepsTest : public QObject {
                          withStep(shippedStep + 1, "ALTER TABLE pedido ADD COLUMN Nr_Teste INT;"));
         QVERIFY(hasColumn(t.server(), "pedido", "Nr_Teste"));
         QCOMPARE(db::schemaStep(t.server()), shippedStep + 1);
-        QCOMPARE(t.scalar("SELECT count(*) FROM bairro").toInt(), 1);
+        QCOMPARE(t.scalar("SELECT count(*) FROM bairro WHERE ID_BAIRRO <> 0").toInt(), 1);
         // Run once: applying the same scripts again adds nothing (the ALTER would fail).
         db::ensureSchema(t.server(),
                          withStep(shippedStep + 1, "ALTER TABLE pedido ADD COLUMN Nr_Teste INT;"));
@@ -93,6 +114,46 @@ class SchemaStepsTest : public QObject {
         server.reset();
         server = db::EmbeddedServer::open(file);
         QVERIFY(!server->exec("SELECT * FROM VW_CAD_MOTOQUEIRO", {}).columns.isEmpty());
+    }
+
+    // Step 4 gives a file of step 3 the neighbourhood, fare category and route of the destination
+    // not given (key 0, fare 0), unless the company registered them under those names itself.
+    void destinationNotGivenComesWithStepFour_data() {
+        QTest::addColumn<QByteArray>("companyRows");
+        QTest::addColumn<QString>("neighbourhoods");  // key and name of each "não informado"
+        QTest::addColumn<QString>("routes");
+        QTest::newRow("a company without them")
+            << QByteArray("INSERT INTO bairro (BAIRRO) VALUES ('BARRA');") << "0 NÃO INFORMADO"
+            << "0 NÃO INFORMADO 0,0";
+        QTest::newRow("a company with its own")
+            << QByteArray(
+                   "INSERT INTO bairro (ID_BAIRRO, BAIRRO) VALUES (7, 'Não Informado');"
+                   "INSERT INTO categoria_valor VALUES (3, 5, 6, 'X');"
+                   "INSERT INTO trajeto2009 VALUES (9, 'NÃO INFORMADO  ', 3, NULL, 7);")
+            << "7 Não Informado"
+            << "9 NÃO INFORMADO 5,6";
+    }
+    void destinationNotGivenComesWithStepFour() {
+        QFETCH(QByteArray, companyRows);
+        QFETCH(QString, neighbourhoods);
+        QFETCH(QString, routes);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("passo3.db");
+        writeStepThreeFile(file, companyRows);
+        auto server = db::EmbeddedServer::open(file);
+        QVERIFY(db::schemaStep(*server) >= 4);
+        const auto joined = [&](const QString& sql) {
+            QStringList out;
+            for (const auto& row : server->exec(sql, {}).rows) out << row[0].toString();
+            return out.join(" / ");
+        };
+        QCOMPARE(joined("SELECT ID_BAIRRO || ' ' || rtrim(BAIRRO) FROM bairro WHERE upper(BAIRRO) LIKE 'N_O "
+                        "INFORMADO'"),
+                 neighbourhoods);
+        QCOMPARE(joined("SELECT id_trajeto || ' ' || TRAJETO || ' ' || valorDia || ',' || valorNoite FROM "
+                        "vw_trajeto WHERE upper(TRAJETO) LIKE 'N_O INFORMADO'"),
+                 routes);
+        QCOMPARE(server->exec("SELECT count(*) FROM pragma_foreign_key_check", {}).rows[0][0].toInt(), 0);
     }
 };
 

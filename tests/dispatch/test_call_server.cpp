@@ -113,15 +113,18 @@ class CallServerObjectsTest : public QObject {
         TempDatabase db;
         seed(db);
         const auto rs = db.sql("select * from vw_trajeto ");
-        QCOMPARE(rs.rows.size(), 3);
         QStringList names;
         for (int i = 0; i < rs.rows.size(); ++i) names << field(rs, i, "trajeto").toString();
-        QCOMPARE(names, QStringList({"BARRA/PITUBA", "PITUBA/BARRA", "PITUBA/ONDINA"}));
-        QCOMPARE(field(rs, 2, "id_trajeto").toInt(), 3);
-        QCOMPARE(field(rs, 2, "valorDia").toDouble(), 12.5);
-        QCOMPARE(field(rs, 2, "valorNoite").toDouble(), 15.0);
-        QCOMPARE(field(rs, 2, "DESCRICAO").toString(), QString("CATEGORIA 2"));
-        QCOMPARE(field(rs, 2, "id_categoria_valor").toInt(), 2);
+        // With the route of the destination not given, which every database holds, at fare 0.
+        QCOMPARE(names, QStringList({"BARRA/PITUBA", "NÃO INFORMADO", "PITUBA/BARRA", "PITUBA/ONDINA"}));
+        QCOMPARE(field(rs, 1, "id_trajeto").toInt(), 0);
+        QCOMPARE(field(rs, 1, "valorDia").toDouble(), 0.0);
+        QCOMPARE(field(rs, 1, "valorNoite").toDouble(), 0.0);
+        QCOMPARE(field(rs, 3, "id_trajeto").toInt(), 3);
+        QCOMPARE(field(rs, 3, "valorDia").toDouble(), 12.5);
+        QCOMPARE(field(rs, 3, "valorNoite").toDouble(), 15.0);
+        QCOMPARE(field(rs, 3, "DESCRICAO").toString(), QString("CATEGORIA 2"));
+        QCOMPARE(field(rs, 3, "id_categoria_valor").toInt(), 2);
         QCOMPARE(rs.columns[rs.columnIndex("VALORDIA")].type, db::ColumnType::Money);
         QCOMPARE(rs.columns[rs.columnIndex("VALORNOITE")].type, db::ColumnType::Money);
         // The fare table selects it under its capitalised name.

@@ -384,33 +384,32 @@ class CallTakingTest : public QObject {
         QCOMPARE(s.box("edtnumeropd")->text(), QString("120"));  // the caller's, whatever the street
     }
 
+    // The destination not given is a neighbourhood and a route of every database (key 0), or the
+    // company's own neighbourhood of that name; a database without one leaves the box as set.
     void destinationLeftEmpty_data() {
-        QTest::addColumn<bool>("placeholderRegistered");
+        QTest::addColumn<int>("notGiven");  // the neighbourhood's key; -1: none registered
         QTest::addColumn<QString>("destination");
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<QString>("key");
-        QTest::newRow("no such neighbourhood") << false << "Não Informado"
-                                               << "não informado"
-                                               << "";
-        QTest::newRow("registered as a neighbourhood") << true << "NÃO INFORMADO"
-                                                       << "PITUBA/NÃO INFORMADO"
-                                                       << "9";
+        QTest::newRow("the database's own") << 0 << "NÃO INFORMADO";
+        QTest::newRow("registered by the company") << 9 << "NÃO INFORMADO";
+        QTest::newRow("none registered") << -1 << "Não Informado";
     }
     void destinationLeftEmpty() {
-        QFETCH(bool, placeholderRegistered);
+        QFETCH(int, notGiven);
         QFETCH(QString, destination);
-        QFETCH(QString, route);
-        QFETCH(QString, key);
         Switchboard s([&](TempDatabase& db) {
-            if (placeholderRegistered)
-                db.sql("insert into bairro (ID_BAIRRO, BAIRRO) values (9, 'NÃO INFORMADO')");
+            if (notGiven == 0) return;
+            db.sql("delete from trajeto2009 where id_trajeto = 0");
+            db.sql("delete from bairro where ID_BAIRRO = 0");
+            if (notGiven > 0)
+                db.sql("insert into bairro (ID_BAIRRO, BAIRRO) values (?, 'NÃO INFORMADO')", {notGiven});
         });
         s.call();
         s.box("edtValorDia")->setText("12");
         leave(s.box("edtDestino"));
         QCOMPARE(s.box("edtDestino")->text(), destination);
-        QCOMPARE(s.box("edt_id_destinoPd")->text(), key);
-        QCOMPARE(s.box("edtTrajeto")->text(), route);
+        QCOMPARE(s.box("edt_id_destinoPd")->text(), notGiven < 0 ? QString() : QString::number(notGiven));
+        QCOMPARE(s.box("edtTrajeto")->text(),
+                 QString("não informado"));  // whatever the caller's neighbourhood
         QCOMPARE(s.box("edtValorDia")->text(), QString("0"));
         QCOMPARE(s.box("edtValornoite")->text(), QString("0"));
     }
@@ -596,6 +595,8 @@ class CallTakingTest : public QObject {
         QCOMPARE(edit->text(), selected);
         QCOMPARE(selectedEntry(s.list(qPrintable(list))), selected);
         QCOMPARE(s.box(qPrintable(keyBox))->text(), QString::number(key));
+        // A destination names the route anew: it is taken on the way on, as the operator goes.
+        if (box == "edtDestino") leave(s.box("edtTrajeto"));
 
         s.app.messages().answer(false);
         s.button("btnRegistraPD")->click();

@@ -254,6 +254,36 @@ class MovimentoPedidoTest : public QObject {
                  accepted ? kOrders - 1 : kOrders);
     }
 
+    // Enter on a row opens its update as a double click does, in either grid.
+    void enterOnARowOpensItsUpdate_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("key");
+        QTest::newRow("movement, Enter") << "grdMovimento" << int(Qt::Key_Return);
+        QTest::newRow("movement, keypad Enter") << "grdMovimento" << int(Qt::Key_Enter);
+        QTest::newRow("filtered list, Enter") << "grdConsulta" << int(Qt::Key_Return);
+    }
+    void enterOnARowOpensItsUpdate() {
+        QFETCH(QString, grid);
+        QFETCH(int, key);
+        if (grid == "grdConsulta") child<QAction>("ac_Consulta")->trigger();
+        auto* view = child<QTableView>(qPrintable(grid));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down);
+        const int row = view->currentIndex().row();
+        QCOMPARE(row, 1);
+        QString shownOrder;
+        app_->modals().push([&](QDialog& d) {
+            shownOrder = d.findChild<QLineEdit*>("dbidpedido")->text();
+            QTest::keyClicks(d.findChild<QComboBox*>("cbbMotoqueiro")->lineEdit(), "123");
+            d.findChild<QPushButton*>("btnAtualiza")->click();
+        });
+        QTest::keyClick(view, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(app_->modals().opened, QStringList{"TfrmAtualizaPedido"});
+        QCOMPARE(shownOrder, QString::number(kOrders - row));
+        QCOMPARE(storedOrder(shownOrder.toInt(), "ID_MOTOQUEIRO").toInt(), 123);
+    }
+
     void reassignsTheRowDoubleClickedInTheFilteredList() {
         child<QAction>("ac_Consulta")->trigger();
         filter("SOLICITANTE", "D'");

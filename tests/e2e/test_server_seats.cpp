@@ -13,6 +13,7 @@
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "data/PgServer.h"
+#include "dispatch/OrderConfirmation.h"
 #include "tests/e2e/Seats.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestServer.h"
@@ -24,15 +25,17 @@ namespace {
 
 // What a seat may be told while others compete with it: the embedded engine's refusals, the
 // server's words for a telephone registered twice, and, while the server restarts, that the
-// connection went away or could not be made (also for the refresh after a write that was stored).
+// connection went away or could not be made (also for the refresh after a write that was stored,
+// an order's told with its own line first, its number too when the server could still give it).
 bool expectedOnServer(const QString& text, bool restarting) {
     if (isExpectedRefusal(text) || (text.startsWith(failureAdvice(DatabaseFailure::Duplicate)) &&
                                     text.contains(QLatin1String("cliente_pkey"))))
         return true;
     const QString unreachable = failureAdvice(DatabaseFailure::Unreachable);
-    return restarting &&
-           (text.startsWith(unreachable) ||
-            (text.startsWith(QString::fromUtf8(ui::kRecordedNotRefreshed)) && text.contains(unreachable)));
+    const bool storedNotRefreshed = text.startsWith(QString::fromUtf8(ui::kRecordedNotRefreshed)) ||
+                                    (text.startsWith(QStringLiteral("Pedido ")) &&
+                                     text.contains(QString::fromUtf8(dispatch::kOrderStoredNotRefreshed)));
+    return restarting && (text.startsWith(unreachable) || (storedNotRefreshed && text.contains(unreachable)));
 }
 
 void verifySaid(const QVector<SeatLog>& logs, bool restarting) {

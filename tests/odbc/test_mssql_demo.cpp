@@ -95,9 +95,6 @@ std::function<QVector<ScriptedResult>(const QString&)> installedServer(const Ser
             for (const QString& t : script.identity) names.rows.push_back({t});
             return {names};
         }
-        static const QRegularExpression exists(R"(EXISTS \(SELECT 1 FROM dbo\.(\w+)\))");
-        const auto m = exists.match(sql);
-        if (m.hasMatch()) return {one(script.filled.contains(m.captured(1).toLower()) ? 1 : 0)};
         return {{{}, {}, 1}};
     };
 }
@@ -113,7 +110,14 @@ class MssqlDemoTest : public QObject {
     Q_OBJECT
     ServerScript script_;
     TempDatabase reference_;  // the same company, written by the seeder itself
+    TempDatabase installed_;  // the schema alone, with its reference rows
     QStringList tables_;
+
+    // The company's rows of a table, beside the reference rows the install writes.
+    int companyRows(const QString& table) {
+        return reference_.scalar("SELECT count(*) FROM " + table).toInt() -
+               installed_.scalar("SELECT count(*) FROM " + table).toInt();
+    }
 
     std::unique_ptr<Backend> scriptedServer(RecordingSession*& session, qint64 heldRows = 0) {
         auto owned = std::make_unique<RecordingSession>();
@@ -142,6 +146,14 @@ class MssqlDemoTest : public QObject {
                                         "NOT LIKE 'sqlite_%' AND name <> 'schema_version'")
                                    .rows)
             tables_ << row[0].toString();
+    }
+
+    // The install writes the same reference rows on both: the copy leaves them out of what it sends.
+    void serverFillsTheTablesTheEmbeddedSchemaFills() {
+        for (const QString& table : tables_) {
+            const bool embedded = installed_.scalar("SELECT count(*) FROM " + table).toInt() > 0;
+            QVERIFY2(script_.filled.contains(table.toLower()) == embedded, qPrintable(table));
+        }
     }
 
     // The copy names the embedded file's columns: the server's tables must have the same.
@@ -238,14 +250,15 @@ class MssqlDemoTest : public QObject {
 
         QSet<QString> loaded;
         for (const QString& t : tables_)
-            if (!script_.filled.contains(t.toLower())) loaded << t;
+            if (companyRows(t) > 0) loaded << t;
+        QVERIFY(loaded.contains("bairro"));  // beside the install's destination not given
         QCOMPARE(unchecked, loaded);
         QCOMPARE(rechecked, loaded);
         QCOMPARE(identityTurnedOn, script_.identity);
-        // Every row, in full statements but the last of each table.
+        // Every row but the install's, in full statements but the last of each table.
         int split = 0;
         for (const QString& t : loaded) {
-            const int n = reference_.scalar("SELECT count(*) FROM " + t).toInt();
+            const int n = companyRows(t);
             const int full = democopy::rowsPerStatement(int(scratchColumns(t).size()), mssql::kInsertLimits);
             QVector<int> expected(n / full, full);
             if (n % full) expected << n % full;

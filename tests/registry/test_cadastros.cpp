@@ -49,7 +49,7 @@ class CadastrosTest : public QObject {
         QCOMPARE(app_->messages().said.size(), 1);
         QCOMPARE(app_->messages().said[0].kind, ui::BoxKind::Error);
         QVERIFY2(app_->messages().last().contains("já está cadastrado"), qPrintable(app_->messages().last()));
-        QCOMPARE(rows("select BAIRRO, PONTO from bairro"), QStringList{"Jardim Goiás |P9"});
+        QCOMPARE(rows("select BAIRRO, PONTO from bairro where ID_BAIRRO <> 0"), QStringList{"Jardim Goiás |P9"});
     }
 
     void employeeTelephones_data() {

@@ -1,5 +1,6 @@
 // The courier list with its filter, and the couriers of a shift who are not working.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "tests/registry/RegistryFixture.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
+#include "ui/Accelerators.h"
 
 class MotoqueiroTest : public QObject {
     Q_OBJECT
@@ -115,6 +117,25 @@ class MotoqueiroTest : public QObject {
         QCOMPARE(w.findChild<QStackedWidget*>()->currentWidget()->objectName(), "Consulta");
         QVERIFY(!couriers().isOpen());
         QCOMPARE(grid->rowCount(), 0);
+    }
+
+    // The tool bar's "&Cadastro" and "&Nome" answer their Alt letters, as the window's buttons do.
+    void toolBarAnswersItsLetters() {
+        TfrmMotoqueiro w;
+        w.show();
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(&w);
+        QT_WARNING_POP
+        couriers().open();
+        const QString letters = ui::acceleratorLetters(&w);
+        QVERIFY2(letters.contains(u'C') && letters.contains(u'N'), qPrintable(letters));
+        auto* pages = w.findChild<QStackedWidget*>();
+        QTest::keyClick(w.findChild<QComboBox*>("cbbMotoqueiro"), Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(pages->currentWidget()->objectName(), "Cadastro");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(pages->currentWidget()->objectName(), "Consulta");
+        QVERIFY(!couriers().isOpen());
     }
 
     void absentCouriersOfAShift_data() {

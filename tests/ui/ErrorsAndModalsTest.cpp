@@ -1,9 +1,11 @@
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "data/Errors.h"
 #include "db/Error.h"
@@ -39,6 +41,30 @@ void raise(Thrown kind) {
             throw 42;
     }
 }
+
+// A window manager that, when a modal window closes, gives the focus to no window; while the
+// window is open, the program may move the opener's focus (during, run on the open window).
+class FocusLosingRunner : public ui::ModalRunner {
+  public:
+    explicit FocusLosingRunner(std::function<void()> during = {}) : during_(std::move(during)) {
+        ui::setModalRunner(this);
+    }
+    ~FocusLosingRunner() override { ui::setModalRunner(nullptr); }
+    int run(QDialog& window) override {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (during_) during_();
+        window.hide();
+        QApplication::setActiveWindow(nullptr);
+        QT_WARNING_POP
+        return QDialog::Accepted;
+    }
+
+  private:
+    std::function<void()> during_;
+};
 
 }  // namespace
 
@@ -133,6 +159,38 @@ class ErrorsAndModalsTest : public QObject {
         const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(16, 48);
         QCOMPARE(window.size(), fillsTheScreen ? room : drawn);
         QCOMPARE(bool(window.windowFlags() & Qt::WindowMaximizeButtonHint), !fixed);
+    }
+
+    // Once a modal window closed, the keys go to the window and control that opened it, or to
+    // the control the program moved that window's focus to meanwhile.
+    void focusComesBackToTheOpener_data() {
+        QTest::addColumn<bool>("movedMeanwhile");
+        QTest::newRow("the control that opened it") << false;
+        QTest::newRow("the control the program chose meanwhile") << true;
+    }
+    void focusComesBackToTheOpener() {
+        QFETCH(bool, movedMeanwhile);
+        QWidget opener;
+        auto* first = new QLineEdit(&opener);
+        auto* second = new QLineEdit(&opener);
+        second->move(0, 40);
+        opener.show();
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(&opener);
+        QT_WARNING_POP
+        second->setFocus();
+        QCOMPARE(QApplication::focusWidget(), second);
+        QLineEdit* expected = movedMeanwhile ? first : second;
+        FocusLosingRunner windowManager([&] {
+            if (movedMeanwhile) first->setFocus();
+        });
+        QCOMPARE(ui::ShowModalForm<TfrmExemplo>(), int(QDialog::Accepted));
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), &opener);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        QTest::keyClicks(QApplication::focusWidget(), "ab");
+        QCOMPARE(expected->text(), QString("ab"));
     }
 
     void windowIsDestroyedWhenItsRunThrows() {

@@ -153,6 +153,19 @@ class TypeAheadTest : public QObject {
         QCOMPARE(typeAhead.selectedKey(), QStringLiteral("DEZ"));
     }
 
+    // A name read from a fixed-width column (a server's char(50)) comes padded with blanks: it is
+    // still the entry of that name.
+    void selectTextIgnoresThePadding() {
+        QLineEdit box;
+        QListWidget list;
+        ui::TypeAhead typeAhead(&box, &list);
+        typeAhead.setEntries({"BARRA     ", "NÃO INFORMADO     ", "ONDINA"});
+        QVERIFY(typeAhead.selectText(QStringLiteral("Não Informado")));
+        QCOMPARE(typeAhead.selectedIndex(), 1);
+        QVERIFY(!typeAhead.selectText(QStringLiteral("Não")));
+        QCOMPARE(typeAhead.selectedIndex(), 1);
+    }
+
     // Leaving takes the selected entry's own row, found by its key even after the rows were
     // read again in another arrangement; a row that is gone resolves nothing.
     void resolvesTheSelectedRowByItsKey() {
