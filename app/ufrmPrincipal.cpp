@@ -198,6 +198,10 @@ bool TfrmPrincipal::LookupCaller() {
     const QString registered = telephone::findCustomer(customer, typed);
     if (registered.isEmpty()) return false;
     foundUnder_ = registered;
+    // Another caller typed over the last one: nothing of that call may go into this one's order.
+    const bool anotherCaller = !panelCaller_.isEmpty() && panelCaller_ != registered;
+    if (anotherCaller) ClearOrderPanel();
+    panelCaller_ = registered;
 
     const std::pair<const char*, QLineEdit*> boxes[] = {
         {"nome", ui->edtNome},
@@ -223,7 +227,8 @@ bool TfrmPrincipal::LookupCaller() {
     for (const auto& [column, box] : boxes) {
         const int c = customer.columnIndex(QString::fromLatin1(column));
         if (c < 0) customer.text(QString::fromLatin1(column));  // the dataset's "field not found"
-        if (customer.valueAt(0, c).isNull()) continue;
+        // A column this caller has not got leaves the box as it was, unless that was another's.
+        if (customer.valueAt(0, c).isNull() && !anotherCaller) continue;
         const QString text = customer.textAt(0, c);
         if (box->text() == text) continue;
         box->setText(text);
@@ -272,7 +277,17 @@ void TfrmPrincipal::BitBtn2Click() {
     ui::ShowModalForm<TfrmCadCliente>();
 }
 
+void TfrmPrincipal::ClearOrderPanel() {
+    ui::clearEditBoxes(ui->pnPedido);
+    for (QLineEdit* key : {ui->edt_id_logradouroPd, ui->edt_id_destinoPd, ui->edt_idTrajeto}) key->clear();
+    for (ui::TypeAhead* pick : {streets_, destinations_, routes_, couriers_}) {
+        pick->hideList();
+        pick->clearSelection();
+    }
+}
+
 void TfrmPrincipal::ClearCallForm() {
+    panelCaller_.clear();
     ui::clearEditBoxes(this);
     ui->grdPedido->hide();
     ui->pnPedido->hide();

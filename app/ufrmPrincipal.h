@@ -60,6 +60,7 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     // Call area (the handlers run guarded when the controls fire them).
     bool LookupCaller();  // true when the number is a registered customer
     void ClearCallForm();
+    void ClearOrderPanel();  // the panel's boxes, keys and list choices, for another caller
     void LoadRadioCourierList();
     void LoadCourierList();  // the couriers on duty of lstMotoqueiro, refilled when they changed
     void LoadDestinationList();
@@ -120,6 +121,7 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     std::function<void()> beforeLogin_;
     QHash<QString, Opener> openers_;
     ui::FailureNotices* failures_ = nullptr;  // the lookup's and the refresh's, each told once
+    QString panelCaller_;          // the registered number the order panel was opened for; empty: idle
     QString foundUnder_;           // the caller's registered number for the box's text; empty: not found
     bool telephoneTyped_ = false;  // the telephone box's change now handled comes from a key
     FreeQuery* QryRepetePedido = nullptr;           // created on the first repeat: the modules come later

@@ -122,6 +122,37 @@ class OrderStoredTest : public QObject {
         QCOMPARE(s.orders(), 7);
     }
 
+    // Another caller's number typed over the last one without "&Limpar": his call starts with an
+    // empty panel, no key, no fare and no list choice of the call before, and a column he has
+    // not got (no complement) is empty rather than the previous caller's. The same caller found
+    // again keeps what the operator had typed.
+    void anotherCallerTypedOverTheLastStartsAfresh() {
+        constexpr int kNext = 33221100;
+        Switchboard s([](TempDatabase& db) { addCustomer(db, kNext, "JOANA", kPalmeiras, kBarra); });
+        s.fillPanel();
+        takeDestination(s, "ondina");
+        QVERIFY(!selectedEntry(s.list("lstdestino")).isEmpty());
+        QLineEdit* telephone = s.box("edtTelefone");
+        telephone->setFocus();
+        QTest::keyClick(telephone, Qt::Key_Backspace);
+        s.typeTelephone(QString::number(kCustomer).right(1));  // the same caller again
+        QCOMPARE(s.box("edtSolicitante")->text(), QString("JOAO"));
+        QCOMPARE(s.box("edt_id_destinoPd")->text(), QString::number(kOndina));
+
+        telephone->setFocus();
+        telephone->selectAll();
+        s.typeTelephone(QString::number(kNext));
+        QCOMPARE(s.box("edtNome")->text(), QString("JOANA"));
+        QVERIFY(s.box("edtComplemento")->text().isEmpty());
+        for (const char* name : {"edtSolicitante", "Edtnome_logradouroPD", "edtnumeropd", "edtComplementoPD",
+                                 "edtDestino", "edtTrajeto", "edtValorDia", "edtValornoite", "EdtMotoPD",
+                                 "edtOBSpd", "edt_id_logradouroPd", "edt_id_destinoPd", "edt_idTrajeto"})
+            QVERIFY2(s.box(name)->text().isEmpty(), name);
+        for (const char* list : {"lstlogradouropd", "lstdestino", "lsttrajeto", "lstMotoqueiro"})
+            QVERIFY2(selectedEntry(s.list(list)).isEmpty(), list);
+        QCOMPARE(s.box("edt_id_bairro")->text(), QString::number(kBarra));
+    }
+
     // The typed digits are a courier's own number: no other courier is put in his place, even
     // one whose number begins with them. Digits that are nobody's number take the courier the
     // list selected, while he holds a radio.
