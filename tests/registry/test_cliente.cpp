@@ -1,6 +1,7 @@
 // The customer list: filter by any text column on the rows fetched once, the shade of
 // residential telephones, and the hand-back of a picked telephone to the call area.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/ui/Themes.h"
+#include "ui/Accelerators.h"
 #include "ui/CallAreaLink.h"
 #include "ui/PaletteShades.h"
 
@@ -185,10 +187,20 @@ class ClienteListTest : public QObject {
         QVERIFY(!w_->isVisible());
     }
 
+    // The tool bar's buttons answer their Alt letters, as their captions promise.
     void toolbarSwitchesPages() {
-        child<QAction>("ac_Cadastro")->trigger();
+        w_->show();
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(w_.get());
+        QT_WARNING_POP
+        const QString letters = ui::acceleratorLetters(w_.get());
+        QVERIFY2(letters.contains(u'C') && letters.contains(u'N'), qPrintable(letters));
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w_.get();
+        QTest::keyClick(focus, Qt::Key_C, Qt::AltModifier);
         QCOMPARE(child<QStackedWidget>("PageControl1")->currentWidget()->objectName(), "Cadastro");
-        child<QAction>("ac_cNome")->trigger();
+        focus = QApplication::focusWidget() ? QApplication::focusWidget() : w_.get();
+        QTest::keyClick(focus, Qt::Key_N, Qt::AltModifier);
         QCOMPARE(child<QStackedWidget>("PageControl1")->currentWidget()->objectName(), "Consulta");
     }
 };
