@@ -7,6 +7,7 @@
 #include "data/Regional.h"
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMPRINCIPAL.h"
+#include "ui/AfterCommit.h"
 #include "ui/ErrorHandler.h"
 #include "ui/KeyFilters.h"
 #include "ui/Messages.h"
@@ -75,7 +76,9 @@ void TfrmAtualizaPedido::btnAtualizaClick() {
 
     ui::messages().information(QStringLiteral("Pedido atualizado !"));
     accept();
-    CommandDataSet* list = TDMBUSCA::get().cdsMovimentoPedido;
-    list->close();
-    list->open();
+    ui::afterCommit([] {
+        CommandDataSet* list = TDMBUSCA::get().cdsMovimentoPedido;
+        list->close();
+        list->open();
+    });
 }

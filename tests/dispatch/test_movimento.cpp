@@ -2,6 +2,7 @@
 // the reassignment of an order through the update dialog.
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 #include "tests/registry/RegistryFixture.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
+#include "ui/AfterCommit.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -282,6 +285,33 @@ class MovimentoPedidoTest : public QObject {
         QCOMPARE(app_->modals().opened, QStringList{"TfrmAtualizaPedido"});
         QCOMPARE(shownOrder, QString::number(kOrders - row));
         QCOMPARE(storedOrder(shownOrder.toInt(), "ID_MOTOQUEIRO").toInt(), 123);
+    }
+
+    // The update is stored and the database goes away before the list is read again: the
+    // operator reads that the update was recorded, not an error that invites doing it again.
+    void updateStoredThoughTheListCannotBeRead() {
+        class MoveAwayOnSuccess : public ui::ScriptedMessages {
+          public:
+            explicit MoveAwayOnSuccess(QString file) : file_(std::move(file)) {}
+            void information(const QString& text, const QString& title) override {
+                ScriptedMessages::information(text, title);
+                if (text == "Pedido atualizado !") QVERIFY(QFile::rename(file_, file_ + ".fora"));
+            }
+            QString file_;
+        };
+        const QString file = app_->database().file();
+        MoveAwayOnSuccess boxes(file);
+        app_->modals().push([](QDialog& d) {
+            QTest::keyClicks(d.findChild<QComboBox*>("cbbMotoqueiro")->lineEdit(), "12");
+            d.findChild<QPushButton*>("btnAtualiza")->click();
+        });
+        doubleClick("grdMovimento", 0);
+        QVERIFY(QFile::rename(file + ".fora", file));
+        QCOMPARE(boxes.texts().size(), 2);
+        QCOMPARE(boxes.said.last().kind, ui::BoxKind::Warning);
+        QVERIFY2(boxes.texts().last().startsWith(QString::fromUtf8(ui::kRecordedNotRefreshed)),
+                 qPrintable(boxes.texts().last()));
+        QCOMPARE(storedOrder(kOrders, "ID_MOTOQUEIRO").toInt(), 12);
     }
 
     void reassignsTheRowDoubleClickedInTheFilteredList() {
