@@ -7,6 +7,7 @@
 #include "data/DataSet.h"
 #include "data/Errors.h"
 #include "data/Regional.h"
+#include "data/Telephone.h"
 #include "data/modules/UDMPRINCIPAL.h"
 #include "finance/AmountInWords.h"
 #include "ui/ErrorHandler.h"
@@ -34,12 +35,23 @@ void TfrmRecibo::FormCreate() {
     ui->dtpDatapagamento->setDate(appclock::today());
 }
 
-void TfrmRecibo::edtTelefoneChange() {
+bool TfrmRecibo::lookUpCustomer(const QString& number) {
     QryCliente->close();
     QryCliente->setSql(QStringLiteral("select * from VW_CONSULTA_CLIENTE_TEL  where telefone= :Ptelefone"));
-    QryCliente->setParam(QStringLiteral("Ptelefone"), ui->edtTelefone->text());
+    QryCliente->setParam(QStringLiteral("Ptelefone"), number);
     QryCliente->open();
-    if (QryCliente->isEmpty()) return;
+    return !QryCliente->isEmpty();
+}
+
+void TfrmRecibo::edtTelefoneChange() {
+    // The call area's rule: a mobile's first eight digits may be somebody else's older number,
+    // and a mobile stored before its ninth digit is found in today's form.
+    const QString typed = ui->edtTelefone->text();
+    if (!telephone::isLookedUp(typed)) return;
+    if (!lookUpCustomer(typed)) {
+        const QString older = telephone::olderForm(typed);
+        if (older.isEmpty() || !lookUpCustomer(older)) return;
+    }
     const std::pair<const char*, QLineEdit*> boxes[] = {
         {"nome", ui->edtCliente},
         {"logradouro", ui->edtLogradouro},

@@ -29,6 +29,7 @@ class TfrmRecibo : public QDialog {
   private:
     void FormCreate();
     void edtTelefoneChange();
+    bool lookUpCustomer(const QString& number);  // QryCliente opened on that number; false: nobody
     void edtValorChange();
     void btnReciboClick();
     void btnSairClick();

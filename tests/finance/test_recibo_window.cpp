@@ -109,6 +109,22 @@ class TestReciboWindow : public QObject {
         QCOMPARE(box("edtCliente")->text(), "CELULAR");
     }
 
+    // The call area's rule for a mobile: its first eight digits, an older mobile of somebody
+    // else, fill nothing; a mobile stored with 8 digits is found in today's form.
+    void mobilesOfNineDigits() {
+        for (const char* sql :
+             {"insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, UF, CEP, "
+              "ID_CATEGORIA) values (99001989, 'OUTRO', 10, '1', 1, 1, 'GO', '74000-003', 1)",
+              "insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, UF, CEP, "
+              "ID_CATEGORIA) values (90019893, 'ANTIGO', 10, '2', 1, 1, 'GO', '74000-004', 1)"})
+            app_->database().sql(sql);
+        QTest::keyClicks(box("edtTelefone"), "99001989");
+        QVERIFY(box("edtCliente")->text().isEmpty());
+        QTest::keyClicks(box("edtTelefone"), "3");
+        QCOMPARE(box("edtCliente")->text(), "ANTIGO");
+        QCOMPARE(box("edtNumero")->text(), "2");
+    }
+
     void amountInWordsAsTyped_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("extenso");
