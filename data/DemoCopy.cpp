@@ -41,7 +41,9 @@ QStringList fileTables(db::EmbeddedServer& file) {
     return tables;
 }
 
-QStringList inKeyOrder(db::EmbeddedServer& file) {
+}  // namespace
+
+QStringList tablesInKeyOrder(db::EmbeddedServer& file) {
     const QStringList tables = fileTables(file);
     QHash<QString, QSet<QString>> needs;
     for (const QString& t : tables)
@@ -64,8 +66,6 @@ QStringList inKeyOrder(db::EmbeddedServer& file) {
     }
     return ordered;
 }
-
-}  // namespace
 
 TableRows::TableRows(sqlite3* file, const QString& table) : table_(table) {
     sqlite3_stmt* info = nullptr;
@@ -135,7 +135,7 @@ ScratchCompany::ScratchCompany(const db::DemoOptions& options) : folder_(std::ma
         // A scratch file, thrown away afterwards: nothing of it needs to survive a power cut.
         file_->exec(QStringLiteral("PRAGMA synchronous = OFF"), {});
         db::seedDemo(*file_, options);
-        tables_ = inKeyOrder(*file_);
+        tables_ = democopy::tablesInKeyOrder(*file_);
     } catch (const db::Error& e) {
         throw DatabaseError(e.text());
     }
