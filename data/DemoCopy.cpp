@@ -41,7 +41,9 @@ QStringList fileTables(db::EmbeddedServer& file) {
     return tables;
 }
 
-QStringList inKeyOrder(db::EmbeddedServer& file) {
+}  // namespace
+
+QStringList tablesInKeyOrder(db::EmbeddedServer& file) {
     const QStringList tables = fileTables(file);
     QHash<QString, QSet<QString>> needs;
     for (const QString& t : tables)
@@ -64,8 +66,6 @@ QStringList inKeyOrder(db::EmbeddedServer& file) {
     }
     return ordered;
 }
-
-}  // namespace
 
 TableRows::TableRows(sqlite3* file, const QString& table, const QString& where) : table_(table) {
     sqlite3_stmt* info = nullptr;
@@ -136,7 +136,7 @@ ScratchCompany::ScratchCompany(const db::DemoOptions& options) : folder_(std::ma
         file_ = db::EmbeddedServer::open(folder_->dir.filePath("demo.db"), true);
         // A scratch file, thrown away afterwards: nothing of it needs to survive a power cut.
         file_->exec(QStringLiteral("PRAGMA synchronous = OFF"), {});
-        tables_ = inKeyOrder(*file_);
+        tables_ = democopy::tablesInKeyOrder(*file_);
         // The rows the schema itself writes (every engine's install writes the same), set apart
         // from the company's before it is made.
         file_->exec(QStringLiteral("CREATE TEMP TABLE schema_rows (tbl TEXT NOT NULL, rid INTEGER NOT NULL, "

@@ -82,7 +82,13 @@ class ScratchCompany {
 class Target {
   public:
     virtual ~Target() = default;
-    virtual qint64 number(const QString& sql) = 0;  // the one value a query answers
+    // The one value a query answers, as the server writes it ("" for null).
+    virtual QString scalar(const QString& sql) = 0;
+    qint64 number(const QString& sql) { return scalar(sql).toLongLong(); }
+    // A statement that answers no rows, inside the transaction.
+    virtual void execute(const QString& sql) = 0;
+    // Whether a moment's fraction of a second survives the load (timestamp(0) rounds it away).
+    virtual bool keepsFractionsOfSeconds() const { return true; }
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;  // also after a failed begin or commit
@@ -99,6 +105,10 @@ class Target {
 // table of nothing but those is not copied. Returns the tables copied; throws DatabaseError,
 // nothing then written.
 QStringList copyDemo(Target& target, const db::DemoOptions& options);
+
+// The tables of an embedded file of the program's schema, each after those its foreign keys
+// name; throws DatabaseError.
+QStringList tablesInKeyOrder(db::EmbeddedServer& file);
 
 // Multi-row INSERT statements through the data layer, as many rows a statement as the limits
 // allow.

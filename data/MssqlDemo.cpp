@@ -12,9 +12,12 @@ class InsertTarget : public democopy::Target {
   public:
     explicit InsertTarget(Backend& server) : server_(server) {}
 
-    qint64 number(const QString& sql) override {
-        return server_.run(sql, {}).rows.value(0).value(0).toLongLong();
+    QString scalar(const QString& sql) override {
+        return server_.run(sql, {}).rows.value(0).value(0).toString();
     }
+    void execute(const QString& sql) override { server_.run(sql, {}); }
+    // datetime keeps 1/300 s, and the year/day/month text none.
+    bool keepsFractionsOfSeconds() const override { return false; }
     void begin() override {
         server_.beginTransaction();
         // The tables whose key the server assigns; a company's own server may differ from ours.
@@ -71,6 +74,10 @@ class InsertTarget : public democopy::Target {
 };
 
 }  // namespace
+
+std::unique_ptr<democopy::Target> insertTarget(Backend& server) {
+    return std::make_unique<InsertTarget>(server);
+}
 
 void seedDemo(Backend& server, const db::DemoOptions& options) {
     InsertTarget target(server);

@@ -15,4 +15,7 @@ inline constexpr democopy::InsertLimits kInsertLimits{1000, 2000};
 // its foreign keys checked once, at the end. Throws DatabaseError; nothing is then written.
 void seedDemo(Backend& server, const db::DemoOptions& options);
 
+// The load seedDemo makes, for any company's tables (see companycopy::copyCompany).
+std::unique_ptr<democopy::Target> insertTarget(Backend& server);
+
 }  // namespace mssql

@@ -255,7 +255,9 @@ void copyTable(Session& db, democopy::TableRows& rows) {
 class CopyTarget : public democopy::Target {
   public:
     explicit CopyTarget(Session& db) : db_(db) {}
-    qint64 number(const QString& sql) override { return db_.scalar(sql.toUtf8()).toLongLong(); }
+    QString scalar(const QString& sql) override { return db_.scalar(sql.toUtf8()); }
+    void execute(const QString& sql) override { db_.exec(sql.toUtf8()); }
+    bool keepsFractionsOfSeconds() const override { return false; }  // timestamp(0)
     void begin() override {
         db_.exec("BEGIN");
         db_.exec("SET LOCAL maintenance_work_mem = '256MB'");
@@ -286,6 +288,27 @@ class CopyTarget : public democopy::Target {
 };
 
 }  // namespace
+
+namespace {
+
+class OwnedCopyTarget : public CopyTarget {
+  public:
+    explicit OwnedCopyTarget(std::unique_ptr<Session> db) : CopyTarget(*db), owned_(std::move(db)) {}
+    void commit() override {
+        CopyTarget::commit();
+        // The planner's figures for the new rows, as after the demo.
+        PQclear(PQexec(owned_->handle(), "ANALYZE"));
+    }
+
+  private:
+    std::unique_ptr<Session> owned_;
+};
+
+}  // namespace
+
+std::unique_ptr<democopy::Target> copyTarget(const ConnectionSettings& s) {
+    return std::make_unique<OwnedCopyTarget>(std::make_unique<Session>(s));
+}
 
 void seedDemo(const ConnectionSettings& s, const db::DemoOptions& options) {
     Session db(s);

@@ -2,11 +2,15 @@
 // Administration of a PostgreSQL server for the program: its schema installed or brought up to
 // date from the scripts of server/postgresql, and a demonstration company written into it.
 #include <QStringList>
+#include <memory>
 
 #include "data/Connection.h"
 
 namespace db {
 struct DemoOptions;
+}
+namespace democopy {
+class Target;
 }
 
 namespace pg {
@@ -28,5 +32,8 @@ SchemaState schemaState(const ConnectionSettings& settings);
 // for the same options (see democopy::copyDemo), each table sent with COPY. Throws DatabaseError
 // when the database already holds users, neighbourhoods or orders; nothing is then written.
 void seedDemo(const ConnectionSettings& settings, const db::DemoOptions& options);
+
+// The COPY load of seedDemo on a session of its own, for any company's tables.
+std::unique_ptr<democopy::Target> copyTarget(const ConnectionSettings& settings);
 
 }  // namespace pg

@@ -119,6 +119,34 @@ FileKind inspectFile(const QString& path) {
     throw Error(text + ": " + path, code);
 }
 
+int fileSchemaStep(const QString& path) {
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    const auto failed = [&] {
+        const QString text = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+        const int code = h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM;
+        sqlite3_close_v2(h);
+        return Error(text + ": " + path, code);
+    };
+    if (rc != SQLITE_OK) throw failed();
+    sqlite3_busy_timeout(h, 15000);
+    sqlite3_stmt* st = nullptr;
+    // Files made before the steps were numbered have no step column: they hold step 1.
+    rc = sqlite3_prepare_v2(h, "SELECT step FROM schema_version", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        const bool old = QString::fromUtf8(sqlite3_errmsg(h)).contains("no such column");
+        if (!old) throw failed();
+        sqlite3_close_v2(h);
+        return 1;
+    }
+    rc = sqlite3_step(st);
+    const int step = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw failed();
+    sqlite3_close_v2(h);
+    return step;
+}
+
 void ensureSchema(EmbeddedServer& server) {
     ensureSchema(server, SchemaScripts::shipped());
 }

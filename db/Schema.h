@@ -31,6 +31,10 @@ void ensureSchema(EmbeddedServer& server, const SchemaScripts& scripts);
 // The step a file has reached: 0 for a new file.
 int schemaStep(EmbeddedServer& server);
 
+// The step a database file of ours has reached, read without opening it as a seat does (which
+// would bring it up to date). Throws db::Error with SQLite's text.
+int fileSchemaStep(const QString& path);
+
 // What a file holds, looked at without changing it: no schema is created in it, and for a file
 // this process can write no -wal or -shm stays behind. Ours: it has the schema_version table.
 enum class FileKind { Missing, Empty, NotADatabase, OtherDatabase, Ours };

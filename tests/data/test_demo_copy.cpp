@@ -39,9 +39,8 @@ class EmbeddedTarget : public democopy::Target {
     }
     QString failAt;  // this table's load writes its rows, then fails
 
-    qint64 number(const QString& sql) override {
-        return db_->run(sql, {}).rows.value(0).value(0).toLongLong();
-    }
+    QString scalar(const QString& sql) override { return db_->run(sql, {}).rows.value(0).value(0).toString(); }
+    void execute(const QString& sql) override { db_->run(sql, {}); }
     void begin() override {
         db_->beginTransaction();
         // The file's call counts are copied with it; the servers' targets turn their counting

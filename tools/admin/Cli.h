@@ -59,6 +59,8 @@ int cmdInit(const QStringList& args);
 int cmdDemo(QStringList args);
 int cmdUser(const QStringList& args);
 int cmdServer(const QStringList& args);
+// copy FROM TO: a whole company into another engine's installed, empty database.
+int cmdCopy(const QStringList& args);
 // backup of a server INI: the server's own backup does it.
 int cmdServerBackup(const QStringList& args);
 // backup FILE DEST of a database file.

@@ -9,19 +9,19 @@
 namespace admin {
 namespace {
 
-int currentStep(Backend& db) {
+void runFile(Backend& db, const QString& resource) {
+    for (const QString& batch : scriptBatches(resource)) db.runScript(batch);
+}
+
+}  // namespace
+
+int serverSchemaStep(Backend& db) {
     const auto rs = db.run(
         "IF OBJECT_ID(N'dbo.schema_version', N'U') IS NULL SELECT 0 AS step "
         "ELSE SELECT ISNULL(MAX(version), 0) AS step FROM dbo.schema_version",
         {});
     return rs.rows.value(0).value(0).toInt();
 }
-
-void runFile(Backend& db, const QString& resource) {
-    for (const QString& batch : scriptBatches(resource)) db.runScript(batch);
-}
-
-}  // namespace
 
 QStringList scriptBatches(const QString& resource) {
     QFile f(resource);
@@ -53,7 +53,7 @@ std::unique_ptr<Backend> installServer(const ConnectionSettings& settings, Insta
     }
     auto db = makeBackend(settings);
     db->open();
-    const int from = currentStep(*db);
+    const int from = serverSchemaStep(*db);
     if (mode == InstallMode::NewDatabase && from > 0)
         throw std::runtime_error(
             ("the database " + settings.dataBase + " already holds the schema; `server install` upgrades it")

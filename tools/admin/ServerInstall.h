@@ -12,6 +12,9 @@ enum class InstallMode { NewDatabase, CreateOrUpgrade };
 // The scripts of a file of server/mssql, split at its GO lines.
 QStringList scriptBatches(const QString& resource);
 
+// The highest schema step the server's database has applied; 0 without the schema.
+int serverSchemaStep(Backend& db);
+
 // Returns the connection to the installed database. NewDatabase refuses a database that
 // already holds the schema.
 std::unique_ptr<Backend> installServer(const ConnectionSettings& settings, InstallMode mode);

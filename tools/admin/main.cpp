@@ -45,6 +45,11 @@ void usage(FILE* to) {
         "  mototaxi-admin server check INI\n"
         "      Calls every view and procedure the program uses with null parameters, in a\n"
         "      transaction rolled back, and lists each one missing or answering otherwise.\n"
+        "  mototaxi-admin copy FROM TO\n"
+        "      Copies a whole company, every table with its keys, from one database into another,\n"
+        "      on any engines (file, PostgreSQL, SQL Server). TO must be installed (init or server\n"
+        "      install) at the same schema step and hold no data; it is written in one transaction,\n"
+        "      committed only when every table's rows and money totals match FROM's (both listed).\n"
         "  mototaxi-admin ninth-digit DB [--apply]\n"
         "      Lists the customers' and orders' 8-digit mobile numbers (beginning with 6, 7, 8 or\n"
         "      9) with a sample; --apply puts a 9 before each, all in one transaction. Refused\n"
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
         if (command == "demo") return admin::cmdDemo(args);
         if (command == "user") return admin::cmdUser(args);
         if (command == "server") return admin::cmdServer(args);
+        if (command == "copy") return admin::cmdCopy(args);
         if (command == "ninth-digit") return admin::cmdNinthDigit(args);
         if (command == "backup")
             return admin::namesServer(args) ? admin::cmdServerBackup(args)
