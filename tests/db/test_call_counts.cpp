@@ -91,6 +91,7 @@ class CallCountsTest : public QObject {
         TempDatabase t;
         t.sql("DROP TRIGGER tc_pedido_insert");
         t.sql("DROP TABLE tb_chamadas_telefone");
+        t.sql("ALTER TABLE usuario DROP COLUMN fl_ativo");  // a later step's, as the counts' are
         t.sql("UPDATE schema_version SET step = 1, objects = 'before'");
         for (int i = 0; i < 5; ++i) order(t, kMaria);
         order(t, kJose);
