@@ -98,11 +98,10 @@ TfrmCadUsuario::Listed TfrmCadUsuario::known() {
 }
 
 // A known operator shows his level and standing and can be changed; a new name takes a
-// password and a level to be added.
+// password and a level to be added. "&Incluir" stays enabled: a name taken is told, not hidden.
 void TfrmCadUsuario::showOperator() {
     Listed o;
     const bool isKnown = listed(&o);
-    ui->btnIncluir->setEnabled(!isKnown);
     for (QWidget* w : {static_cast<QWidget*>(ui->btnNivel), static_cast<QWidget*>(ui->btnSenha),
                        static_cast<QWidget*>(ui->btnAtivo)})
         w->setEnabled(isKnown);
@@ -126,29 +125,30 @@ void TfrmCadUsuario::grdUsuariosRowChanged(int row) {
     ui->edtUsuario->setText(usuarios.textAt(row, usuarios.columnIndex(QStringLiteral("usuario"))).trimmed());
 }
 
-QString TfrmCadUsuario::typedVerifier() {
-    const QString senha = ui->edtSenha->text(), confirma = ui->edtConfirma->text();
+TfrmCadUsuario::Typed TfrmCadUsuario::takePasswords() {
+    Typed typed{ui->edtSenha->text(), ui->edtConfirma->text()};
     ui->edtSenha->clear();
     ui->edtConfirma->clear();
-    refuseWith(operators::passwordRefusal(senha, confirma));
-    return operators::verifier(senha);
+    return typed;
+}
+
+QString TfrmCadUsuario::verifierOf(const Typed& typed) {
+    refuseWith(operators::passwordRefusal(typed.password, typed.repeated));
+    return operators::verifier(typed.password);
 }
 
 void TfrmCadUsuario::btnIncluirClick() {
+    const Typed typed = takePasswords();
     const QString name = typedName();
     refuseWith(operators::nameRefusal(name));
     showList(name);  // what another seat added meanwhile
     Listed o;
-    if (listed(&o)) {
-        ui->edtSenha->clear();
-        ui->edtConfirma->clear();
-        throw AppError(QString::fromUtf8("O operador %1 já está cadastrado !").arg(o.name));
-    }
+    if (listed(&o)) throw AppError(QString::fromUtf8("O operador %1 já está cadastrado !").arg(o.name));
     const int level = ui::chosenKey(ui->cbbAcesso).toInt();
     refuseWith(operators::levelRefusal(level));
     ProcedureCall& inclui = *TDMCADASTRO::get().proc_cad_usuario;
     inclui.setParam(QStringLiteral("@aUsuario"), name);
-    inclui.setParam(QStringLiteral("@aSenha"), typedVerifier());
+    inclui.setParam(QStringLiteral("@aSenha"), verifierOf(typed));
     inclui.setParam(QStringLiteral("@aAcesso"), level);
     inclui.execute();
     ui::messages().information(QString::fromUtf8("Operador %1 cadastrado com sucesso !").arg(name));
@@ -174,10 +174,11 @@ void TfrmCadUsuario::btnNivelClick() {
 }
 
 void TfrmCadUsuario::btnSenhaClick() {
+    const Typed typed = takePasswords();
     const Listed o = known();
     ProcedureCall& troca = *TDMCADASTRO::get().proc_senha_usuario;
     troca.setParam(QStringLiteral("@aUsuario"), o.name);
-    troca.setParam(QStringLiteral("@aSenha"), typedVerifier());
+    troca.setParam(QStringLiteral("@aSenha"), verifierOf(typed));
     troca.execute();
     ui::messages().information(QString::fromUtf8("Senha do operador %1 alterada !").arg(o.name));
 }

@@ -40,8 +40,13 @@ class TfrmCadUsuario : public QDialog {
     Listed known();
     void showOperator();
     QString typedName() const;
-    // The new password typed twice, checked; both boxes emptied whatever comes of it.
-    QString typedVerifier();
+    // The new password typed twice, both boxes emptied at once whatever comes of it.
+    struct Typed {
+        QString password, repeated;
+    };
+    Typed takePasswords();
+    // The verifier of a password typed twice; a refusal when it cannot be taken.
+    static QString verifierOf(const Typed& typed);
 
     std::unique_ptr<Ui::TfrmCadUsuario> ui;
 };
