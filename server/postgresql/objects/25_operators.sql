@@ -53,13 +53,13 @@ CREATE OR REPLACE FUNCTION dbo.operator_row(value text) RETURNS usuario
 LANGUAGE plpgsql VOLATILE SET search_path = dbo, public, pg_temp AS $$
 DECLARE
     v_name text := btrim(coalesce(value, ''), ' ');
-    found usuario;
+    v_row usuario;
 BEGIN
-    SELECT * INTO found FROM usuario u WHERE upper(rtrim(u.usuario)) = upper(v_name) FOR UPDATE;
+    SELECT * INTO v_row FROM usuario u WHERE upper(rtrim(u.usuario)) = upper(v_name) FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Operador % não cadastrado !', v_name;
     END IF;
-    RETURN found;
+    RETURN v_row;
 END $$;
 
 -- Whether an active operator other than this one has level 3 (the active administrators locked).
