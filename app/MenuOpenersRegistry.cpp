@@ -4,6 +4,7 @@
 #include "dispatch/ufrmconsultaPedido.h"
 #include "registry/ufrmCadBairro.h"
 #include "registry/ufrmCadMotoqueiro.h"
+#include "registry/ufrmCadUsuario.h"
 #include "registry/ufrmCadfuncionario.h"
 #include "registry/ufrmCliente.h"
 #include "registry/ufrmConsultaLogradouro.h"
@@ -24,5 +25,6 @@ void installRegistryOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmCadBairro", [&w] { ui::ShowModalForm<TfrmCadBairro>(&w); });
     w.setOpener("TfrmCadfuncionario", [&w] { ui::ShowModalForm<TfrmCadfuncionario>(&w); });
     w.setOpener("TfrmCadMotoqueiro", [&w] { ui::ShowModalForm<TfrmCadMotoqueiro>(&w); });
+    w.setOpener("TfrmCadUsuario", [&w] { ui::ShowModalForm<TfrmCadUsuario>(&w); });
     w.setOpener("TfrmConsultaTrajeto", [&w] { ui::ShowModalForm<TfrmConsultaTrajeto>(&w); });
 }

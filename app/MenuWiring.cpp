@@ -21,6 +21,7 @@ const MenuRoute kRoutes[] = {
     {"Ac_cadLogradouro", "TfrmCadfuncionario", true},  // the employee window, as "&Funcionário"
     {"ac_cad_bairro", "TfrmCadBairro", true},
     {"ac_cadMotoqueiro", "TfrmCadMotoqueiro", true},
+    {"ac_cadUsuario", "TfrmCadUsuario", true},
     {"ac_sair", "Sair", false},
 
     {"ac_McorridasDia", "TfrmMovimentoPedido", false},

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "data/OperatorRules.h"
 #include "data/Passwords.h"
 #include "data/Regional.h"
 #include "data/SessionUser.h"
@@ -42,6 +43,11 @@ void Tfrmlog::login() {
     operators.open();
     if (operators.isEmpty() || !verifyPassword(operators.text("senha"), password)) {
         ui::messages().information(QStringLiteral("Usuario ou senhas invalidos !"));
+        return;
+    }
+    // Told only to whoever knows the password: a stranger learns nothing of the account.
+    if (!operators.value("fl_ativo").toBool()) {
+        ui::messages().warning(operators::inactiveRefusal());
         return;
     }
     SessionUserData who;

@@ -133,6 +133,12 @@ QVector<ServerObject> views() {
                                    {"Matricula", T::Integer},
                                    {"Motoqueiro", T::Text},
                                    {"Dt_Cadastro", T::DateTime}}),
+        // The operators as the back office lists them; never their password verifiers.
+        view("VW_Consulta_Usuario", {{"id_usuario", T::Integer},
+                                     {"usuario", T::Text},
+                                     {"acesso", T::Text},
+                                     {"fl_ativo", T::Bool},
+                                     {"Dt_Cadastro", T::DateTime}}),
     };
 }
 
@@ -483,9 +489,25 @@ QVector<ServerObject> backOfficeProcedures() {
     };
 }
 
+// The operators, kept by name (case aside, as the login finds them); @aSenha is the verifier the
+// client made, never the password. @aOperador: the operator doing it, none from the console.
+QVector<ServerObject> operatorProcedures() {
+    return {
+        proc("proc_cad_usuario",
+             {required("@aUsuario", T::Text), required("@aSenha", T::Text), required("@aAcesso", T::Integer)}, {},
+             Writes),
+        proc("proc_senha_usuario", {required("@aUsuario", T::Text), required("@aSenha", T::Text)}, {}, Writes),
+        proc("proc_nivel_usuario", {required("@aUsuario", T::Text), required("@aAcesso", T::Integer)}, {},
+             Writes),
+        proc("proc_ativa_usuario",
+             {required("@aUsuario", T::Text), required("@aAtivo", T::Bool), in("@aOperador", T::Integer)}, {},
+             Writes),
+    };
+}
+
 QVector<ServerObject> build() {
     return views() + startupProcedures() + dispatchAndRegistryProcedures() + radioAndFinanceProcedures() +
-           reportProcedures() + backOfficeProcedures();
+           reportProcedures() + backOfficeProcedures() + operatorProcedures();
 }
 
 }  // namespace

@@ -6,8 +6,9 @@ using namespace modules;
 
 TDMBUSCA::TDMBUSCA(QObject* parent) : QObject(parent) {
     // rtrim: a char(20) name may come back padded; the name itself is compared as stored.
+    // fl_ativo: a deactivated operator is refused.
     cdsVerificaUsuario = command(this, "cdsVerificaUsuario",
-                                 "select usuario, senha, id_usuario, acesso from usuario "
+                                 "select usuario, senha, id_usuario, acesso, fl_ativo from usuario "
                                  "where rtrim(usuario) = :pUsuario",
                                  {text("pUsuario")});
 

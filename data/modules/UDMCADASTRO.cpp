@@ -33,6 +33,12 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
     proc_baixa_motoqueiro = catalogueProcedure(this, "proc_baixa_motoqueiro");
     proc_cad_categoria_motoqueiro = catalogueProcedure(this, "proc_cad_categoria_motoqueiro");
 
+    cdsUsuarios = command(this, "cdsUsuarios", "select * from VW_Consulta_Usuario order by usuario");
+    proc_cad_usuario = catalogueProcedure(this, "proc_cad_usuario");
+    proc_senha_usuario = catalogueProcedure(this, "proc_senha_usuario");
+    proc_nivel_usuario = catalogueProcedure(this, "proc_nivel_usuario");
+    proc_ativa_usuario = catalogueProcedure(this, "proc_ativa_usuario");
+
     cdsMotoqueiro->open();
     becomeLive();
 }

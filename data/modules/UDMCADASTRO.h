@@ -33,4 +33,11 @@ class TDMCADASTRO : public QObject, public LiveInstance<TDMCADASTRO> {
     ProcedureCall* proc_cad_motoqueiro = nullptr;
     ProcedureCall* proc_baixa_motoqueiro = nullptr;
     ProcedureCall* proc_cad_categoria_motoqueiro = nullptr;
+
+    // The operators' registry: every operator (never his verifier) and the procedures, by name.
+    CommandDataSet* cdsUsuarios = nullptr;
+    ProcedureCall* proc_cad_usuario = nullptr;
+    ProcedureCall* proc_senha_usuario = nullptr;
+    ProcedureCall* proc_nivel_usuario = nullptr;
+    ProcedureCall* proc_ativa_usuario = nullptr;
 };

@@ -88,7 +88,8 @@ class FailedCommandsTest : public QObject {
             << Given::OtherProgram << demo << "is not a MotoTaxi database";
         QTest::newRow("user add, no password") << Given::Ours << addUser << "no password given";
         QTest::newRow("user add, name taken")
-            << Given::OursWithData << QStringList{"user", "add", "DB", "admin", "3"} << "already exists";
+            << Given::OursWithData << QStringList{"user", "add", "DB", "admin", "3"}
+            << QString::fromUtf8("O operador ADMIN já está cadastrado !");
         QTest::newRow("demo, database with data") << Given::OursWithData << demo << "already holds data";
         QTest::newRow("demo, new file, refused")
             << Given::Nothing << QStringList{"demo", "DB", "--customers", "0"} << "customers";

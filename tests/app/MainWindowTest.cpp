@@ -71,6 +71,7 @@ class MainWindowTest : public QObject {
         row("ac_cadCidade", "C&idade", "Cadastro", "", false);
         row("ac_Cadtrajeto", "&Trajeto", "Cadastro", "", false);
         row("ac_cadMotoqueiro", "&Motoqueiro", "Cadastro", "", true);
+        row("ac_cadUsuario", "&Operadores", "Cadastro", "", true);
         row("ac_sair", "&Sair", "Cadastro", "", true);
         row("ac_McorridasDia", "&Corridas dia", "Corridas", "F2", true);
         row("ac_MCorridasData", "C&orridas Data", "Corridas", "", true);
@@ -137,8 +138,8 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(titles, QStringList({"&Cadastro", "C&orridas", "Co&nsulta", "&Relatório", "Rá&dio", "C&aixa",
                                       "&Utilitários"}));
-        QCOMPARE(entries, 43);
-        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 43);
+        QCOMPARE(entries, 44);
+        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 44);
     }
 
     void levelGates_data() {

@@ -27,6 +27,7 @@
 #include "registry/ufrmCadBairro.h"
 #include "registry/ufrmCadCategoriaMotoqueiro.h"
 #include "registry/ufrmCadMotoqueiro.h"
+#include "registry/ufrmCadUsuario.h"
 #include "registry/ufrmCadCliente.h"
 #include "registry/ufrmCadfuncionario.h"
 #include "registry/ufrmCliente.h"
@@ -92,6 +93,7 @@ QVector<WindowCase> everyWindow() {
         dialog<TfrmCadCliente>("TfrmCadCliente"),
         dialog<TfrmCadfuncionario>("TfrmCadfuncionario"),
         dialog<TfrmCadMotoqueiro>("TfrmCadMotoqueiro"),
+        dialog<TfrmCadUsuario>("TfrmCadUsuario"),
         dialog<TfrmCadCategoriaMotoqueiro>("TfrmCadCategoriaMotoqueiro"),
         dialog<TfrmCliente>("TfrmCliente"),
         dialog<TfrmConsultaLogradouro>("TfrmConsultaLogradouro"),

@@ -177,6 +177,8 @@ QVariant typical(const db::CatalogueParam& p, int user, int openRental) {
 
 // The registries' writes with typical values of their own: a courier number and a radio number
 // nobody has, the texts and codes they require. Any other parameter as typical() gives it.
+const char* const kVerifier = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g";
+
 QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int user, int openRental) {
     static const QHash<QString, QHash<QString, QVariant>> own = {
         {"PROC_CAD_MOTOQUEIRO",
@@ -188,6 +190,11 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_CAD_CATEGORIA_MOTOQUEIRO", {{"@acategoria", QVariant()}, {"@adiaria", "DIÁRIA NOITE"}}},
         {"PROC_CAD_RADIO", {{"@aradio", 159}, {"@aserial", "426TKM0159"}}},
         {"PROC_STATUS_RADIO", {{"@astatus", 3}}},
+        // A verifier of the password "NOVA", as the client makes it.
+        {"PROC_CAD_USUARIO", {{"@ausuario", "NOVO"}, {"@asenha", kVerifier}, {"@aacesso", 1}}},
+        {"PROC_SENHA_USUARIO", {{"@ausuario", "ADMIN"}, {"@asenha", kVerifier}}},
+        {"PROC_NIVEL_USUARIO", {{"@ausuario", "ADMIN"}, {"@aacesso", 3}}},
+        {"PROC_ATIVA_USUARIO", {{"@ausuario", "ADMIN"}, {"@aativo", true}, {"@aoperador", QVariant()}}},
     };
     const auto of = own.constFind(o.name.toUpper());
     if (of != own.constEnd() && of->contains(p.name.toLower())) return of->value(p.name.toLower());

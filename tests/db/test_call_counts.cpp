@@ -90,6 +90,8 @@ class CallCountsTest : public QObject {
     void fileOfTheReleaseBeforeGainsItsCounts() {
         TempDatabase t;
         t.sql("DROP TRIGGER tc_pedido_insert");
+        t.sql("DROP VIEW VW_Consulta_Usuario");
+        t.sql("ALTER TABLE usuario DROP COLUMN fl_ativo");  // a later step's, as the counts' are
         t.sql("DROP TABLE tb_chamadas_telefone");
         t.sql("UPDATE schema_version SET step = 1, objects = 'before'");
         for (int i = 0; i < 5; ++i) order(t, kMaria);

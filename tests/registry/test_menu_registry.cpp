@@ -38,6 +38,7 @@ class RegistryMenuTest : public QObject {
             {"Ac_cadLogradouro", "TfrmCadfuncionario", true},  // the employee window too
             {"ac_cadMotoqueiro", "TfrmCadMotoqueiro", true},
             {"ac_RadioCadastro", "TfrmCadRadio", true},
+            {"ac_cadUsuario", "TfrmCadUsuario", true},
         };
         TestApp app;
         auto main = app.loggedIn(level);

@@ -52,14 +52,12 @@ std::string promptHidden(const char* prompt) {
 
 }  // namespace
 
-QString readNewPassword() {
-    std::string password;
+TypedPassword readNewPassword() {
     if (isatty(STDIN_FILENO)) {
-        password = promptHidden("New password: ");
-        if (promptHidden("Repeat it: ") != password) throw std::runtime_error("the two passwords differ");
-    } else {
-        password = readLine();
+        const std::string password = promptHidden("New password: ");
+        const std::string repeated = promptHidden("Repeat it: ");
+        return {QString::fromStdString(password), QString::fromStdString(repeated)};
     }
-    if (password.empty()) throw std::runtime_error("the password is empty");
-    return QString::fromStdString(password);
+    const QString line = QString::fromStdString(readLine());
+    return {line, line};
 }

@@ -1,7 +1,14 @@
 #pragma once
 #include <QString>
 
-// Reads a new password: from the terminal without echo, typed twice, or as the first line of
-// standard input when that is not a terminal. Throws std::runtime_error when it is empty,
-// the two entries differ or nothing can be read.
-QString readNewPassword();
+// A new password as read: typed twice on a terminal, or once as the first line of standard
+// input when that is not a terminal (then repeated is the same line).
+struct TypedPassword {
+    QString password;
+    QString repeated;
+};
+
+// Reads a new password: from the terminal without echo, typed twice, or from standard input.
+// Throws std::runtime_error when nothing can be read; whether it may be taken is the operators'
+// rule (operators::passwordRefusal).
+TypedPassword readNewPassword();

@@ -1,7 +1,7 @@
 // init and user, on a database file or on the database a settings file names.
 #include <QFileInfo>
 
-#include "data/Passwords.h"
+#include "data/OperatorRules.h"
 #include "db/EmbeddedServer.h"
 #include "db/Files.h"
 #include "tools/admin/Cli.h"
@@ -29,31 +29,39 @@ int cmdInit(const QStringList& args) {
     return 0;
 }
 
+// The operators' rules and procedures are the back-office window's (data/OperatorRules.h,
+// proc_cad_usuario, proc_senha_usuario): the refusals come in the same words.
 int cmdUser(const QStringList& args) {
     if (args.isEmpty()) throw UsageError("user needs add or passwd");
     const QString verb = args[0];
     if (verb != "add" && verb != "passwd") throw UsageError(("unknown user command " + verb).toStdString());
     requireArgs(args, verb == "add" ? 4 : 3);
-    const QString name = upperAsciiLetters(args[2].trimmed());
+    const QString name = operators::loginName(args[2]);
+    int level = 0;
     if (verb == "add") {
         bool ok = false;
-        args[3].toInt(&ok);
-        if (name.isEmpty() || name.size() > 20)
-            throw UsageError("the user name must have 1 to 20 characters");
-        if (!ok) throw UsageError("the level must be a whole number (3 is the administrative level)");
+        level = args[3].trimmed().toInt(&ok);
+        if (const QString refusal = operators::nameRefusal(name); !refusal.isEmpty())
+            throw UsageError(refusal.toStdString());
+        if (const QString refusal = operators::levelRefusal(ok ? level : 0); !refusal.isEmpty())
+            throw UsageError(refusal.toStdString());
     }
     auto db = openTarget(args[1]);
-    const bool exists = !db->run("select 1 from usuario where usuario = :nome", {name}).rows.isEmpty();
+    const bool exists =
+        !db->run("select 1 from usuario where upper(rtrim(usuario)) = upper(:nome)", {name}).rows.isEmpty();
     if (verb == "add" && exists)
-        throw std::runtime_error(("the user " + name + " already exists").toStdString());
-    if (verb == "passwd" && !exists) throw std::runtime_error(("no user " + name).toStdString());
-    const QString hash = hashPassword(upperAsciiLetters(readNewPassword()));
+        throw std::runtime_error(QString::fromUtf8("O operador %1 já está cadastrado !").arg(name).toStdString());
+    if (verb == "passwd" && !exists)
+        throw std::runtime_error(QString::fromUtf8("Operador %1 não cadastrado !").arg(name).toStdString());
+    const TypedPassword typed = readNewPassword();
+    if (const QString refusal = operators::passwordRefusal(typed.password, typed.repeated); !refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
+    const QString hash = operators::verifier(typed.password);
     if (verb == "add") {
-        db->run("insert into usuario (usuario, senha, acesso) values (:nome, :senha, :acesso)",
-                {name, hash, args[3].trimmed()});
-        print("User " + name + " added with level " + args[3].trimmed() + ".");
+        db->run("exec proc_cad_usuario :aUsuario,:aSenha,:aAcesso", {name, hash, level});
+        print("User " + name + " added with level " + QString::number(operators::storedLevel(level)) + ".");
     } else {
-        db->run("update usuario set senha = :senha where usuario = :nome", {hash, name});
+        db->run("exec proc_senha_usuario :aUsuario,:aSenha", {name, hash});
         print("Password of " + name + " changed.");
     }
     return 0;

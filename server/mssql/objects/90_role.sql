@@ -15,6 +15,7 @@ GRANT SELECT ON dbo.vw_trajeto TO mototaxi_operador;
 GRANT SELECT ON dbo.VW_Consulta_Motoqueiro TO mototaxi_operador;
 GRANT SELECT ON dbo.VW_CAD_MOTOQUEIRO TO mototaxi_operador;
 GRANT SELECT ON dbo.VW_Consulta_Radio TO mototaxi_operador;
+GRANT SELECT ON dbo.VW_Consulta_Usuario TO mototaxi_operador;
 
 GRANT EXECUTE ON dbo.prs_verifica_radio_locado TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_consulta_devolucao_radio TO mototaxi_operador;
@@ -67,6 +68,10 @@ GRANT EXECUTE ON dbo.proc_cad_categoria_motoqueiro TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_radio TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_status_radio TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_baixa_radio TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_usuario TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_senha_usuario TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_nivel_usuario TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_ativa_usuario TO mototaxi_operador;
 
 -- Tables the program reads with its own statements.
 GRANT SELECT ON dbo.tb_motoqueiro TO mototaxi_operador;

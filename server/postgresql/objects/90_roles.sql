@@ -17,6 +17,7 @@ GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA dbo TO mototaxi_operador;
 
 GRANT SELECT ON VW_CONSULTA_CLIENTE_TEL, VW_PEDIDO_NEW, vw_trajeto, VW_Consulta_Pedido, VW_Consulta_Motoqueiro,
                 VW_CAD_MOTOQUEIRO, VW_Consulta_Radio TO mototaxi_operador;
+GRANT SELECT ON VW_Consulta_Usuario TO mototaxi_operador;
 -- The lists the registries pick from.
 GRANT SELECT ON tb_turno, tb_estado_civil, tb_categoria_motoqueiro, tb_status_radio TO mototaxi_operador;
 GRANT SELECT ON usuario, cliente, pedido, tb_motoqueiro, logradouro, bairro, cidade, categoria_telefone, trajeto,
