@@ -3,7 +3,9 @@
 #include "dispatch/ufrmMovimentoPedido.h"
 #include "dispatch/ufrmconsultaPedido.h"
 #include "registry/ufrmCadBairro.h"
+#include "registry/ufrmCadCategoriaValor.h"
 #include "registry/ufrmCadMotoqueiro.h"
+#include "registry/ufrmCadTrajeto.h"
 #include "registry/ufrmCadfuncionario.h"
 #include "registry/ufrmCliente.h"
 #include "registry/ufrmConsultaLogradouro.h"
@@ -25,4 +27,6 @@ void installRegistryOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmCadfuncionario", [&w] { ui::ShowModalForm<TfrmCadfuncionario>(&w); });
     w.setOpener("TfrmCadMotoqueiro", [&w] { ui::ShowModalForm<TfrmCadMotoqueiro>(&w); });
     w.setOpener("TfrmConsultaTrajeto", [&w] { ui::ShowModalForm<TfrmConsultaTrajeto>(&w); });
+    w.setOpener("TfrmCadTrajeto", [&w] { ui::ShowModalForm<TfrmCadTrajeto>(&w); });
+    w.setOpener("TfrmCadCategoriaValor", [&w] { ui::ShowModalForm<TfrmCadCategoriaValor>(&w); });
 }

@@ -21,6 +21,8 @@ const MenuRoute kRoutes[] = {
     {"Ac_cadLogradouro", "TfrmCadfuncionario", true},  // the employee window, as "&Funcionário"
     {"ac_cad_bairro", "TfrmCadBairro", true},
     {"ac_cadMotoqueiro", "TfrmCadMotoqueiro", true},
+    {"ac_Cadtrajeto", "TfrmCadTrajeto", true},
+    {"ac_cadCategoriaValor", "TfrmCadCategoriaValor", true},
     {"ac_sair", "Sair", false},
 
     {"ac_McorridasDia", "TfrmMovimentoPedido", false},

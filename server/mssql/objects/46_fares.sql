@@ -89,7 +89,7 @@ GO
 -- Old and new fares, each raised to the cent, half up (ROUND on a decimal rounds half away from zero).
 ALTER PROCEDURE dbo.prs_previa_reajuste_valor
     @aCategoria int = NULL,
-    @aPercentual decimal(19,4) = NULL
+    @aPercentual money = NULL
 AS
 BEGIN
     SET NOCOUNT ON;
@@ -98,10 +98,11 @@ BEGIN
     IF @aCategoria IS NOT NULL AND NOT EXISTS (SELECT 1 FROM dbo.categoria_valor
                                                WHERE id_categoria_valor = @aCategoria)
         THROW 50001, N'Categoria de valor não cadastrada !', 1;
+    -- result
     SELECT id_categoria_valor, RTRIM(Descricao) AS DESCRICAO, CAST(valorDia AS money) AS VALORDIA,
            CAST(valorNoite AS money) AS VALORNOITE,
-           CAST(ROUND(CAST(valorDia AS decimal(19,4)) * (100 + @aPercentual) / 100, 2) AS money) AS NOVO_VALORDIA,
-           CAST(ROUND(CAST(valorNoite AS decimal(19,4)) * (100 + @aPercentual) / 100, 2) AS money) AS NOVO_VALORNOITE
+           CAST(ROUND(CAST(valorDia AS decimal(19,4)) * (100 + CAST(@aPercentual AS decimal(19,4))) / 100, 2) AS money) AS NOVO_VALORDIA,
+           CAST(ROUND(CAST(valorNoite AS decimal(19,4)) * (100 + CAST(@aPercentual AS decimal(19,4))) / 100, 2) AS money) AS NOVO_VALORNOITE
     FROM dbo.categoria_valor
     WHERE @aCategoria IS NULL OR id_categoria_valor = @aCategoria
     ORDER BY Descricao, id_categoria_valor;
@@ -115,7 +116,7 @@ GO
 -- ahead of it, so the fare the order panel shows is always the one in force.
 ALTER PROCEDURE dbo.proc_reajuste_valor
     @aCategoria int = NULL,
-    @aPercentual decimal(19,4) = NULL,
+    @aPercentual money = NULL,
     @aData datetime = NULL
 AS
 BEGIN
@@ -133,8 +134,8 @@ BEGIN
         THROW 50001, N'O reajuste só pode ser aplicado a partir do dia em que vale: a data não pode ser futura !', 1;
     BEGIN TRANSACTION;
     UPDATE dbo.categoria_valor
-    SET valorDia = ROUND(CAST(valorDia AS decimal(19,4)) * (100 + @aPercentual) / 100, 2),
-        valorNoite = ROUND(CAST(valorNoite AS decimal(19,4)) * (100 + @aPercentual) / 100, 2)
+    SET valorDia = ROUND(CAST(valorDia AS decimal(19,4)) * (100 + CAST(@aPercentual AS decimal(19,4))) / 100, 2),
+        valorNoite = ROUND(CAST(valorNoite AS decimal(19,4)) * (100 + CAST(@aPercentual AS decimal(19,4))) / 100, 2)
     WHERE @aCategoria IS NULL OR id_categoria_valor = @aCategoria;
     SET @quantas = @@ROWCOUNT;
     UPDATE tr SET valorDia = cv.valorDia, ValorNoite = cv.valorNoite
