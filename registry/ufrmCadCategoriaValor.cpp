@@ -8,6 +8,7 @@
 #include "data/DateTexts.h"
 #include "data/Errors.h"
 #include "data/Regional.h"
+#include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMCADASTRO.h"
 #include "registry/CourierRules.h"
 #include "ui/AfterCommit.h"
@@ -165,6 +166,10 @@ void TfrmCadCategoriaValor::btnAplicarClick() {
     const int categoria = ui->edtCodigo->text().isEmpty() ? 0 : regional::toInt(ui->edtCodigo->text());
     ui::afterCommit([this, categoria] {
         TDMCADASTRO::get().cdsPreviaReajuste->close();
+        // The route list the order panel resolves against, read again: its fares are today's at
+        // once, and a main window made from now on lists the new routes.
+        TDMBUSCA::get().cdsListatrajeto->close();
+        TDMBUSCA::get().cdsListatrajeto->open();
         showList(categoria);
         grdCategoriasRowChanged(ui->grdCategorias->currentIndex().row());
     });

@@ -6,6 +6,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/Regional.h"
+#include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMCADASTRO.h"
 #include "ui/AfterCommit.h"
 #include "ui/ComboLists.h"
@@ -109,6 +110,10 @@ void TfrmCadTrajeto::btnGravarClick() {
     ui::messages().information(QStringLiteral("Trajeto gravado !"));
     ui::afterCommit([this, trajeto] {
         showList(trajeto);
+        // The route list the order panel resolves against, read again: its fares are today's at
+        // once, and a main window made from now on lists the new routes.
+        TDMBUSCA::get().cdsListatrajeto->close();
+        TDMBUSCA::get().cdsListatrajeto->open();
         grdTrajetosRowChanged(ui->grdTrajetos->currentIndex().row());
     });
 }
