@@ -501,7 +501,8 @@ QVector<ServerObject> fareProcedures() {
               in("@aCategoria", T::Integer)},
              {{"id_trajeto", T::Integer}}, Writes),
         // No @aCategoria: every category.
-        proc("prs_previa_reajuste_valor", {in("@aCategoria", T::Integer), required("@aPercentual", T::Money)},
+        // No @aPercentual: nothing to preview yet (no rows).
+        proc("prs_previa_reajuste_valor", {in("@aCategoria", T::Integer), in("@aPercentual", T::Money)},
              previa),
         proc("proc_reajuste_valor",
              {in("@aCategoria", T::Integer), required("@aPercentual", T::Money), required("@aData", T::DateTime)},

@@ -130,6 +130,7 @@ void addFareCategories(ProcedureRegistry& r) {
     });
 
     r.add("prs_previa_reajuste_valor", [](ProcContext& c) -> Rows {
+        if (c.isNull(1)) return {};
         const qint64 percent = percentOf(c, 1);
         checkCategory(c, 0);
         return preview(c, 0, percent);

@@ -26,6 +26,8 @@
 #include "radio/ufrmRadioLocar.h"
 #include "registry/ufrmCadBairro.h"
 #include "registry/ufrmCadCategoriaMotoqueiro.h"
+#include "registry/ufrmCadCategoriaValor.h"
+#include "registry/ufrmCadTrajeto.h"
 #include "registry/ufrmCadMotoqueiro.h"
 #include "registry/ufrmCadCliente.h"
 #include "registry/ufrmCadfuncionario.h"
@@ -93,6 +95,8 @@ QVector<WindowCase> everyWindow() {
         dialog<TfrmCadfuncionario>("TfrmCadfuncionario"),
         dialog<TfrmCadMotoqueiro>("TfrmCadMotoqueiro"),
         dialog<TfrmCadCategoriaMotoqueiro>("TfrmCadCategoriaMotoqueiro"),
+        dialog<TfrmCadTrajeto>("TfrmCadTrajeto"),
+        dialog<TfrmCadCategoriaValor>("TfrmCadCategoriaValor"),
         dialog<TfrmCliente>("TfrmCliente"),
         dialog<TfrmConsultaLogradouro>("TfrmConsultaLogradouro"),
         dialog<TfrmConsultaRuasAntigas>("TfrmConsultaRuasAntigas"),

@@ -38,6 +38,8 @@ class RegistryMenuTest : public QObject {
             {"Ac_cadLogradouro", "TfrmCadfuncionario", true},  // the employee window too
             {"ac_cadMotoqueiro", "TfrmCadMotoqueiro", true},
             {"ac_RadioCadastro", "TfrmCadRadio", true},
+            {"ac_Cadtrajeto", "TfrmCadTrajeto", true},
+            {"ac_cadCategoriaValor", "TfrmCadCategoriaValor", true},
         };
         TestApp app;
         auto main = app.loggedIn(level);

@@ -93,7 +93,7 @@ ALTER PROCEDURE dbo.prs_previa_reajuste_valor
 AS
 BEGIN
     SET NOCOUNT ON;
-    IF @aPercentual IS NULL OR @aPercentual <= 0 OR @aPercentual > 100
+    IF @aPercentual <= 0 OR @aPercentual > 100
         THROW 50001, N'O percentual do reajuste deve ser maior que zero e de até 100 !', 1;
     IF @aCategoria IS NOT NULL AND NOT EXISTS (SELECT 1 FROM dbo.categoria_valor
                                                WHERE id_categoria_valor = @aCategoria)
@@ -104,7 +104,8 @@ BEGIN
            CAST(ROUND(CAST(valorDia AS decimal(19,4)) * (100 + CAST(@aPercentual AS decimal(19,4))) / 100, 2) AS money) AS NOVO_VALORDIA,
            CAST(ROUND(CAST(valorNoite AS decimal(19,4)) * (100 + CAST(@aPercentual AS decimal(19,4))) / 100, 2) AS money) AS NOVO_VALORNOITE
     FROM dbo.categoria_valor
-    WHERE @aCategoria IS NULL OR id_categoria_valor = @aCategoria
+    -- No percentage: nothing to preview yet.
+    WHERE @aPercentual IS NOT NULL AND (@aCategoria IS NULL OR id_categoria_valor = @aCategoria)
     ORDER BY Descricao, id_categoria_valor;
 END;
 GO

@@ -93,6 +93,9 @@ RETURNS TABLE ("id_categoria_valor" integer, "DESCRICAO" text, "VALORDIA" numeri
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 #variable_conflict use_column
 BEGIN
+    IF aPercentual IS NULL THEN
+        RETURN;  -- nothing to preview yet
+    END IF;
     PERFORM dbo.check_raise_percent(aPercentual);
     PERFORM dbo.check_fare_category(aCategoria);
     RETURN QUERY
