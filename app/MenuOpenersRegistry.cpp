@@ -3,8 +3,10 @@
 #include "dispatch/ufrmMovimentoPedido.h"
 #include "dispatch/ufrmconsultaPedido.h"
 #include "registry/ufrmCadBairro.h"
+#include "registry/ufrmCadCategoriaValor.h"
 #include "registry/ufrmCadMotoqueiro.h"
 #include "registry/ufrmCadUsuario.h"
+#include "registry/ufrmCadTrajeto.h"
 #include "registry/ufrmCadfuncionario.h"
 #include "registry/ufrmCliente.h"
 #include "registry/ufrmConsultaLogradouro.h"
@@ -27,4 +29,6 @@ void installRegistryOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmCadMotoqueiro", [&w] { ui::ShowModalForm<TfrmCadMotoqueiro>(&w); });
     w.setOpener("TfrmCadUsuario", [&w] { ui::ShowModalForm<TfrmCadUsuario>(&w); });
     w.setOpener("TfrmConsultaTrajeto", [&w] { ui::ShowModalForm<TfrmConsultaTrajeto>(&w); });
+    w.setOpener("TfrmCadTrajeto", [&w] { ui::ShowModalForm<TfrmCadTrajeto>(&w); });
+    w.setOpener("TfrmCadCategoriaValor", [&w] { ui::ShowModalForm<TfrmCadCategoriaValor>(&w); });
 }

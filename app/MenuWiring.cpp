@@ -22,6 +22,8 @@ const MenuRoute kRoutes[] = {
     {"ac_cad_bairro", "TfrmCadBairro", true},
     {"ac_cadMotoqueiro", "TfrmCadMotoqueiro", true},
     {"ac_cadUsuario", "TfrmCadUsuario", true},
+    {"ac_Cadtrajeto", "TfrmCadTrajeto", true},
+    {"ac_cadCategoriaValor", "TfrmCadCategoriaValor", true},
     {"ac_sair", "Sair", false},
 
     {"ac_McorridasDia", "TfrmMovimentoPedido", false},

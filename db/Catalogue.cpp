@@ -505,9 +505,36 @@ QVector<ServerObject> operatorProcedures() {
     };
 }
 
+// The back office's fare table: fare categories, routes and raises of the fares.
+QVector<ServerObject> fareProcedures() {
+    const Columns previa = {{"id_categoria_valor", T::Integer}, {"DESCRICAO", T::Text},
+                            {"VALORDIA", T::Money},            {"VALORNOITE", T::Money},
+                            {"NOVO_VALORDIA", T::Money},       {"NOVO_VALORNOITE", T::Money}};
+    return {
+        // No @aCategoria: a new category, under the next free key.
+        proc("proc_cad_categoria_valor",
+             {in("@aCategoria", T::Integer), required("@aDescricao", T::Text), required("@aValorDia", T::Money),
+              in("@aValorNoite", T::Money)},
+             {{"id_categoria_valor", T::Integer}}, Writes),
+        proc("proc_exclui_categoria_valor", {required("@aCategoria", T::Integer)}, {}, Writes),
+        // No @aTrajeto: a new route. No @aCategoria is refused in the server's words.
+        proc("proc_cad_trajeto",
+             {in("@aTrajeto", T::Integer), required("@aOrigem", T::Integer), required("@aDestino", T::Integer),
+              in("@aCategoria", T::Integer)},
+             {{"id_trajeto", T::Integer}}, Writes),
+        // No @aCategoria: every category.
+        // No @aPercentual: nothing to preview yet (no rows).
+        proc("prs_previa_reajuste_valor", {in("@aCategoria", T::Integer), in("@aPercentual", T::Money)},
+             previa),
+        proc("proc_reajuste_valor",
+             {in("@aCategoria", T::Integer), required("@aPercentual", T::Money), required("@aData", T::DateTime)},
+             {{"QT_CATEGORIAS", T::Integer}}, Writes),
+    };
+}
+
 QVector<ServerObject> build() {
     return views() + startupProcedures() + dispatchAndRegistryProcedures() + radioAndFinanceProcedures() +
-           reportProcedures() + backOfficeProcedures() + operatorProcedures();
+           reportProcedures() + backOfficeProcedures() + operatorProcedures() + fareProcedures();
 }
 
 }  // namespace

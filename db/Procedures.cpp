@@ -91,6 +91,7 @@ ProcedureRegistry::ProcedureRegistry() {
     registerCourierRegistryProcedures(*this);
     registerRadioRegistryProcedures(*this);
     registerOperatorProcedures(*this);
+    registerFareProcedures(*this);
 }
 
 void ProcedureRegistry::add(const char* name, ProcedureBody body) {

@@ -98,5 +98,6 @@ void registerReportProcedures(ProcedureRegistry& r);
 void registerCourierRegistryProcedures(ProcedureRegistry& r);
 void registerRadioRegistryProcedures(ProcedureRegistry& r);
 void registerOperatorProcedures(ProcedureRegistry& r);
+void registerFareProcedures(ProcedureRegistry& r);
 
 }  // namespace db

@@ -38,6 +38,21 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
     proc_senha_usuario = catalogueProcedure(this, "proc_senha_usuario");
     proc_nivel_usuario = catalogueProcedure(this, "proc_nivel_usuario");
     proc_ativa_usuario = catalogueProcedure(this, "proc_ativa_usuario");
+    cdsCategoriaValor = command(this, "cdsCategoriaValor",
+                                "select id_categoria_valor, Descricao, valorDia, valorNoite from categoria_valor "
+                                "order by Descricao");
+    cdsCadTrajeto = command(this, "cdsCadTrajeto",
+                            "select t.id_trajeto, t.trajeto, t.id_bairro_origem, t.id_bairro_destino, "
+                            "t.id_categoria_Valor, c.Descricao, c.valorDia, c.valorNoite from trajeto2009 t "
+                            "join categoria_valor c on c.id_categoria_valor = t.id_categoria_Valor "
+                            "order by t.trajeto");
+    cdsBairroTrajeto = command(this, "cdsBairroTrajeto", "select ID_BAIRRO, BAIRRO from bairro order by bairro");
+    cdsPreviaReajuste = command(this, "cdsPreviaReajuste", "exec prs_previa_reajuste_valor :aCategoria,:aPercentual",
+                                {integer("aCategoria"), {"aPercentual", ParamType::Money}});
+    proc_cad_categoria_valor = catalogueProcedure(this, "proc_cad_categoria_valor");
+    proc_exclui_categoria_valor = catalogueProcedure(this, "proc_exclui_categoria_valor");
+    proc_reajuste_valor = catalogueProcedure(this, "proc_reajuste_valor");
+    proc_cad_trajeto = catalogueProcedure(this, "proc_cad_trajeto");
 
     cdsMotoqueiro->open();
     becomeLive();

@@ -40,4 +40,14 @@ class TDMCADASTRO : public QObject, public LiveInstance<TDMCADASTRO> {
     ProcedureCall* proc_senha_usuario = nullptr;
     ProcedureCall* proc_nivel_usuario = nullptr;
     ProcedureCall* proc_ativa_usuario = nullptr;
+    // The fare table: fare categories, routes with their fares, a raise's old and new fares
+    // (aCategoria, none for all; aPercentual).
+    CommandDataSet* cdsCategoriaValor = nullptr;
+    CommandDataSet* cdsCadTrajeto = nullptr;
+    CommandDataSet* cdsBairroTrajeto = nullptr;
+    CommandDataSet* cdsPreviaReajuste = nullptr;
+    ProcedureCall* proc_cad_categoria_valor = nullptr;
+    ProcedureCall* proc_exclui_categoria_valor = nullptr;
+    ProcedureCall* proc_reajuste_valor = nullptr;
+    ProcedureCall* proc_cad_trajeto = nullptr;
 };

@@ -69,7 +69,8 @@ class MainWindowTest : public QObject {
         row("Ac_cadLogradouro", "&Logradouro", "Cadastro", "", true);
         row("ac_cad_bairro", "&Bairro", "Cadastro", "", true);
         row("ac_cadCidade", "C&idade", "Cadastro", "", false);
-        row("ac_Cadtrajeto", "&Trajeto", "Cadastro", "", false);
+        row("ac_Cadtrajeto", "&Trajeto", "Cadastro", "", true);
+        row("ac_cadCategoriaValor", "Categorias de &valor", "Cadastro", "", true);
         row("ac_cadMotoqueiro", "&Motoqueiro", "Cadastro", "", true);
         row("ac_cadUsuario", "&Operadores", "Cadastro", "", true);
         row("ac_sair", "&Sair", "Cadastro", "", true);
@@ -138,8 +139,8 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(titles, QStringList({"&Cadastro", "C&orridas", "Co&nsulta", "&Relatório", "Rá&dio", "C&aixa",
                                       "&Utilitários"}));
-        QCOMPARE(entries, 44);
-        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 44);
+        QCOMPARE(entries, 45);
+        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 45);
     }
 
     void levelGates_data() {

@@ -26,6 +26,8 @@
 #include "radio/ufrmRadioLocar.h"
 #include "registry/ufrmCadBairro.h"
 #include "registry/ufrmCadCategoriaMotoqueiro.h"
+#include "registry/ufrmCadCategoriaValor.h"
+#include "registry/ufrmCadTrajeto.h"
 #include "registry/ufrmCadMotoqueiro.h"
 #include "registry/ufrmCadUsuario.h"
 #include "registry/ufrmCadCliente.h"
@@ -95,6 +97,8 @@ QVector<WindowCase> everyWindow() {
         dialog<TfrmCadMotoqueiro>("TfrmCadMotoqueiro"),
         dialog<TfrmCadUsuario>("TfrmCadUsuario"),
         dialog<TfrmCadCategoriaMotoqueiro>("TfrmCadCategoriaMotoqueiro"),
+        dialog<TfrmCadTrajeto>("TfrmCadTrajeto"),
+        dialog<TfrmCadCategoriaValor>("TfrmCadCategoriaValor"),
         dialog<TfrmCliente>("TfrmCliente"),
         dialog<TfrmConsultaLogradouro>("TfrmConsultaLogradouro"),
         dialog<TfrmConsultaRuasAntigas>("TfrmConsultaRuasAntigas"),

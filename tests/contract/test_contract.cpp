@@ -126,6 +126,7 @@ class ContractDb {
             {bairro});
         run("insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) values (1, 8, "
             "10, 'A')");
+        run("insert into categoria_valor (id_categoria_valor, valorDia, Descricao) values (2, 9, 'B')");
         run("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (1, 'BARRA/BARRA', 1)");
         run("insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, ID_CATEGORIA, "
             "ID_USUARIO) values (32001234, 'ANA', 1, '10', :b, 1, 1, :u)",
@@ -195,6 +196,11 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_SENHA_USUARIO", {{"@ausuario", "ADMIN"}, {"@asenha", kVerifier}}},
         {"PROC_NIVEL_USUARIO", {{"@ausuario", "ADMIN"}, {"@aacesso", 3}}},
         {"PROC_ATIVA_USUARIO", {{"@ausuario", "ADMIN"}, {"@aativo", true}, {"@aoperador", QVariant()}}},
+        {"PROC_CAD_CATEGORIA_VALOR", {{"@acategoria", QVariant()}, {"@adescricao", "NOVA CATEGORIA"}}},
+        {"PROC_CAD_TRAJETO", {{"@atrajeto", 1}, {"@aorigem", 1}, {"@adestino", 1}}},
+        {"PROC_EXCLUI_CATEGORIA_VALOR", {{"@acategoria", 2}}},
+        {"PRS_PREVIA_REAJUSTE_VALOR", {{"@acategoria", QVariant()}}},
+        {"PROC_REAJUSTE_VALOR", {{"@acategoria", QVariant()}}},
     };
     const auto of = own.constFind(o.name.toUpper());
     if (of != own.constEnd() && of->contains(p.name.toLower())) return of->value(p.name.toLower());

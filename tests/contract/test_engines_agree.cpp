@@ -78,6 +78,8 @@ QVector<QVariant> arguments(const db::ServerObject& o, const QVariant& courier, 
                                                        : QVariant(courier.toString()));
         else if (n == "@endereco")
             args << QString("RUA%");
+        else if (n == "@apercentual")
+            args << 7.5;
         else if (n == "@pdia" || n == "@pnoite")
             args << QString();  // every partner
         else

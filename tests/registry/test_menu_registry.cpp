@@ -39,6 +39,8 @@ class RegistryMenuTest : public QObject {
             {"ac_cadMotoqueiro", "TfrmCadMotoqueiro", true},
             {"ac_RadioCadastro", "TfrmCadRadio", true},
             {"ac_cadUsuario", "TfrmCadUsuario", true},
+            {"ac_Cadtrajeto", "TfrmCadTrajeto", true},
+            {"ac_cadCategoriaValor", "TfrmCadCategoriaValor", true},
         };
         TestApp app;
         auto main = app.loggedIn(level);

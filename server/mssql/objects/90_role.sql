@@ -72,6 +72,11 @@ GRANT EXECUTE ON dbo.proc_cad_usuario TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_senha_usuario TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_nivel_usuario TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_ativa_usuario TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_categoria_valor TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_exclui_categoria_valor TO mototaxi_operador;
+GRANT EXECUTE ON dbo.prs_previa_reajuste_valor TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_reajuste_valor TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_trajeto TO mototaxi_operador;
 
 -- Tables the program reads with its own statements.
 GRANT SELECT ON dbo.tb_motoqueiro TO mototaxi_operador;
@@ -93,6 +98,8 @@ GRANT SELECT ON dbo.tb_turno TO mototaxi_operador;
 GRANT SELECT ON dbo.tb_estado_civil TO mototaxi_operador;
 GRANT SELECT ON dbo.tb_categoria_motoqueiro TO mototaxi_operador;
 GRANT SELECT ON dbo.tb_status_radio TO mototaxi_operador;
+GRANT SELECT ON dbo.categoria_valor TO mototaxi_operador;
+GRANT SELECT ON dbo.trajeto2009 TO mototaxi_operador;
 
 -- Its own writes. Column grants go through EXEC: the statement form is the plain T-SQL one.
 GRANT INSERT ON dbo.pedido TO mototaxi_operador;

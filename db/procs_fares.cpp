@@ -1,0 +1,212 @@
+// Stand-in procedures of the fare table: the fare categories, the routes of the category scheme
+// and the raise of a category's fares (or all of them) by a percentage.
+//
+// The earlier route table `trajeto` is what the printed fare table lists: every route written here
+// keeps its row there under the same key, with its category's fares, so both tell the same fares.
+// Each refusal comes before anything is written.
+#include "db/Error.h"
+#include "db/ProcHelpers.h"
+#include "db/Procedures.h"
+
+namespace db {
+namespace {
+
+using namespace procs;
+
+Error refusal(const char* utf8) {
+    return Error(QString::fromUtf8(utf8));
+}
+
+bool exists(ProcContext& c, const char* sql, const QVector<QVariant>& values) {
+    return !c.query(QString::fromLatin1(sql), values).rows.isEmpty();
+}
+
+QString trimmed(const QString& t) {
+    qsizetype from = 0, to = t.size();
+    while (from < to && t[from] == u' ') ++from;
+    while (to > from && t[to - 1] == u' ') --to;
+    return t.mid(from, to - from);
+}
+
+// Money in cents, as the category's numeric(9,2) columns keep it.
+qint64 cents(const QVariant& v) {
+    const qint64 u = units(v);
+    return (u >= 0 ? u + 50 : u - 50) / 100;
+}
+QVariant amount(qint64 cents) {
+    return double(cents) / 100.0;
+}
+
+// A fare raised by a percentage (in ten-thousandths of a percent), to the cent, half up.
+qint64 raised(qint64 fareCents, qint64 percentUnits) {
+    return (fareCents * (1000000 + percentUnits) + 500000) / 1000000;
+}
+
+// The printed table's rows of the category's routes (every route for 0) take its fares.
+void mirrorFares(ProcContext& c, qint64 categoria) {
+    c.execute(
+        "UPDATE trajeto SET "
+        "valorDia = (SELECT cv.valorDia FROM trajeto2009 t JOIN categoria_valor cv "
+        "ON cv.id_categoria_valor = t.id_categoria_Valor WHERE t.id_trajeto = trajeto.ID_TRAJETO), "
+        "ValorNoite = (SELECT cv.valorNoite FROM trajeto2009 t JOIN categoria_valor cv "
+        "ON cv.id_categoria_valor = t.id_categoria_Valor WHERE t.id_trajeto = trajeto.ID_TRAJETO) "
+        "WHERE ID_TRAJETO IN (SELECT id_trajeto FROM trajeto2009 WHERE ? = 0 OR id_categoria_Valor = ?)",
+        {categoria, categoria});
+}
+
+qint64 percentOf(ProcContext& c, int i) {
+    const qint64 p = units(c.arg(i));
+    if (c.isNull(i) || p <= 0 || p > 100 * 10000)
+        throw refusal("O percentual do reajuste deve ser maior que zero e de até 100 !");
+    return p;
+}
+
+void checkCategory(ProcContext& c, int i) {
+    if (!c.isNull(i) &&
+        !exists(c, "SELECT 1 FROM categoria_valor WHERE id_categoria_valor = ?", {c.integer(i)}))
+        throw refusal("Categoria de valor não cadastrada !");
+}
+
+// Old and new fares of the category (every category when null), by description.
+Rows preview(ProcContext& c, int categoria, qint64 percent) {
+    const ResultSet rs = c.query(
+        "SELECT id_categoria_valor, rtrim(Descricao), valorDia, valorNoite FROM categoria_valor "
+        "WHERE ? IS NULL OR id_categoria_valor = ? ORDER BY Descricao, id_categoria_valor",
+        {c.arg(categoria), c.arg(categoria)});
+    Rows out;
+    for (const auto& row : rs.rows) {
+        const qint64 dia = cents(row[2]);
+        const QVariant noite = row[3].isNull() ? QVariant() : amount(raised(cents(row[3]), percent));
+        out.push_back({row[0], row[1], amount(dia), row[3].isNull() ? QVariant() : amount(cents(row[3])),
+                       amount(raised(dia, percent)), noite});
+    }
+    return out;
+}
+
+void addFareCategories(ProcedureRegistry& r) {
+    r.add("proc_cad_categoria_valor", [](ProcContext& c) -> Rows {
+        const QString descricao = trimmed(c.text(1));
+        if (descricao.isEmpty() || c.isNull(2))
+            throw refusal("proc_cad_categoria_valor: informe a descrição e o valor dia da categoria.");
+        const qint64 dia = cents(c.arg(2)), noite = cents(c.arg(3));
+        if (dia < 0 || noite < 0) throw refusal("Os valores da categoria não podem ser negativos !");
+        const bool nova = c.isNull(0);
+        checkCategory(c, 0);
+        if (exists(c,
+                   "SELECT 1 FROM categoria_valor WHERE upper(rtrim(Descricao)) = upper(?) AND "
+                   "id_categoria_valor <> ?",
+                   {descricao, nova ? QVariant(-1) : QVariant(c.integer(0))}))
+            throw Error(QString::fromUtf8("A categoria de valor %1 já está cadastrada !").arg(descricao));
+        const QVariant valorNoite = c.isNull(3) ? QVariant() : amount(noite);
+        qint64 id = c.integer(0);
+        if (nova) {
+            id = c.query("SELECT coalesce(max(id_categoria_valor), 0) + 1 FROM categoria_valor")
+                     .rows[0][0]
+                     .toLongLong();
+            c.execute("INSERT INTO categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) "
+                      "VALUES (?, ?, ?, ?)",
+                      {id, amount(dia), valorNoite, descricao});
+        } else {
+            c.execute("UPDATE categoria_valor SET valorDia = ?, valorNoite = ?, Descricao = ? "
+                      "WHERE id_categoria_valor = ?",
+                      {amount(dia), valorNoite, descricao, id});
+            mirrorFares(c, id);
+        }
+        return {{id}};
+    });
+
+    r.add("proc_exclui_categoria_valor", [](ProcContext& c) -> Rows {
+        if (c.isNull(0)) throw refusal("Categoria de valor não cadastrada !");
+        checkCategory(c, 0);
+        const qint64 id = c.integer(0);
+        const qint64 rotas =
+            c.query("SELECT count(*) FROM trajeto2009 WHERE id_categoria_Valor = ?", {id}).rows[0][0].toLongLong();
+        if (rotas > 0)
+            throw Error(QString::fromUtf8("A categoria de valor está em uso por %1 trajeto(s) e não pode ser "
+                                          "excluída !")
+                            .arg(rotas));
+        c.execute("DELETE FROM categoria_valor WHERE id_categoria_valor = ?", {id});
+        return {};
+    });
+
+    r.add("prs_previa_reajuste_valor", [](ProcContext& c) -> Rows {
+        if (c.isNull(1)) return {};
+        const qint64 percent = percentOf(c, 1);
+        checkCategory(c, 0);
+        return preview(c, 0, percent);
+    });
+
+    // Fares carry no date of their own: a raise is applied on the day it holds from (or later),
+    // never ahead of it, so the fare the order panel shows is always the one in force.
+    r.add("proc_reajuste_valor", [](ProcContext& c) -> Rows {
+        const qint64 percent = percentOf(c, 1);
+        checkCategory(c, 0);
+        const QString desde = c.moment(2);
+        if (desde.isEmpty()) throw refusal("proc_reajuste_valor: informe a data do reajuste.");
+        if (c.query("SELECT date(?) > date('now', 'localtime')", {desde}).rows[0][0].toInt())
+            throw refusal("O reajuste só pode ser aplicado a partir do dia em que vale: a data não pode ser "
+                          "futura !");
+        const Rows novos = preview(c, 0, percent);
+        for (const auto& row : novos)
+            c.execute("UPDATE categoria_valor SET valorDia = ?, valorNoite = ? WHERE id_categoria_valor = ?",
+                      {row[4], row[5], row[0]});
+        mirrorFares(c, c.integer(0));
+        return {{qint64(novos.size())}};
+    });
+}
+
+void addRoutes(ProcedureRegistry& r) {
+    // A route named "ORIGEM/DESTINO" after its neighbourhoods, with its fare category.
+    r.add("proc_cad_trajeto", [](ProcContext& c) -> Rows {
+        if (c.isNull(1) || c.isNull(2)) throw refusal("Informe a origem e o destino do trajeto !");
+        if (c.isNull(3))
+            throw refusal("Informe a categoria de valor: um trajeto sem valores não pode ser cadastrado !");
+        const bool novo = c.isNull(0);
+        if (!novo && !exists(c, "SELECT 1 FROM trajeto2009 WHERE id_trajeto = ?", {c.integer(0)}))
+            throw refusal("Trajeto não cadastrado !");
+        const ResultSet origem =
+            c.query("SELECT rtrim(BAIRRO), rtrim(PONTO) FROM bairro WHERE ID_BAIRRO = ?", {c.integer(1)});
+        const ResultSet destino = c.query("SELECT rtrim(BAIRRO) FROM bairro WHERE ID_BAIRRO = ?", {c.integer(2)});
+        if (origem.rows.isEmpty() || destino.rows.isEmpty()) throw refusal("Bairro não cadastrado !");
+        checkCategory(c, 3);
+        const QString nome = trimmed(origem.rows[0][0].toString()) + "/" + trimmed(destino.rows[0][0].toString());
+        if (exists(c, "SELECT 1 FROM trajeto2009 WHERE upper(rtrim(trajeto)) = upper(?) AND id_trajeto <> ?",
+                   {nome, novo ? QVariant(-1) : QVariant(c.integer(0))}))
+            throw Error(QString::fromUtf8("O trajeto %1 já está cadastrado !").arg(nome));
+        qint64 id = c.integer(0);
+        if (novo) {
+            // A key free in both tables, so that the printed table's row can share it.
+            id = c.query("SELECT max(coalesce((SELECT max(id_trajeto) FROM trajeto2009), 0), "
+                         "coalesce((SELECT max(ID_TRAJETO) FROM trajeto), 0)) + 1")
+                     .rows[0][0]
+                     .toLongLong();
+            c.execute("INSERT INTO trajeto2009 (id_trajeto, trajeto, id_categoria_Valor, id_bairro_origem, "
+                      "id_bairro_destino) VALUES (?, ?, ?, ?, ?)",
+                      {id, nome, c.integer(3), c.integer(1), c.integer(2)});
+        } else {
+            c.execute("UPDATE trajeto2009 SET trajeto = ?, id_categoria_Valor = ?, id_bairro_origem = ?, "
+                      "id_bairro_destino = ? WHERE id_trajeto = ?",
+                      {nome, c.integer(3), c.integer(1), c.integer(2), id});
+        }
+        const QVariant ponto = origem.rows[0][1];
+        if (!c.execute("UPDATE trajeto SET TRAJETO = ? WHERE ID_TRAJETO = ?", {nome, id}))
+            c.execute("INSERT INTO trajeto (ID_TRAJETO, TRAJETO, PONTO, DATACAD) "
+                      "VALUES (?, ?, ?, datetime('now', 'localtime'))",
+                      {id, nome, ponto});
+        c.execute("UPDATE trajeto SET "
+                  "valorDia = (SELECT valorDia FROM categoria_valor WHERE id_categoria_valor = ?), "
+                  "ValorNoite = (SELECT valorNoite FROM categoria_valor WHERE id_categoria_valor = ?) "
+                  "WHERE ID_TRAJETO = ?",
+                  {c.integer(3), c.integer(3), id});
+        return {{id}};
+    });
+}
+
+}  // namespace
+
+void registerFareProcedures(ProcedureRegistry& r) {
+    addFareCategories(r);
+    addRoutes(r);
+}
+
+}  // namespace db

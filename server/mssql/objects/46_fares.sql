@@ -1,0 +1,213 @@
+-- The back office's fare table on SQL Server: fare categories, the routes of the category scheme
+-- and the raise of a category's fares (or all of them) by a percentage. The earlier route table
+-- trajeto is what the printed fare table lists: every route written here keeps its row there under
+-- the same key, with its category's fares. As db/procs_fares.cpp; each refusal before anything is
+-- written.
+
+IF OBJECT_ID(N'dbo.proc_cad_categoria_valor', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_cad_categoria_valor AS RETURN 0');
+GO
+ALTER PROCEDURE dbo.proc_cad_categoria_valor
+    @aCategoria int = NULL,
+    @aDescricao nvarchar(4000) = NULL,
+    @aValorDia money = NULL,
+    @aValorNoite money = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @descricao nvarchar(4000) = LTRIM(RTRIM(@aDescricao));
+    DECLARE @dia numeric(9,2) = ROUND(@aValorDia, 2);
+    DECLARE @noite numeric(9,2) = ROUND(@aValorNoite, 2);
+    DECLARE @id int = @aCategoria;
+    DECLARE @recusa nvarchar(4000);
+    IF NULLIF(@descricao, N'') IS NULL OR @aValorDia IS NULL
+        THROW 50001, N'proc_cad_categoria_valor: informe a descrição e o valor dia da categoria.', 1;
+    IF @dia < 0 OR ISNULL(@noite, 0) < 0
+        THROW 50001, N'Os valores da categoria não podem ser negativos !', 1;
+    IF @aCategoria IS NOT NULL AND NOT EXISTS (SELECT 1 FROM dbo.categoria_valor
+                                               WHERE id_categoria_valor = @aCategoria)
+        THROW 50001, N'Categoria de valor não cadastrada !', 1;
+    BEGIN TRANSACTION;
+    IF EXISTS (SELECT 1 FROM dbo.categoria_valor WITH (UPDLOCK, HOLDLOCK)
+               WHERE UPPER(RTRIM(Descricao)) = UPPER(@descricao) AND id_categoria_valor <> ISNULL(@aCategoria, -1))
+    BEGIN
+        SET @recusa = CONCAT(N'A categoria de valor ', @descricao, N' já está cadastrada !');
+        THROW 50001, @recusa, 1;
+    END;
+    IF @aCategoria IS NULL
+    BEGIN
+        SELECT @id = ISNULL(MAX(id_categoria_valor), 0) + 1 FROM dbo.categoria_valor WITH (UPDLOCK, HOLDLOCK);
+        INSERT INTO dbo.categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao)
+        VALUES (@id, @dia, @noite, @descricao);
+    END
+    ELSE
+    BEGIN
+        UPDATE dbo.categoria_valor SET valorDia = @dia, valorNoite = @noite, Descricao = @descricao
+        WHERE id_categoria_valor = @aCategoria;
+        UPDATE tr SET valorDia = cv.valorDia, ValorNoite = cv.valorNoite
+        FROM dbo.trajeto tr
+        JOIN dbo.trajeto2009 t ON t.id_trajeto = tr.ID_TRAJETO
+        JOIN dbo.categoria_valor cv ON cv.id_categoria_valor = t.id_categoria_Valor
+        WHERE t.id_categoria_Valor = @aCategoria;
+    END;
+    COMMIT TRANSACTION;
+    -- result
+    SELECT @id AS id_categoria_valor;
+END;
+GO
+
+IF OBJECT_ID(N'dbo.proc_exclui_categoria_valor', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_exclui_categoria_valor AS RETURN 0');
+GO
+ALTER PROCEDURE dbo.proc_exclui_categoria_valor
+    @aCategoria int = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @rotas int;
+    DECLARE @recusa nvarchar(4000);
+    BEGIN TRANSACTION;
+    IF NOT EXISTS (SELECT 1 FROM dbo.categoria_valor WITH (UPDLOCK, HOLDLOCK) WHERE id_categoria_valor = @aCategoria)
+        THROW 50001, N'Categoria de valor não cadastrada !', 1;
+    SELECT @rotas = COUNT(*) FROM dbo.trajeto2009 WITH (UPDLOCK, HOLDLOCK) WHERE id_categoria_Valor = @aCategoria;
+    IF @rotas > 0
+    BEGIN
+        SET @recusa = CONCAT(N'A categoria de valor está em uso por ', @rotas,
+                             N' trajeto(s) e não pode ser excluída !');
+        THROW 50001, @recusa, 1;
+    END;
+    DELETE FROM dbo.categoria_valor WHERE id_categoria_valor = @aCategoria;
+    COMMIT TRANSACTION;
+END;
+GO
+
+IF OBJECT_ID(N'dbo.prs_previa_reajuste_valor', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.prs_previa_reajuste_valor AS RETURN 0');
+GO
+-- Old and new fares, each raised to the cent, half up (ROUND on a decimal rounds half away from zero).
+ALTER PROCEDURE dbo.prs_previa_reajuste_valor
+    @aCategoria int = NULL,
+    @aPercentual money = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF @aPercentual <= 0 OR @aPercentual > 100
+        THROW 50001, N'O percentual do reajuste deve ser maior que zero e de até 100 !', 1;
+    IF @aCategoria IS NOT NULL AND NOT EXISTS (SELECT 1 FROM dbo.categoria_valor
+                                               WHERE id_categoria_valor = @aCategoria)
+        THROW 50001, N'Categoria de valor não cadastrada !', 1;
+    -- result
+    SELECT id_categoria_valor, RTRIM(Descricao) AS DESCRICAO, CAST(valorDia AS money) AS VALORDIA,
+           CAST(valorNoite AS money) AS VALORNOITE,
+           CAST(ROUND(CAST(valorDia AS decimal(19,4)) * (100 + CAST(@aPercentual AS decimal(19,4))) / 100, 2) AS money) AS NOVO_VALORDIA,
+           CAST(ROUND(CAST(valorNoite AS decimal(19,4)) * (100 + CAST(@aPercentual AS decimal(19,4))) / 100, 2) AS money) AS NOVO_VALORNOITE
+    FROM dbo.categoria_valor
+    -- No percentage: nothing to preview yet.
+    WHERE @aPercentual IS NOT NULL AND (@aCategoria IS NULL OR id_categoria_valor = @aCategoria)
+    ORDER BY Descricao, id_categoria_valor;
+END;
+GO
+
+IF OBJECT_ID(N'dbo.proc_reajuste_valor', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_reajuste_valor AS RETURN 0');
+GO
+-- Fares carry no date of their own: a raise is applied on the day it holds from (or later), never
+-- ahead of it, so the fare the order panel shows is always the one in force.
+ALTER PROCEDURE dbo.proc_reajuste_valor
+    @aCategoria int = NULL,
+    @aPercentual money = NULL,
+    @aData datetime = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @quantas int;
+    IF @aPercentual IS NULL OR @aPercentual <= 0 OR @aPercentual > 100
+        THROW 50001, N'O percentual do reajuste deve ser maior que zero e de até 100 !', 1;
+    IF @aCategoria IS NOT NULL AND NOT EXISTS (SELECT 1 FROM dbo.categoria_valor
+                                               WHERE id_categoria_valor = @aCategoria)
+        THROW 50001, N'Categoria de valor não cadastrada !', 1;
+    IF @aData IS NULL
+        THROW 50001, N'proc_reajuste_valor: informe a data do reajuste.', 1;
+    IF CAST(@aData AS date) > CAST(GETDATE() AS date)
+        THROW 50001, N'O reajuste só pode ser aplicado a partir do dia em que vale: a data não pode ser futura !', 1;
+    BEGIN TRANSACTION;
+    UPDATE dbo.categoria_valor
+    SET valorDia = ROUND(CAST(valorDia AS decimal(19,4)) * (100 + CAST(@aPercentual AS decimal(19,4))) / 100, 2),
+        valorNoite = ROUND(CAST(valorNoite AS decimal(19,4)) * (100 + CAST(@aPercentual AS decimal(19,4))) / 100, 2)
+    WHERE @aCategoria IS NULL OR id_categoria_valor = @aCategoria;
+    SET @quantas = @@ROWCOUNT;
+    UPDATE tr SET valorDia = cv.valorDia, ValorNoite = cv.valorNoite
+    FROM dbo.trajeto tr
+    JOIN dbo.trajeto2009 t ON t.id_trajeto = tr.ID_TRAJETO
+    JOIN dbo.categoria_valor cv ON cv.id_categoria_valor = t.id_categoria_Valor
+    WHERE @aCategoria IS NULL OR t.id_categoria_Valor = @aCategoria;
+    COMMIT TRANSACTION;
+    -- result
+    SELECT @quantas AS QT_CATEGORIAS;
+END;
+GO
+
+IF OBJECT_ID(N'dbo.proc_cad_trajeto', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_cad_trajeto AS RETURN 0');
+GO
+-- A route named "ORIGEM/DESTINO" after its neighbourhoods, with its fare category.
+ALTER PROCEDURE dbo.proc_cad_trajeto
+    @aTrajeto int = NULL,
+    @aOrigem int = NULL,
+    @aDestino int = NULL,
+    @aCategoria int = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @origem nvarchar(50), @ponto nvarchar(50), @destino nvarchar(50), @nome nvarchar(200);
+    DECLARE @id int = @aTrajeto;
+    DECLARE @recusa nvarchar(4000);
+    IF @aOrigem IS NULL OR @aDestino IS NULL
+        THROW 50001, N'Informe a origem e o destino do trajeto !', 1;
+    IF @aCategoria IS NULL
+        THROW 50001, N'Informe a categoria de valor: um trajeto sem valores não pode ser cadastrado !', 1;
+    IF @aTrajeto IS NOT NULL AND NOT EXISTS (SELECT 1 FROM dbo.trajeto2009 WHERE id_trajeto = @aTrajeto)
+        THROW 50001, N'Trajeto não cadastrado !', 1;
+    SELECT @origem = RTRIM(BAIRRO), @ponto = RTRIM(PONTO) FROM dbo.bairro WHERE ID_BAIRRO = @aOrigem;
+    SELECT @destino = RTRIM(BAIRRO) FROM dbo.bairro WHERE ID_BAIRRO = @aDestino;
+    IF @origem IS NULL OR @destino IS NULL
+        THROW 50001, N'Bairro não cadastrado !', 1;
+    SET @nome = CONCAT(LTRIM(@origem), N'/', LTRIM(@destino));
+    BEGIN TRANSACTION;
+    -- The category is held until the route is written, so it cannot be removed meanwhile.
+    IF NOT EXISTS (SELECT 1 FROM dbo.categoria_valor WITH (HOLDLOCK) WHERE id_categoria_valor = @aCategoria)
+        THROW 50001, N'Categoria de valor não cadastrada !', 1;
+    IF EXISTS (SELECT 1 FROM dbo.trajeto2009 WITH (UPDLOCK, HOLDLOCK)
+               WHERE UPPER(RTRIM(trajeto)) = UPPER(@nome) AND id_trajeto <> ISNULL(@aTrajeto, -1))
+    BEGIN
+        SET @recusa = CONCAT(N'O trajeto ', @nome, N' já está cadastrado !');
+        THROW 50001, @recusa, 1;
+    END;
+    IF @aTrajeto IS NULL
+    BEGIN
+        -- A key free in both tables, so that the printed table's row can share it.
+        SELECT @id = (SELECT MAX(v) FROM (VALUES
+                        ((SELECT ISNULL(MAX(id_trajeto), 0) FROM dbo.trajeto2009 WITH (UPDLOCK, HOLDLOCK))),
+                        ((SELECT ISNULL(MAX(ID_TRAJETO), 0) FROM dbo.trajeto WITH (UPDLOCK, HOLDLOCK)))) AS k (v)) + 1;
+        INSERT INTO dbo.trajeto2009 (id_trajeto, trajeto, id_categoria_Valor, id_bairro_origem, id_bairro_destino)
+        VALUES (@id, @nome, @aCategoria, @aOrigem, @aDestino);
+    END
+    ELSE
+        UPDATE dbo.trajeto2009 SET trajeto = @nome, id_categoria_Valor = @aCategoria, id_bairro_origem = @aOrigem,
+               id_bairro_destino = @aDestino
+        WHERE id_trajeto = @aTrajeto;
+    UPDATE dbo.trajeto SET TRAJETO = @nome WHERE ID_TRAJETO = @id;
+    IF @@ROWCOUNT = 0
+        INSERT INTO dbo.trajeto (ID_TRAJETO, TRAJETO, PONTO, DATACAD) VALUES (@id, @nome, @ponto, GETDATE());
+    UPDATE tr SET valorDia = cv.valorDia, ValorNoite = cv.valorNoite
+    FROM dbo.trajeto tr JOIN dbo.categoria_valor cv ON cv.id_categoria_valor = @aCategoria
+    WHERE tr.ID_TRAJETO = @id;
+    COMMIT TRANSACTION;
+    -- result
+    SELECT @id AS id_trajeto;
+END;
+GO

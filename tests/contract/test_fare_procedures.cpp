@@ -1,0 +1,259 @@
+// The fare table's procedures held to one behaviour on every engine the suite runs: fare
+// categories, routes named after their neighbourhoods, a raise previewed then applied; the
+// printed table's rows kept with their routes' fares; each refusal in the same words, with
+// nothing written.
+#include <QDate>
+#include <QHash>
+#include <QTest>
+#include <memory>
+
+#include "data/Connection.h"
+#include "data/Errors.h"
+#include "data/Money.h"
+#include "db/Catalogue.h"
+#include "tests/support/TempDatabase.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/TestServer.h"
+
+namespace {
+
+using Args = QHash<QString, QVariant>;  // by parameter name, lower case, '@' included
+
+QStringList engineNames() {
+    QStringList names{"embedded"};
+    if (testserver::available()) names << "postgresql";
+    return names;
+}
+
+// Neighbourhoods 1 CENTRO and 2 BARRA; category 1 CENTRAL (10,05 / 10,07) with route 1
+// CENTRO/BARRA, category 2 LONGE (20,00 / no night fare) with none; route 7 only in the printed table.
+class FareCompany {
+  public:
+    explicit FareCompany(const QString& engine) {
+        QString adminIni, seatIni;
+        if (engine == "postgresql") {
+            server_ = std::make_unique<TempServerDatabase>();
+            adminIni = server_->adminSettingsFile();
+            seatIni = server_->settingsFile();
+        } else {
+            file_ = std::make_unique<TempDatabase>();
+            adminIni = seatIni = file_->settingsFile();
+        }
+        admin_ = std::make_unique<Connection>(adminIni);
+        seat_ = std::make_unique<Connection>(seatIni);
+        sql("insert into bairro (ID_BAIRRO, BAIRRO, PONTO) values (1, 'CENTRO', 'PRAÇA')");
+        sql("insert into bairro (ID_BAIRRO, BAIRRO) values (2, 'BARRA')");
+        sql("insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) "
+            "values (1, 10.05, 10.07, 'CENTRAL')");
+        sql("insert into categoria_valor (id_categoria_valor, valorDia, Descricao) values (2, 20, 'LONGE')");
+        call("proc_cad_trajeto", {{"@aorigem", 1}, {"@adestino", 2}, {"@acategoria", 1}});
+        sql("insert into trajeto (ID_TRAJETO, TRAJETO, valorDia, ValorNoite) values (7, 'VELHO/ROTA', 3, 4)");
+    }
+    db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) {
+        return admin_->run(text, values);
+    }
+    db::ResultSet call(const QString& procedure, const Args& given) {
+        const db::ServerObject* o = db::findServerObject(procedure);
+        QStringList marks;
+        QVector<QVariant> values;
+        for (const db::CatalogueParam& p : o->params) {
+            marks << ":" + p.name.mid(1);
+            values << given.value(p.name.toLower());
+        }
+        return seat_->run("exec " + o->name + " " + marks.join(","), values);
+    }
+    // Rows as text, the columns from money on to the cent.
+    static QStringList texts(const db::ResultSet& rs, int firstMoney = 2, int pastMoney = 6) {
+        QStringList out;
+        for (const auto& row : rs.rows) {
+            QStringList cells;
+            for (int i = 0; i < row.size(); ++i) {
+                const QVariant& v = row[i];
+                if (v.isNull())
+                    cells << "-";
+                else if (i >= firstMoney && i < pastMoney)
+                    cells << QString::number(
+                        v.typeId() == qMetaTypeId<Money>() ? v.value<Money>().toDouble() : v.toDouble(), 'f',
+                        2);
+                else
+                    cells << v.toString().trimmed();
+            }
+            out << cells.join("|");
+        }
+        return out;
+    }
+    // What the fare table shows and what it prints.
+    QStringList fares() {
+        return texts(sql("select id_categoria_valor, Descricao, valorDia, valorNoite from categoria_valor "
+                         "where id_categoria_valor <> 0 order by id_categoria_valor")) +
+               texts(
+                   sql("select id_trajeto, TRAJETO, VALORDIA, VALORNOITE, id_categoria_valor from vw_trajeto "
+                       "where id_trajeto <> 0 order by id_trajeto"),
+                   2, 4) +
+               texts(sql("select ID_TRAJETO, TRAJETO, valorDia, ValorNoite, PONTO from trajeto where "
+                         "ID_TRAJETO <> 0 order by ID_TRAJETO"),
+                     2, 4);
+    }
+
+  private:
+    std::unique_ptr<TempDatabase> file_;
+    std::unique_ptr<TempServerDatabase> server_;
+    std::unique_ptr<Connection> admin_, seat_;
+};
+
+QString ydm(const QDate& d) {
+    return d.toString("yyyy/dd/MM") + " 00:00:00";
+}
+
+}  // namespace
+
+class FareProceduresTest : public QObject {
+    Q_OBJECT
+    QHash<QString, std::shared_ptr<FareCompany>> refusing_;
+
+    void engines() {
+        QTest::addColumn<QString>("engine");
+        for (const QString& e : engineNames()) QTest::newRow(qPrintable(e)) << e;
+    }
+
+  private slots:
+    void routesTakeTheirCategorysFares_data() { engines(); }
+    void routesTakeTheirCategorysFares() {
+        QFETCH(QString, engine);
+        FareCompany c(engine);
+        // The new route's key is free in the printed table too.
+        const auto added =
+            c.call("proc_cad_trajeto", {{"@aorigem", 2}, {"@adestino", 1}, {"@acategoria", 2}});
+        QCOMPARE(added.rows[0][0].toInt(), 8);
+        const auto nova =
+            c.call("proc_cad_categoria_valor", {{"@adescricao", " perto "}, {"@avalordia", 5.5}});
+        QCOMPARE(nova.rows[0][0].toInt(), 3);
+        c.call("proc_cad_categoria_valor",
+               {{"@acategoria", 1}, {"@adescricao", "CENTRAL"}, {"@avalordia", 11}, {"@avalornoite", 12.5}});
+        QCOMPARE(c.fares(), QStringList({"1|CENTRAL|11.00|12.50", "2|LONGE|20.00|-", "3|perto|5.50|-",
+                                         "1|CENTRO/BARRA|11.00|12.50|1", "8|BARRA/CENTRO|20.00|-|2",
+                                         QString::fromUtf8("1|CENTRO/BARRA|11.00|12.50|PRAÇA"),
+                                         "7|VELHO/ROTA|3.00|4.00|-", "8|BARRA/CENTRO|20.00|-|-"}));
+        // A route moved to another category takes its fares; an unused category goes.
+        c.call("proc_cad_trajeto", {{"@atrajeto", 8}, {"@aorigem", 2}, {"@adestino", 1}, {"@acategoria", 3}});
+        c.call("proc_exclui_categoria_valor", {{"@acategoria", 2}});
+        QCOMPARE(c.fares(), QStringList({"1|CENTRAL|11.00|12.50", "3|perto|5.50|-",
+                                         "1|CENTRO/BARRA|11.00|12.50|1", "8|BARRA/CENTRO|5.50|-|3",
+                                         QString::fromUtf8("1|CENTRO/BARRA|11.00|12.50|PRAÇA"),
+                                         "7|VELHO/ROTA|3.00|4.00|-", "8|BARRA/CENTRO|5.50|-|-"}));
+    }
+
+    // 10,05 and 10,07 raised 7,5 %: 10,80375 to 10,80 and 10,82525 to 10,83.
+    void aRaiseIsPreviewedThenApplied_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QVariant>("categoria");
+        QTest::addColumn<QStringList>("preview");
+        QTest::addColumn<QStringList>("after");
+        for (const QString& e : engineNames()) {
+            QTest::newRow(qPrintable(e + ": one category"))
+                << e << QVariant(1) << QStringList{"1|CENTRAL|10.05|10.07|10.80|10.83"}
+                << QStringList{"1|CENTRAL|10.80|10.83", "2|LONGE|20.00|-", "1|CENTRO/BARRA|10.80|10.83|1",
+                               QString::fromUtf8("1|CENTRO/BARRA|10.80|10.83|PRAÇA"),
+                               "7|VELHO/ROTA|3.00|4.00|-"};
+            QTest::newRow(qPrintable(e + ": every category"))
+                << e << QVariant()
+                << QStringList{"1|CENTRAL|10.05|10.07|10.80|10.83", "2|LONGE|20.00|-|21.50|-",
+                               // the destination not given, whose fares stay 0 whatever the raise
+                               QString::fromUtf8("0|NÃO INFORMADO|0.00|0.00|0.00|0.00")}
+                << QStringList{"1|CENTRAL|10.80|10.83", "2|LONGE|21.50|-", "1|CENTRO/BARRA|10.80|10.83|1",
+                               QString::fromUtf8("1|CENTRO/BARRA|10.80|10.83|PRAÇA"),
+                               "7|VELHO/ROTA|3.00|4.00|-"};
+        }
+    }
+    void aRaiseIsPreviewedThenApplied() {
+        QFETCH(QString, engine);
+        QFETCH(QVariant, categoria);
+        QFETCH(QStringList, preview);
+        QFETCH(QStringList, after);
+        FareCompany c(engine);
+        const QStringList before = c.fares();
+        QCOMPARE(FareCompany::texts(c.call("prs_previa_reajuste_valor",
+                                           {{"@acategoria", categoria}, {"@apercentual", 7.5}})),
+                 preview);
+        QCOMPARE(c.fares(), before);  // a preview writes nothing
+        const auto applied = c.call(
+            "proc_reajuste_valor",
+            {{"@acategoria", categoria}, {"@apercentual", 7.5}, {"@adata", ydm(QDate::currentDate())}});
+        QCOMPARE(applied.rows[0][0].toInt(), preview.size());
+        QCOMPARE(c.fares(), after);
+    }
+
+    void refusalsInTheSameWordsWriteNothing_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QVariantHash>("args");
+        QTest::addColumn<QString>("message");
+        const QVariantHash route{{"@aorigem", 2}, {"@adestino", 1}, {"@acategoria", 1}};
+        const auto with = [](QVariantHash a, const QString& k, const QVariant& v) {
+            a[k] = v;
+            return a;
+        };
+        const QVariantHash raise{{"@apercentual", 10}, {"@adata", ydm(QDate::currentDate())}};
+        for (const QString& e : engineNames()) {
+            const auto row = [&e](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(e + ": " + name));
+            };
+            row("route without a category")
+                << e << QStringLiteral("proc_cad_trajeto") << with(route, "@acategoria", QVariant())
+                << QString::fromUtf8(
+                       "Informe a categoria de valor: um trajeto sem valores não pode ser cadastrado !");
+            row("route taken") << e << QStringLiteral("proc_cad_trajeto")
+                               << QVariantHash{{"@aorigem", 1}, {"@adestino", 2}, {"@acategoria", 2}}
+                               << QString::fromUtf8("O trajeto CENTRO/BARRA já está cadastrado !");
+            row("unknown neighbourhood")
+                << e << QStringLiteral("proc_cad_trajeto") << with(route, "@aorigem", 9)
+                << QString::fromUtf8("Bairro não cadastrado !");
+            row("unknown category") << e << QStringLiteral("proc_cad_trajeto")
+                                    << with(route, "@acategoria", 9)
+                                    << QString::fromUtf8("Categoria de valor não cadastrada !");
+            row("category in use")
+                << e << QStringLiteral("proc_exclui_categoria_valor") << QVariantHash{{"@acategoria", 1}}
+                << QString::fromUtf8(
+                       "A categoria de valor está em uso por 1 trajeto(s) e não pode ser excluída !");
+            row("description taken") << e << QStringLiteral("proc_cad_categoria_valor")
+                                     << QVariantHash{{"@adescricao", "longe "}, {"@avalordia", 1}}
+                                     << QString::fromUtf8("A categoria de valor longe já está cadastrada !");
+            row("negative fare") << e << QStringLiteral("proc_cad_categoria_valor")
+                                 << QVariantHash{{"@adescricao", "NOVA"},
+                                                 {"@avalordia", 1},
+                                                 {"@avalornoite", -1}}
+                                 << QString::fromUtf8("Os valores da categoria não podem ser negativos !");
+            row("raise of 0 %") << e << QStringLiteral("proc_reajuste_valor")
+                                << with(raise, "@apercentual", 0)
+                                << QString::fromUtf8(
+                                       "O percentual do reajuste deve ser maior que zero e de até 100 !");
+            row("preview over 100 %")
+                << e << QStringLiteral("prs_previa_reajuste_valor") << with(raise, "@apercentual", 100.01)
+                << QString::fromUtf8("O percentual do reajuste deve ser maior que zero e de até 100 !");
+            row("raise ahead of its day") << e << QStringLiteral("proc_reajuste_valor")
+                                          << with(raise, "@adata", ydm(QDate::currentDate().addDays(1)))
+                                          << QString::fromUtf8(
+                                                 "O reajuste só pode ser aplicado a partir do dia em que "
+                                                 "vale: a data não pode ser futura !");
+        }
+    }
+    void refusalsInTheSameWordsWriteNothing() {
+        QFETCH(QString, engine);
+        QFETCH(QString, procedure);
+        QFETCH(QVariantHash, args);
+        QFETCH(QString, message);
+        std::shared_ptr<FareCompany>& c = refusing_[engine];
+        if (!c) c = std::make_shared<FareCompany>(engine);
+        const QStringList before = c->fares();
+        try {
+            c->call(procedure, args);
+            QFAIL("the call was not refused");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.databaseText(), message);
+        }
+        QCOMPARE(c->fares(), before);
+    }
+};
+
+MOTOTAXI_TEST(FareProceduresTest)
+#include "test_fare_procedures.moc"

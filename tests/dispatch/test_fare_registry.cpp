@@ -1,0 +1,120 @@
+// The fare table kept through the back office's windows reaches the order panel: a fare category
+// and a route registered through their windows show in the route pick list of a main window
+// opened afterwards, with their fares; a raise previewed and applied changes what the panel shows.
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+#include "registry/ufrmCadCategoriaValor.h"
+#include "registry/ufrmCadTrajeto.h"
+#include "tests/dispatch/Switchboard.h"
+#include "tests/support/OperatorKeys.h"
+#include "tests/support/TestRegistry.h"
+
+using namespace callfixture;
+using namespace operatorkeys;
+
+namespace {
+
+QStringList entries(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+QStringList cells(QTableView* grid) {
+    QStringList out;
+    const QAbstractItemModel* m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m->columnCount(); ++c) row << m->index(r, c).data().toString();
+        out << row.join("|");
+    }
+    return out;
+}
+
+// A new main window (the pick lists are read when it is made), the caller's panel taken to
+// PITUBA: the route and its fares as the panel shows them.
+QStringList panelFor(Switchboard& s, const QString& seat) {
+    s.window.reset();
+    s.window = s.app.loggedIn(3, seat);
+    s.window->show();
+    QApplication::setActiveWindow(s.window.get());
+    s.call();
+    s.box("edtDestino")->setFocus();
+    testsupport::typeText(s.box("edtDestino"), "PITUBA");
+    QTest::keyClick(s.box("edtDestino"), Qt::Key_Tab);
+    QTest::keyClick(s.box("edtTrajeto"), Qt::Key_Tab);
+    return {s.box("edtTrajeto")->text(), s.box("edtValorDia")->text(), s.box("edtValornoite")->text()};
+}
+
+}  // namespace
+
+class FareRegistryTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void aRegisteredRouteIsPickedWithItsFaresAndRaised() {
+        Switchboard s;
+        {
+            TfrmCadCategoriaValor categorias;
+            show(categorias);
+            QCOMPARE(focused(), QString("edtDescricao"));
+            typeAndEnter("curta");
+            typeAndEnter("7,35");
+            typeAndEnter("9,05");
+            typeAndEnter({});  // "&Gravar"
+            QCOMPARE(s.app.messages().texts(), QStringList{"Categoria gravada !"});
+        }
+        {
+            TfrmCadTrajeto trajetos;
+            show(trajetos);
+            QCOMPARE(focused(), QString("cbbOrigem"));
+            typeAndEnter("PITUBA");
+            typeAndEnter("PITUBA");
+            typeAndEnter("CURTA");
+            QCOMPARE(trajetos.findChild<QLabel*>("lblTrajeto")->text(), QString("PITUBA/PITUBA"));
+            s.app.messages().clear();
+            alt(&trajetos, 'G');
+            QCOMPARE(s.app.messages().texts(), QStringList{"Trajeto gravado !"});
+            // The same route again is the server's refusal.
+            alt(&trajetos, 'N');
+            typeAndEnter("PITUBA");
+            typeAndEnter("PITUBA");
+            typeAndEnter("CATEGORIA 1");
+            s.app.messages().clear();
+            alt(&trajetos, 'G');
+            QCOMPARE(s.app.messages().texts(),
+                     QStringList{QString::fromUtf8("O trajeto PITUBA/PITUBA já está cadastrado !")});
+        }
+        QCOMPARE(panelFor(s, "SEGUNDO"), QStringList({"PITUBA/PITUBA", "7,35", "9,05"}));
+        QVERIFY(entries(s.list("lsttrajeto")).contains("PITUBA/PITUBA"));
+        QCOMPARE(s.app.database().scalar("select valorDia from trajeto where TRAJETO = 'PITUBA/PITUBA'").toDouble(),
+                 7.35);
+
+        // 7,35 and 9,05 raised 10 %: 8,085 to 8,09 and 9,955 to 9,96.
+        {
+            TfrmCadCategoriaValor categorias;
+            show(categorias);
+            auto* grid = categorias.findChild<QTableView*>("grdCategorias");
+            grid->setCurrentIndex(grid->model()->index(2, 0));  // by name: CATEGORIA 1, CATEGORIA 2, CURTA
+            QCOMPARE(categorias.findChild<QLineEdit*>("edtDescricao")->text(), QString("CURTA"));
+            categorias.findChild<QLineEdit*>("edtPercentual")->setFocus();
+            testsupport::typeText(categorias.findChild<QLineEdit*>("edtPercentual"), "10");
+            s.app.messages().clear();
+            alt(&categorias, 'V');
+            QCOMPARE(cells(categorias.findChild<QTableView*>("grdPrevia")),
+                     QStringList{"CURTA|R$ 7,35|R$ 8,09|R$ 9,05|R$ 9,96"});
+            QCOMPARE(s.app.database().scalar("select valorDia from categoria_valor where Descricao = 'CURTA'").toDouble(),
+                     7.35);  // a preview changes nothing
+            s.app.messages().answer(true);
+            alt(&categorias, 'L');
+            QCOMPARE(s.app.messages().texts().last(), QString("Reajuste aplicado !"));
+        }
+        QCOMPARE(panelFor(s, "TERCEIRO"), QStringList({"PITUBA/PITUBA", "8,09", "9,96"}));
+        QCOMPARE(s.app.database().scalar("select valorNoite from trajeto where TRAJETO = 'PITUBA/PITUBA'").toDouble(),
+                 9.96);
+    }
+};
+
+MOTOTAXI_TEST(FareRegistryTest)
+#include "test_fare_registry.moc"
