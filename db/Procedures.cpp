@@ -90,6 +90,7 @@ ProcedureRegistry::ProcedureRegistry() {
     registerReportProcedures(*this);
     registerCourierRegistryProcedures(*this);
     registerRadioRegistryProcedures(*this);
+    registerStreetRegistryProcedures(*this);
 }
 
 void ProcedureRegistry::add(const char* name, ProcedureBody body) {

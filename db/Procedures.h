@@ -97,5 +97,6 @@ void registerFinanceProcedures(ProcedureRegistry& r);
 void registerReportProcedures(ProcedureRegistry& r);
 void registerCourierRegistryProcedures(ProcedureRegistry& r);
 void registerRadioRegistryProcedures(ProcedureRegistry& r);
+void registerStreetRegistryProcedures(ProcedureRegistry& r);
 
 }  // namespace db
