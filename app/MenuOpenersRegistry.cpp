@@ -3,6 +3,9 @@
 #include "dispatch/ufrmMovimentoPedido.h"
 #include "dispatch/ufrmconsultaPedido.h"
 #include "registry/ufrmCadBairro.h"
+#include "registry/ufrmCadCategoriaTelefone.h"
+#include "registry/ufrmCadCidade.h"
+#include "registry/ufrmCadLogradouro.h"
 #include "registry/ufrmCadMotoqueiro.h"
 #include "registry/ufrmCadfuncionario.h"
 #include "registry/ufrmCliente.h"
@@ -12,6 +15,9 @@
 #include "registry/ufrmMotoqueiro.h"
 #include "registry/ufrmMotoqueiroAusente.h"
 #include "ui/ShowModalForm.h"
+#include "ui/TypeAhead.h"
+
+void reloadStreetPickList(TfrmPrincipal& w);
 
 void installRegistryOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmMovimentoPedido", [&w] { ui::ShowModalForm<TfrmMovimentoPedido>(&w); });
@@ -25,4 +31,12 @@ void installRegistryOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmCadfuncionario", [&w] { ui::ShowModalForm<TfrmCadfuncionario>(&w); });
     w.setOpener("TfrmCadMotoqueiro", [&w] { ui::ShowModalForm<TfrmCadMotoqueiro>(&w); });
     w.setOpener("TfrmConsultaTrajeto", [&w] { ui::ShowModalForm<TfrmConsultaTrajeto>(&w); });
+    // The order panel's street list is read once at start: a street recorded here joins it as
+    // the registry closes.
+    w.setOpener("TfrmCadLogradouro", [&w] {
+        ui::ShowModalForm<TfrmCadLogradouro>(&w);
+        reloadStreetPickList(w);
+    });
+    w.setOpener("TfrmCadCidade", [&w] { ui::ShowModalForm<TfrmCadCidade>(&w); });
+    w.setOpener("TfrmCadCategoriaTelefone", [&w] { ui::ShowModalForm<TfrmCadCategoriaTelefone>(&w); });
 }

@@ -33,4 +33,19 @@ class TDMCADASTRO : public QObject, public LiveInstance<TDMCADASTRO> {
     ProcedureCall* proc_cad_motoqueiro = nullptr;
     ProcedureCall* proc_baixa_motoqueiro = nullptr;
     ProcedureCall* proc_cad_categoria_motoqueiro = nullptr;
+
+    // The street registry: every street by name, the old names of one street (aLogradouro), the
+    // neighbourhoods, cities and telephone categories, all opened when a window asks.
+    CommandDataSet* cdsCadLogradouro = nullptr;
+    CommandDataSet* cdsRuaAntigaLogradouro = nullptr;
+    CommandDataSet* cdsCadBairroLista = nullptr;
+    CommandDataSet* cdsCadCidade = nullptr;
+    CommandDataSet* cdsCadCategoriaTelefone = nullptr;
+    // Parameters as the catalogue declares them.
+    ProcedureCall* proc_cad_logradouro = nullptr;
+    ProcedureCall* proc_exclui_logradouro = nullptr;
+    ProcedureCall* proc_cad_rua_antiga = nullptr;
+    ProcedureCall* proc_exclui_rua_antiga = nullptr;
+    ProcedureCall* proc_cad_cidade = nullptr;
+    ProcedureCall* proc_cad_categoria_telefone = nullptr;
 };

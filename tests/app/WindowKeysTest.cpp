@@ -26,6 +26,9 @@
 #include "radio/ufrmRadioLocar.h"
 #include "registry/ufrmCadBairro.h"
 #include "registry/ufrmCadCategoriaMotoqueiro.h"
+#include "registry/ufrmCadCategoriaTelefone.h"
+#include "registry/ufrmCadCidade.h"
+#include "registry/ufrmCadLogradouro.h"
 #include "registry/ufrmCadMotoqueiro.h"
 #include "registry/ufrmCadCliente.h"
 #include "registry/ufrmCadfuncionario.h"
@@ -93,6 +96,9 @@ QVector<WindowCase> everyWindow() {
         dialog<TfrmCadfuncionario>("TfrmCadfuncionario"),
         dialog<TfrmCadMotoqueiro>("TfrmCadMotoqueiro"),
         dialog<TfrmCadCategoriaMotoqueiro>("TfrmCadCategoriaMotoqueiro"),
+        dialog<TfrmCadLogradouro>("TfrmCadLogradouro"),
+        dialog<TfrmCadCidade>("TfrmCadCidade"),
+        dialog<TfrmCadCategoriaTelefone>("TfrmCadCategoriaTelefone"),
         dialog<TfrmCliente>("TfrmCliente"),
         dialog<TfrmConsultaLogradouro>("TfrmConsultaLogradouro"),
         dialog<TfrmConsultaRuasAntigas>("TfrmConsultaRuasAntigas"),

@@ -83,7 +83,7 @@ QHash<QString, ScriptObject> parseScripts(const QString& text) {
         const QString body = text.mid(m.capturedEnd(), end - m.capturedEnd());
         const qsizetype result = body.indexOf("-- result");
         if (result >= 0) o.columns = selectNames(body, result);
-        o.writes = body.contains(QRegularExpression(R"(\b(INSERT INTO|UPDATE) dbo\.)"));
+        o.writes = body.contains(QRegularExpression(R"(\b(INSERT INTO|UPDATE|DELETE FROM) dbo\.)"));
     }
     return out;
 }

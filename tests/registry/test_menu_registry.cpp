@@ -35,9 +35,11 @@ class RegistryMenuTest : public QObject {
             {"ac_consultaTrajeto", "TfrmConsultaTrajeto", false},
             {"ac_cad_bairro", "TfrmCadBairro", true},
             {"ac_cadFun", "TfrmCadfuncionario", true},
-            {"Ac_cadLogradouro", "TfrmCadfuncionario", true},  // the employee window too
+            {"Ac_cadLogradouro", "TfrmCadLogradouro", true},
             {"ac_cadMotoqueiro", "TfrmCadMotoqueiro", true},
             {"ac_RadioCadastro", "TfrmCadRadio", true},
+            {"ac_cadCidade", "TfrmCadCidade", true},
+            {"ac_cadCategoriaTelefone", "TfrmCadCategoriaTelefone", true},
         };
         TestApp app;
         auto main = app.loggedIn(level);
