@@ -68,6 +68,12 @@ ServerScript readServerScript() {
             if (item.contains("IDENTITY(", Qt::CaseInsensitive)) out.identity << table;
         }
     }
+    // A later step's column.
+    static const QRegularExpression added(R"(ALTER TABLE dbo\.(\w+) ADD (\w+))");
+    for (auto it = added.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out.columns[m.captured(1).toLower()] << m.captured(2).toLower();
+    }
     static const QRegularExpression insert(R"(INSERT INTO dbo\.(\w+)[^;]*)");
     static const QRegularExpression source(R"(FROM dbo\.(\w+))");
     for (auto it = insert.globalMatch(text); it.hasNext();) {
