@@ -495,8 +495,8 @@ QVector<ServerObject> streetRegistryProcedures() {
         proc("proc_exclui_logradouro", {required("@aLogradouro", T::Integer)}, {}, Writes),
         // No @aRuaAntiga: a new old name of the street.
         proc("proc_cad_rua_antiga",
-             {in("@aRuaAntiga", T::Integer), required("@aLogradouro", T::Integer), required("@aAntiga", T::Text),
-              in("@aSetor")},
+             {in("@aRuaAntiga", T::Integer), required("@aLogradouro", T::Integer),
+              required("@aAntiga", T::Text), in("@aSetor")},
              {{"ID_RUA_ANTIGA", T::Integer}}, Writes),
         proc("proc_exclui_rua_antiga", {required("@aRuaAntiga", T::Integer)}, {}, Writes),
         proc("proc_cad_cidade",

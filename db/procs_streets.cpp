@@ -75,7 +75,8 @@ void addStreets(ProcedureRegistry& r) {
                    "SELECT 1 FROM logradouro WHERE upper(trim(LOGRADOURO)) = upper(?) AND "
                    "upper(trim(NOME_LOGRADOURO)) = upper(?) AND ID_BAIRRO = ? AND ID_LOGRADOURO <> ?",
                    {tipo, nome, c.integer(aBairro), novo ? QVariant(-1) : QVariant(id)}))
-            throw Error(said("O logradouro %1 %2 já está cadastrado no bairro %3 !").arg(tipo, nome, nomeBairro));
+            throw Error(
+                said("O logradouro %1 %2 já está cadastrado no bairro %3 !").arg(tipo, nome, nomeBairro));
         const QVector<QVariant> values = {tipo,
                                           nome,
                                           c.integer(aBairro),
@@ -90,11 +91,13 @@ void addStreets(ProcedureRegistry& r) {
             id = nextKey(c, "SELECT coalesce(max(ID_LOGRADOURO), 0) + 1 FROM logradouro");
             c.execute(
                 "INSERT INTO logradouro (LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, BAIRRO_INICIO, BAIRRO_FIM, "
-                "REFERENCIA, id_cidade, CIDADE, UF, CEP, ID_LOGRADOURO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                "REFERENCIA, id_cidade, CIDADE, UF, CEP, ID_LOGRADOURO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?)",
                 values + QVector<QVariant>{id});
         } else {
             c.execute(
-                "UPDATE logradouro SET LOGRADOURO = ?, NOME_LOGRADOURO = ?, ID_BAIRRO = ?, BAIRRO_INICIO = ?, "
+                "UPDATE logradouro SET LOGRADOURO = ?, NOME_LOGRADOURO = ?, ID_BAIRRO = ?, BAIRRO_INICIO = "
+                "?, "
                 "BAIRRO_FIM = ?, REFERENCIA = ?, id_cidade = ?, CIDADE = ?, UF = ?, CEP = ? "
                 "WHERE ID_LOGRADOURO = ?",
                 values + QVector<QVariant>{id});
@@ -129,33 +132,36 @@ void addStreets(ProcedureRegistry& r) {
 void addOldNames(ProcedureRegistry& r) {
     r.add("proc_cad_rua_antiga", [](ProcContext& c) -> Rows {
         const QString antiga = trimmed(c, 2);
-        if (c.isNull(1) || antiga.isEmpty()) throw refusal("proc_cad_rua_antiga: informe o logradouro e a antiga.");
+        if (c.isNull(1) || antiga.isEmpty())
+            throw refusal("proc_cad_rua_antiga: informe o logradouro e a antiga.");
         const bool nova = c.isNull(0);
         qint64 id = c.integer(0);
         const qint64 street = c.integer(1);
         if (!nova && !exists(c, "SELECT 1 FROM RUA_ANTIGA WHERE ID_RUA_ANTIGA = ?", {id}))
             throw refusal("proc_cad_rua_antiga: antiga desconhecida.");
-        const ResultSet rua =
-            c.query("SELECT trim(NOME_LOGRADOURO), trim(BAIRRO_INICIO), trim(CEP) FROM logradouro "
-                    "WHERE ID_LOGRADOURO = ?",
-                    {street});
+        const ResultSet rua = c.query(
+            "SELECT trim(NOME_LOGRADOURO), trim(BAIRRO_INICIO), trim(CEP) FROM logradouro "
+            "WHERE ID_LOGRADOURO = ?",
+            {street});
         if (rua.rows.isEmpty()) throw refusal("proc_cad_rua_antiga: logradouro desconhecido.");
         if (exists(c,
                    "SELECT 1 FROM RUA_ANTIGA WHERE ID_LOGRADOURO = ? AND upper(trim(ANTIGA)) = upper(?) "
                    "AND ID_RUA_ANTIGA <> ?",
                    {street, antiga, nova ? QVariant(-1) : QVariant(id)}))
             throw Error(said("A antiga %1 já está cadastrada neste logradouro !").arg(antiga));
-        const QVector<QVariant> values = {antiga, optionalText(c, 3), street, rua.rows[0][0], rua.rows[0][1],
-                                          rua.rows[0][2]};
+        const QVector<QVariant> values = {antiga,         optionalText(c, 3), street,
+                                          rua.rows[0][0], rua.rows[0][1],     rua.rows[0][2]};
         if (nova) {
-            c.execute("INSERT INTO RUA_ANTIGA (ANTIGA, SETOR, ID_LOGRADOURO, NOME, BAIRRO, CEP) "
-                      "VALUES (?, ?, ?, ?, ?, ?)",
-                      values);
+            c.execute(
+                "INSERT INTO RUA_ANTIGA (ANTIGA, SETOR, ID_LOGRADOURO, NOME, BAIRRO, CEP) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
+                values);
             id = c.lastInsertId();
         } else {
-            c.execute("UPDATE RUA_ANTIGA SET ANTIGA = ?, SETOR = ?, ID_LOGRADOURO = ?, NOME = ?, BAIRRO = ?, "
-                      "CEP = ? WHERE ID_RUA_ANTIGA = ?",
-                      values + QVector<QVariant>{id});
+            c.execute(
+                "UPDATE RUA_ANTIGA SET ANTIGA = ?, SETOR = ?, ID_LOGRADOURO = ?, NOME = ?, BAIRRO = ?, "
+                "CEP = ? WHERE ID_RUA_ANTIGA = ?",
+                values + QVector<QVariant>{id});
         }
         return {{id}};
     });
@@ -172,7 +178,8 @@ void addCitiesAndCategories(ProcedureRegistry& r) {
     // A city's streets carry its name and state along when it changes.
     r.add("proc_cad_cidade", [](ProcContext& c) -> Rows {
         const QString nome = trimmed(c, 1), uf = trimmed(c, 2);
-        if (nome.isEmpty() || uf.isEmpty()) throw refusal("proc_cad_cidade: informe o nome e a UF da cidade.");
+        if (nome.isEmpty() || uf.isEmpty())
+            throw refusal("proc_cad_cidade: informe o nome e a UF da cidade.");
         if (uf.size() != 2 || !uf[0].isLetter() || !uf[1].isLetter())
             throw refusal("A UF deve ter duas letras !");
         const bool nova = c.isNull(0);
@@ -208,9 +215,11 @@ void addCitiesAndCategories(ProcedureRegistry& r) {
             throw Error(said("A categoria de telefone %1 já está cadastrada !").arg(nome));
         if (nova) {
             id = nextKey(c, "SELECT coalesce(max(id_categoria), 0) + 1 FROM categoria_telefone");
-            c.execute("INSERT INTO categoria_telefone (id_categoria, categoria_telefone) VALUES (?, ?)", {id, nome});
+            c.execute("INSERT INTO categoria_telefone (id_categoria, categoria_telefone) VALUES (?, ?)",
+                      {id, nome});
         } else {
-            c.execute("UPDATE categoria_telefone SET categoria_telefone = ? WHERE id_categoria = ?", {nome, id});
+            c.execute("UPDATE categoria_telefone SET categoria_telefone = ? WHERE id_categoria = ?",
+                      {nome, id});
         }
         return {{id}};
     });

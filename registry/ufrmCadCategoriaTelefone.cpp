@@ -15,17 +15,19 @@
 #include "ui/RequiredFields.h"
 #include "ui_ufrmCadCategoriaTelefone.h"
 
-TfrmCadCategoriaTelefone::TfrmCadCategoriaTelefone(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmCadCategoriaTelefone>()) {
+TfrmCadCategoriaTelefone::TfrmCadCategoriaTelefone(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmCadCategoriaTelefone>()) {
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     ui::makeUpperCase(ui->edtCategoria);
     ui->edtCodigo->setReadOnly(true);
     ui::enterMovesFocus(this);
     ui::escCloses(this);
-    ui::setUpGrid(ui->grdCategorias, new DataSetModel(TDMCADASTRO::get().cdsCadCategoriaTelefone,
-                                                   {{QStringLiteral("id_categoria"), QString::fromUtf8("Código")},
-                                                    {QStringLiteral("categoria_telefone"), QStringLiteral("Categoria")}},
-                                                   this));
+    ui::setUpGrid(ui->grdCategorias,
+                  new DataSetModel(TDMCADASTRO::get().cdsCadCategoriaTelefone,
+                                   {{QStringLiteral("id_categoria"), QString::fromUtf8("Código")},
+                                    {QStringLiteral("categoria_telefone"), QStringLiteral("Categoria")}},
+                                   this));
     connect(ui->grdCategorias->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (current.isValid()) grdCategoriasRowChanged(current.row());
@@ -62,7 +64,8 @@ void TfrmCadCategoriaTelefone::btnGravarClick() {
     ui::checkRequired({{ui->edtCategoria->text(), QStringLiteral("Categoria")}});
     const QString codigo = ui->edtCodigo->text();
     ProcedureCall& grava = *TDMCADASTRO::get().proc_cad_categoria_telefone;
-    grava.setParam(QStringLiteral("@aCategoria"), codigo.isEmpty() ? QVariant() : QVariant(regional::toInt(codigo)));
+    grava.setParam(QStringLiteral("@aCategoria"),
+                   codigo.isEmpty() ? QVariant() : QVariant(regional::toInt(codigo)));
     grava.setParam(QStringLiteral("@aNome"), ui->edtCategoria->text());
     const db::ResultSet gravada = grava.execute();
     const int categoria = gravada.rows.isEmpty() ? 0 : gravada.rows[0][0].toInt();

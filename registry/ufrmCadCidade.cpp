@@ -23,11 +23,12 @@ TfrmCadCidade::TfrmCadCidade(QWidget* parent) : QDialog(parent), ui(std::make_un
     ui->edtCodigo->setReadOnly(true);
     ui::enterMovesFocus(this);
     ui::escCloses(this);
-    ui::setUpGrid(ui->grdCidades, new DataSetModel(TDMCADASTRO::get().cdsCadCidade,
-                                                   {{QStringLiteral("id_cidade"), QString::fromUtf8("Código")},
-                                                    {QStringLiteral("cidade"), QStringLiteral("Cidade")},
-                                                    {QStringLiteral("Uf"), QStringLiteral("UF")}},
-                                                   this));
+    ui::setUpGrid(ui->grdCidades,
+                  new DataSetModel(TDMCADASTRO::get().cdsCadCidade,
+                                   {{QStringLiteral("id_cidade"), QString::fromUtf8("Código")},
+                                    {QStringLiteral("cidade"), QStringLiteral("Cidade")},
+                                    {QStringLiteral("Uf"), QStringLiteral("UF")}},
+                                   this));
     connect(ui->grdCidades->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (current.isValid()) grdCidadesRowChanged(current.row());
@@ -62,10 +63,12 @@ void TfrmCadCidade::btnNovoClick() {
 }
 
 void TfrmCadCidade::btnGravarClick() {
-    ui::checkRequired({{ui->edtCidade->text(), QStringLiteral("Cidade")}, {ui->edtUF->text(), QStringLiteral("UF")}});
+    ui::checkRequired(
+        {{ui->edtCidade->text(), QStringLiteral("Cidade")}, {ui->edtUF->text(), QStringLiteral("UF")}});
     const QString codigo = ui->edtCodigo->text();
     ProcedureCall& grava = *TDMCADASTRO::get().proc_cad_cidade;
-    grava.setParam(QStringLiteral("@aCidade"), codigo.isEmpty() ? QVariant() : QVariant(regional::toInt(codigo)));
+    grava.setParam(QStringLiteral("@aCidade"),
+                   codigo.isEmpty() ? QVariant() : QVariant(regional::toInt(codigo)));
     grava.setParam(QStringLiteral("@aNome"), ui->edtCidade->text());
     grava.setParam(QStringLiteral("@aUF"), ui->edtUF->text());
     const db::ResultSet gravada = grava.execute();

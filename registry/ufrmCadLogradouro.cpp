@@ -49,15 +49,16 @@ TfrmCadLogradouro::TfrmCadLogradouro(QWidget* parent)
     ui::enterMovesFocus(this);
     ui::escCloses(this);
     TDMCADASTRO& dm = TDMCADASTRO::get();
-    ui::setUpGrid(ui->grdLogradouros, new DataSetModel(dm.cdsCadLogradouro,
-                                                       {{QStringLiteral("ID_LOGRADOURO"), QString::fromUtf8("Código")},
-                                                        {QStringLiteral("LOGRADOURO"), QStringLiteral("Tipo")},
-                                                        {QStringLiteral("NOME_LOGRADOURO"), QStringLiteral("Nome")},
-                                                        {QStringLiteral("BAIRRO_INICIO"), QStringLiteral("Bairro")},
-                                                        {QStringLiteral("CIDADE"), QStringLiteral("Cidade")},
-                                                        {QStringLiteral("UF"), QStringLiteral("UF")},
-                                                        {QStringLiteral("CEP"), QStringLiteral("CEP")}},
-                                                       this));
+    ui::setUpGrid(ui->grdLogradouros,
+                  new DataSetModel(dm.cdsCadLogradouro,
+                                   {{QStringLiteral("ID_LOGRADOURO"), QString::fromUtf8("Código")},
+                                    {QStringLiteral("LOGRADOURO"), QStringLiteral("Tipo")},
+                                    {QStringLiteral("NOME_LOGRADOURO"), QStringLiteral("Nome")},
+                                    {QStringLiteral("BAIRRO_INICIO"), QStringLiteral("Bairro")},
+                                    {QStringLiteral("CIDADE"), QStringLiteral("Cidade")},
+                                    {QStringLiteral("UF"), QStringLiteral("UF")},
+                                    {QStringLiteral("CEP"), QStringLiteral("CEP")}},
+                                   this));
     ui::setUpGrid(ui->grdAntigas, new DataSetModel(dm.cdsRuaAntigaLogradouro,
                                                    {{QStringLiteral("ANTIGA"), QStringLiteral("Antiga")},
                                                     {QStringLiteral("SETOR"), QStringLiteral("Setor")}},
@@ -65,14 +66,16 @@ TfrmCadLogradouro::TfrmCadLogradouro(QWidget* parent)
     onRowChanged(ui->grdLogradouros, this, [this](int row) { grdLogradourosRowChanged(row); });
     onRowChanged(ui->grdAntigas, this, [this](int row) { grdAntigasRowChanged(row); });
     ui::onSignal(ui->cbbCidade, &QComboBox::currentIndexChanged, this, [this](int) { cbbCidadeChange(); });
-    ui::onSignal(ui->edtLocaliza, &QLineEdit::textChanged, this, [this](const QString&) { edtLocalizaChange(); });
+    ui::onSignal(ui->edtLocaliza, &QLineEdit::textChanged, this,
+                 [this](const QString&) { edtLocalizaChange(); });
     ui::onSignal(ui->btnGravar, &QPushButton::clicked, this, [this](bool) { btnGravarClick(); });
     ui::onSignal(ui->btnNovo, &QPushButton::clicked, this, [this](bool) { btnNovoClick(); });
     ui::onSignal(ui->btnExcluir, &QPushButton::clicked, this, [this](bool) { btnExcluirClick(); });
     ui::onSignal(ui->btnFechar, &QPushButton::clicked, this, [this](bool) { reject(); });
     ui::onSignal(ui->btnGravarAntiga, &QPushButton::clicked, this, [this](bool) { btnGravarAntigaClick(); });
     ui::onSignal(ui->btnLimparAntiga, &QPushButton::clicked, this, [this](bool) { btnLimparAntigaClick(); });
-    ui::onSignal(ui->btnExcluirAntiga, &QPushButton::clicked, this, [this](bool) { btnExcluirAntigaClick(); });
+    ui::onSignal(ui->btnExcluirAntiga, &QPushButton::clicked, this,
+                 [this](bool) { btnExcluirAntigaClick(); });
     ui::guarded([this] { FormCreate(); });
 }
 
@@ -119,7 +122,8 @@ void TfrmCadLogradouro::cbbCidadeChange() {
     CommandDataSet& cidades = *TDMCADASTRO::get().cdsCadCidade;
     QString uf;
     for (int row = 0; !cidade.isNull() && row < cidades.recordCount(); ++row)
-        if (cidades.valueAt(row, 0).toLongLong() == cidade.toLongLong()) uf = cidades.textAt(row, 2).trimmed();
+        if (cidades.valueAt(row, 0).toLongLong() == cidade.toLongLong())
+            uf = cidades.textAt(row, 2).trimmed();
     ui->edtUF->setText(uf);
 }
 
@@ -136,8 +140,8 @@ int TfrmCadLogradouro::chosenStreet() const {
 }
 
 void TfrmCadLogradouro::clearStreetBoxes() {
-    for (QLineEdit* box : {ui->edtCodigo, ui->edtTipo, ui->edtNome, ui->edtBairroFim, ui->edtReferencia,
-                           ui->edtCep})
+    for (QLineEdit* box :
+         {ui->edtCodigo, ui->edtTipo, ui->edtNome, ui->edtBairroFim, ui->edtReferencia, ui->edtCep})
         box->clear();
     ui::chooseKey(ui->cbbBairro, {});
     ui::chooseKey(ui->cbbCidade, {});
@@ -246,8 +250,9 @@ void TfrmCadLogradouro::btnGravarAntigaClick() {
 
 void TfrmCadLogradouro::btnExcluirAntigaClick() {
     if (antiga_.isNull()) throw AppError(QString::fromUtf8("Escolha na lista a antiga a excluir."));
-    if (!ui::messages().question(QString::fromUtf8("Confirma a exclusão da antiga %1 ?").arg(ui->edtAntiga->text()),
-                                 QString::fromUtf8("Excluir"), ui::QuestionIcon::Confirmation))
+    if (!ui::messages().question(
+            QString::fromUtf8("Confirma a exclusão da antiga %1 ?").arg(ui->edtAntiga->text()),
+            QString::fromUtf8("Excluir"), ui::QuestionIcon::Confirmation))
         return;
     ProcedureCall& exclui = *TDMCADASTRO::get().proc_exclui_rua_antiga;
     exclui.setParam(QStringLiteral("@aRuaAntiga"), antiga_);

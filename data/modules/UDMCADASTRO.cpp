@@ -35,9 +35,11 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
 
     cdsCadLogradouro = command(this, "cdsCadLogradouro", "select * from logradouro order by nome_logradouro");
     cdsRuaAntigaLogradouro = command(this, "cdsRuaAntigaLogradouro",
-                                     "select * from RUA_ANTIGA where id_logradouro = :aLogradouro order by antiga",
+                                     "select * from RUA_ANTIGA where id_logradouro = :aLogradouro "
+                                     "order by antiga",
                                      {integer("aLogradouro")});
-    cdsCadBairroLista = command(this, "cdsCadBairroLista", "select id_bairro, bairro from bairro order by bairro");
+    cdsCadBairroLista =
+        command(this, "cdsCadBairroLista", "select id_bairro, bairro from bairro order by bairro");
     cdsCadCidade = command(this, "cdsCadCidade", "select id_cidade, cidade, Uf from cidade order by cidade");
     cdsCadCategoriaTelefone = command(this, "cdsCadCategoriaTelefone",
                                       "select id_categoria, categoria_telefone from categoria_telefone "

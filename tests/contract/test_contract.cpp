@@ -128,7 +128,8 @@ class ContractDb {
         run("insert into logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, id_cidade) "
             "values (2, 'AV', 'SETE DE SETEMBRO', :b, 1)",
             {bairro});
-        run("insert into RUA_ANTIGA (ANTIGA, NOME, ID_LOGRADOURO) values ('RUA DO CANO', 'SETE DE SETEMBRO', 2)");
+        run("insert into RUA_ANTIGA (ANTIGA, NOME, ID_LOGRADOURO) "
+            "values ('RUA DO CANO', 'SETE DE SETEMBRO', 2)");
         run("insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) values (1, 8, "
             "10, 'A')");
         run("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (1, 'BARRA/BARRA', 1)");
@@ -194,9 +195,14 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_CAD_RADIO", {{"@aradio", 159}, {"@aserial", "426TKM0159"}}},
         {"PROC_STATUS_RADIO", {{"@astatus", 3}}},
         {"PROC_CAD_LOGRADOURO",
-         {{"@alogradouro", QVariant()}, {"@atipo", "RUA"}, {"@anome", "CHILE"}, {"@abairro", 1}, {"@acidade", 1}}},
+         {{"@alogradouro", QVariant()},
+          {"@atipo", "RUA"},
+          {"@anome", "CHILE"},
+          {"@abairro", 1},
+          {"@acidade", 1}}},
         {"PROC_EXCLUI_LOGRADOURO", {{"@alogradouro", 2}}},
-        {"PROC_CAD_RUA_ANTIGA", {{"@aruaantiga", QVariant()}, {"@alogradouro", 2}, {"@aantiga", "RUA DO PASSO"}}},
+        {"PROC_CAD_RUA_ANTIGA",
+         {{"@aruaantiga", QVariant()}, {"@alogradouro", 2}, {"@aantiga", "RUA DO PASSO"}}},
         {"PROC_EXCLUI_RUA_ANTIGA", {{"@aruaantiga", 1}}},
         {"PROC_CAD_CIDADE", {{"@acidade", QVariant()}, {"@anome", "CAMAÇARI"}, {"@auf", "BA"}}},
         {"PROC_CAD_CATEGORIA_TELEFONE", {{"@acategoria", QVariant()}, {"@anome", "COMERCIAL"}}},

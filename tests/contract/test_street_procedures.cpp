@@ -95,7 +95,11 @@ class Streets {
 
 Args typicalCall(const QString& procedure) {
     if (procedure == "proc_cad_logradouro")
-        return {{"@atipo", "RUA"}, {"@anome", "DA PAZ"}, {"@abairro", 1}, {"@acidade", 1}, {"@acep", "40140-000"}};
+        return {{"@atipo", "RUA"},
+                {"@anome", "DA PAZ"},
+                {"@abairro", 1},
+                {"@acidade", 1},
+                {"@acep", "40140-000"}};
     if (procedure == "proc_exclui_logradouro") return {{"@alogradouro", 2}};
     if (procedure == "proc_cad_rua_antiga") return {{"@alogradouro", 2}, {"@aantiga", "RUA NOVA"}};
     if (procedure == "proc_exclui_rua_antiga") return {{"@aruaantiga", 1}};
@@ -117,39 +121,78 @@ struct Refusal {
 
 const QVector<Refusal>& refusals() {
     static const QVector<Refusal> cases = {
-        {"street without a neighbourhood", "proc_cad_logradouro", {{"@abairro", QVariant()}},
+        {"street without a neighbourhood",
+         "proc_cad_logradouro",
+         {{"@abairro", QVariant()}},
          "proc_cad_logradouro: informe o tipo, o nome, o bairro e a cidade do logradouro."},
-        {"street with a blank name", "proc_cad_logradouro", {{"@anome", "   "}},
+        {"street with a blank name",
+         "proc_cad_logradouro",
+         {{"@anome", "   "}},
          "proc_cad_logradouro: informe o tipo, o nome, o bairro e a cidade do logradouro."},
-        {"unknown neighbourhood", "proc_cad_logradouro", {{"@abairro", 9}}, "proc_cad_logradouro: bairro desconhecido."},
-        {"unknown city", "proc_cad_logradouro", {{"@acidade", 9}}, "proc_cad_logradouro: cidade desconhecida."},
-        {"change of an unknown street", "proc_cad_logradouro", {{"@alogradouro", 99}},
+        {"unknown neighbourhood",
+         "proc_cad_logradouro",
+         {{"@abairro", 9}},
+         "proc_cad_logradouro: bairro desconhecido."},
+        {"unknown city",
+         "proc_cad_logradouro",
+         {{"@acidade", 9}},
+         "proc_cad_logradouro: cidade desconhecida."},
+        {"change of an unknown street",
+         "proc_cad_logradouro",
+         {{"@alogradouro", 99}},
          "proc_cad_logradouro: logradouro desconhecido."},
-        {"postal code too long", "proc_cad_logradouro", {{"@acep", "40140-000-00"}},
+        {"postal code too long",
+         "proc_cad_logradouro",
+         {{"@acep", "40140-000-00"}},
          "proc_cad_logradouro: o CEP tem no máximo 10 caracteres."},
-        {"same kind, name and neighbourhood, other case", "proc_cad_logradouro",
-         {{"@atipo", "rua "}, {"@anome", " chile"}}, "O logradouro rua chile já está cadastrado no bairro BARRA !"},
-        {"change onto another street", "proc_cad_logradouro",
-         {{"@alogradouro", 2}, {"@anome", "CHILE"}}, "O logradouro RUA CHILE já está cadastrado no bairro BARRA !"},
-        {"name wider than its column", "proc_cad_logradouro", {{"@anome", QString(71, u'A')}},
+        {"same kind, name and neighbourhood, other case",
+         "proc_cad_logradouro",
+         {{"@atipo", "rua "}, {"@anome", " chile"}},
+         "O logradouro rua chile já está cadastrado no bairro BARRA !"},
+        {"change onto another street",
+         "proc_cad_logradouro",
+         {{"@alogradouro", 2}, {"@anome", "CHILE"}},
+         "O logradouro RUA CHILE já está cadastrado no bairro BARRA !"},
+        {"name wider than its column",
+         "proc_cad_logradouro",
+         {{"@anome", QString(71, u'A')}},
          "String or binary data would be truncated."},
-        {"removing a street a customer lives in", "proc_exclui_logradouro", {{"@alogradouro", 1}},
+        {"removing a street a customer lives in",
+         "proc_exclui_logradouro",
+         {{"@alogradouro", 1}},
          "O logradouro RUA CHILE é endereço de clientes e não pode ser excluído !"},
-        {"removing an unknown street", "proc_exclui_logradouro", {{"@alogradouro", 99}},
+        {"removing an unknown street",
+         "proc_exclui_logradouro",
+         {{"@alogradouro", 99}},
          "proc_exclui_logradouro: logradouro desconhecido."},
-        {"old name of an unknown street", "proc_cad_rua_antiga", {{"@alogradouro", 99}},
+        {"old name of an unknown street",
+         "proc_cad_rua_antiga",
+         {{"@alogradouro", 99}},
          "proc_cad_rua_antiga: logradouro desconhecido."},
-        {"old name blank", "proc_cad_rua_antiga", {{"@aantiga", " "}},
+        {"old name blank",
+         "proc_cad_rua_antiga",
+         {{"@aantiga", " "}},
          "proc_cad_rua_antiga: informe o logradouro e a antiga."},
-        {"old name twice on a street", "proc_cad_rua_antiga", {{"@aantiga", "rua do farol"}},
+        {"old name twice on a street",
+         "proc_cad_rua_antiga",
+         {{"@aantiga", "rua do farol"}},
          "A antiga rua do farol já está cadastrada neste logradouro !"},
-        {"removing an unknown old name", "proc_exclui_rua_antiga", {{"@aruaantiga", 99}},
+        {"removing an unknown old name",
+         "proc_exclui_rua_antiga",
+         {{"@aruaantiga", 99}},
          "proc_exclui_rua_antiga: antiga desconhecida."},
-        {"city twice", "proc_cad_cidade", {{"@anome", "salvador"}, {"@auf", "ba"}},
+        {"city twice",
+         "proc_cad_cidade",
+         {{"@anome", "salvador"}, {"@auf", "ba"}},
          "A cidade salvador - ba já está cadastrada !"},
         {"state of three letters", "proc_cad_cidade", {{"@auf", "BAH"}}, "A UF deve ter duas letras !"},
-        {"change of an unknown city", "proc_cad_cidade", {{"@acidade", 9}}, "proc_cad_cidade: cidade desconhecida."},
-        {"telephone category twice", "proc_cad_categoria_telefone", {{"@anome", "residencial"}},
+        {"change of an unknown city",
+         "proc_cad_cidade",
+         {{"@acidade", 9}},
+         "proc_cad_cidade: cidade desconhecida."},
+        {"telephone category twice",
+         "proc_cad_categoria_telefone",
+         {{"@anome", "residencial"}},
          "A categoria de telefone residencial já está cadastrada !"},
     };
     return cases;
@@ -216,23 +259,30 @@ class StreetProceduresTest : public QObject {
     void streetsCitiesAndOldNamesKeepTheirCopies() {
         QFETCH(QString, engine);
         Streets s(engine);
-        const db::ResultSet added = s.call("proc_cad_logradouro", with(typicalCall("proc_cad_logradouro"),
-                                                                       {{"@anome", " da paz "}, {"@abairrofim", " "},
-                                                                        {"@areferencia", "PERTO DO FAROL"}}));
+        const db::ResultSet added =
+            s.call("proc_cad_logradouro",
+                   with(typicalCall("proc_cad_logradouro"),
+                        {{"@anome", " da paz "}, {"@abairrofim", " "}, {"@areferencia", "PERTO DO FAROL"}}));
         QCOMPARE(added.rows.value(0).value(0).toInt(), 3);
-        const db::ResultSet antiga =
-            s.call("proc_cad_rua_antiga", {{"@alogradouro", 3}, {"@aantiga", "BECO DA PAZ"}, {"@asetor", "S1"}});
+        const db::ResultSet antiga = s.call(
+            "proc_cad_rua_antiga", {{"@alogradouro", 3}, {"@aantiga", "BECO DA PAZ"}, {"@asetor", "S1"}});
         const int oldName = antiga.rows.value(0).value(0).toInt();
         QVERIFY(oldName > 1);
-        s.call("proc_cad_logradouro", {{"@alogradouro", 3}, {"@atipo", "TRAVESSA"}, {"@anome", "DA PAZ NOVA"},
-                                       {"@abairro", 2}, {"@acidade", 1}, {"@acep", "40170-000"}});
+        s.call("proc_cad_logradouro", {{"@alogradouro", 3},
+                                       {"@atipo", "TRAVESSA"},
+                                       {"@anome", "DA PAZ NOVA"},
+                                       {"@abairro", 2},
+                                       {"@acidade", 1},
+                                       {"@acep", "40170-000"}});
         s.call("proc_cad_cidade", {{"@acidade", 1}, {"@anome", "SALVADOR CAPITAL"}, {"@auf", "BA"}});
-        QCOMPARE(s.rows("select ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, BAIRRO_INICIO, BAIRRO_FIM, "
-                        "REFERENCIA, CIDADE, UF, CEP from logradouro where ID_LOGRADOURO = 3"),
-                 QStringList{"3|TRAVESSA|DA PAZ NOVA|2|ONDINA|<null>|<null>|SALVADOR CAPITAL|BA|40170-000"});
+        QCOMPARE(
+            s.rows("select ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, BAIRRO_INICIO, BAIRRO_FIM, "
+                   "REFERENCIA, CIDADE, UF, CEP from logradouro where ID_LOGRADOURO = 3"),
+            QStringList{"3|TRAVESSA|DA PAZ NOVA|2|ONDINA|<null>|<null>|SALVADOR CAPITAL|BA|40170-000"});
         QCOMPARE(s.rows("select ANTIGA, NOME, BAIRRO, SETOR, CEP from RUA_ANTIGA where ID_LOGRADOURO = 3"),
                  QStringList{"BECO DA PAZ|DA PAZ NOVA|ONDINA|S1|40170-000"});
-        QCOMPARE(s.rows("select count(*) from logradouro where CIDADE = 'SALVADOR CAPITAL'"), QStringList{"3"});
+        QCOMPARE(s.rows("select count(*) from logradouro where CIDADE = 'SALVADOR CAPITAL'"),
+                 QStringList{"3"});
 
         // Unused: the street goes with its old names.
         s.call("proc_exclui_logradouro", {{"@alogradouro", 3}});

@@ -122,10 +122,13 @@ class CadLogradouroTest : public QObject {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("bairro");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no neighbourhood")
-            << "rua" << "das flores" << "" << QString::fromUtf8(ui::kRequiredHeading) + "\rBairro\r";
+        QTest::newRow("no neighbourhood") << "rua"
+                                          << "das flores"
+                                          << "" << QString::fromUtf8(ui::kRequiredHeading) + "\rBairro\r";
         QTest::newRow("same kind, name and neighbourhood")
-            << "rua" << "t-25" << "CENTRO" << QString::fromUtf8("O logradouro RUA T-25 já está cadastrado no bairro CENTRO !");
+            << "rua"
+            << "t-25"
+            << "CENTRO" << QString::fromUtf8("O logradouro RUA T-25 já está cadastrado no bairro CENTRO !");
     }
     void refusals() {
         QFETCH(QString, tipo);
@@ -201,7 +204,8 @@ class CadLogradouroTest : public QObject {
         typeAndEnter("go");
         typeAndEnter({});  // "&Gravar"
         QCOMPARE(app_->messages().last(), "Cidade gravada !");
-        QCOMPARE(rows(db(), "select id_cidade, cidade, Uf from cidade order by id_cidade").value(1), "2|ANAPOLIS|GO");
+        QCOMPARE(rows(db(), "select id_cidade, cidade, Uf from cidade order by id_cidade").value(1),
+                 "2|ANAPOLIS|GO");
 
         // The same city again is refused; GOIÂNIA renamed carries its streets along.
         alt(&cidades, 'O');
@@ -215,7 +219,8 @@ class CadLogradouroTest : public QObject {
         control(&cidades, "edtCidade")->selectAll();
         testsupport::typeText(control(&cidades, "edtCidade"), QString::fromUtf8("GOIÂNIA CAPITAL"));
         alt(&cidades, 'G');
-        QCOMPARE(rows(db(), "select distinct CIDADE from logradouro"), QStringList{QString::fromUtf8("GOIÂNIA CAPITAL")});
+        QCOMPARE(rows(db(), "select distinct CIDADE from logradouro"),
+                 QStringList{QString::fromUtf8("GOIÂNIA CAPITAL")});
     }
 
     void telephoneCategoriesAreAddedAndNamesKeptApart() {
@@ -228,9 +233,12 @@ class CadLogradouroTest : public QObject {
         alt(&categorias, 'O');
         typeAndEnter("comercial");
         typeAndEnter({});
-        QCOMPARE(app_->messages().last(), QString::fromUtf8("A categoria de telefone COMERCIAL já está cadastrada !"));
-        QCOMPARE(rows(db(), "select id_categoria, categoria_telefone from categoria_telefone order by id_categoria"),
-                 QStringList({"1|RESIDENCIAL", "2|COMERCIAL", "3|CELULAR"}));
+        QCOMPARE(app_->messages().last(),
+                 QString::fromUtf8("A categoria de telefone COMERCIAL já está cadastrada !"));
+        QCOMPARE(
+            rows(db(),
+                 "select id_categoria, categoria_telefone from categoria_telefone order by id_categoria"),
+            QStringList({"1|RESIDENCIAL", "2|COMERCIAL", "3|CELULAR"}));
     }
 };
 
