@@ -4,6 +4,9 @@
 #include "dispatch/ufrmconsultaPedido.h"
 #include "registry/ufrmCadBairro.h"
 #include "registry/ufrmCadCategoriaValor.h"
+#include "registry/ufrmCadCategoriaTelefone.h"
+#include "registry/ufrmCadCidade.h"
+#include "registry/ufrmCadLogradouro.h"
 #include "registry/ufrmCadMotoqueiro.h"
 #include "registry/ufrmCadUsuario.h"
 #include "registry/ufrmCadTrajeto.h"
@@ -15,6 +18,9 @@
 #include "registry/ufrmMotoqueiro.h"
 #include "registry/ufrmMotoqueiroAusente.h"
 #include "ui/ShowModalForm.h"
+#include "ui/TypeAhead.h"
+
+void reloadStreetPickList(TfrmPrincipal& w);
 
 void installRegistryOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmMovimentoPedido", [&w] { ui::ShowModalForm<TfrmMovimentoPedido>(&w); });
@@ -31,4 +37,12 @@ void installRegistryOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmConsultaTrajeto", [&w] { ui::ShowModalForm<TfrmConsultaTrajeto>(&w); });
     w.setOpener("TfrmCadTrajeto", [&w] { ui::ShowModalForm<TfrmCadTrajeto>(&w); });
     w.setOpener("TfrmCadCategoriaValor", [&w] { ui::ShowModalForm<TfrmCadCategoriaValor>(&w); });
+    // The order panel's street list is read once at start: a street recorded here joins it as
+    // the registry closes.
+    w.setOpener("TfrmCadLogradouro", [&w] {
+        ui::ShowModalForm<TfrmCadLogradouro>(&w);
+        reloadStreetPickList(w);
+    });
+    w.setOpener("TfrmCadCidade", [&w] { ui::ShowModalForm<TfrmCadCidade>(&w); });
+    w.setOpener("TfrmCadCategoriaTelefone", [&w] { ui::ShowModalForm<TfrmCadCategoriaTelefone>(&w); });
 }

@@ -18,12 +18,14 @@ struct MenuRoute {
 const MenuRoute kRoutes[] = {
     {"Ac_cadCliente", "TfrmCadCliente", false},
     {"ac_cadFun", "TfrmCadfuncionario", true},
-    {"Ac_cadLogradouro", "TfrmCadfuncionario", true},  // the employee window, as "&Funcionário"
+    {"Ac_cadLogradouro", "TfrmCadLogradouro", true},
     {"ac_cad_bairro", "TfrmCadBairro", true},
     {"ac_cadMotoqueiro", "TfrmCadMotoqueiro", true},
     {"ac_cadUsuario", "TfrmCadUsuario", true},
     {"ac_Cadtrajeto", "TfrmCadTrajeto", true},
     {"ac_cadCategoriaValor", "TfrmCadCategoriaValor", true},
+    {"ac_cadCidade", "TfrmCadCidade", true},
+    {"ac_cadCategoriaTelefone", "TfrmCadCategoriaTelefone", true},
     {"ac_sair", "Sair", false},
 
     {"ac_McorridasDia", "TfrmMovimentoPedido", false},

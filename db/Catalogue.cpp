@@ -532,9 +532,34 @@ QVector<ServerObject> fareProcedures() {
     };
 }
 
+// The back office's registries of streets, their old names, cities and telephone categories.
+QVector<ServerObject> streetRegistryProcedures() {
+    return {
+        // No @aLogradouro: a new street, under the next free key.
+        proc("proc_cad_logradouro",
+             {in("@aLogradouro", T::Integer), required("@aTipo", T::Text), required("@aNome", T::Text),
+              required("@aBairro", T::Integer), in("@aBairroFim"), in("@aReferencia"),
+              required("@aCidade", T::Integer), in("@aCep")},
+             {{"ID_LOGRADOURO", T::Integer}}, Writes),
+        proc("proc_exclui_logradouro", {required("@aLogradouro", T::Integer)}, {}, Writes),
+        // No @aRuaAntiga: a new old name of the street.
+        proc("proc_cad_rua_antiga",
+             {in("@aRuaAntiga", T::Integer), required("@aLogradouro", T::Integer),
+              required("@aAntiga", T::Text), in("@aSetor")},
+             {{"ID_RUA_ANTIGA", T::Integer}}, Writes),
+        proc("proc_exclui_rua_antiga", {required("@aRuaAntiga", T::Integer)}, {}, Writes),
+        proc("proc_cad_cidade",
+             {in("@aCidade", T::Integer), required("@aNome", T::Text), required("@aUF", T::Text)},
+             {{"id_cidade", T::Integer}}, Writes),
+        proc("proc_cad_categoria_telefone", {in("@aCategoria", T::Integer), required("@aNome", T::Text)},
+             {{"id_categoria", T::Integer}}, Writes),
+    };
+}
+
 QVector<ServerObject> build() {
     return views() + startupProcedures() + dispatchAndRegistryProcedures() + radioAndFinanceProcedures() +
-           reportProcedures() + backOfficeProcedures() + operatorProcedures() + fareProcedures();
+           reportProcedures() + backOfficeProcedures() + operatorProcedures() + fareProcedures() +
+           streetRegistryProcedures();
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ ProcedureRegistry::ProcedureRegistry() {
     registerRadioRegistryProcedures(*this);
     registerOperatorProcedures(*this);
     registerFareProcedures(*this);
+    registerStreetRegistryProcedures(*this);
 }
 
 void ProcedureRegistry::add(const char* name, ProcedureBody body) {

@@ -99,5 +99,6 @@ void registerCourierRegistryProcedures(ProcedureRegistry& r);
 void registerRadioRegistryProcedures(ProcedureRegistry& r);
 void registerOperatorProcedures(ProcedureRegistry& r);
 void registerFareProcedures(ProcedureRegistry& r);
+void registerStreetRegistryProcedures(ProcedureRegistry& r);
 
 }  // namespace db

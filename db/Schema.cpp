@@ -58,6 +58,21 @@ void writeState(EmbeddedServer& server, const State& s) {
     server.exec("INSERT INTO schema_version (step, objects) VALUES (?, ?)", {s.step, s.objects});
 }
 
+// A step's "ALTER TABLE t ADD COLUMN c" left out where the file has c already (SQLite has no
+// ADD COLUMN IF NOT EXISTS): a file made by a later release, or rolled back to an earlier step,
+// takes the step again as the other steps' IF NOT EXISTS let it.
+QByteArray withoutColumnsItHas(EmbeddedServer& server, const QByteArray& sql) {
+    static const QRegularExpression addColumn(R"(ALTER TABLE (\w+) ADD COLUMN (\w+)[^;]*;)",
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString text = QString::fromUtf8(sql);
+    for (auto it = addColumn.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        if (hasColumn(server, m.captured(1).toUtf8().constData(), m.captured(2).toUtf8().constData()))
+            text.replace(m.captured(0), QString());
+    }
+    return text.toUtf8();
+}
+
 }  // namespace
 
 const SchemaScripts& SchemaScripts::shipped() {
@@ -171,7 +186,7 @@ void ensureSchema(EmbeddedServer& server, const SchemaScripts& scripts) {
         State state = readState(server);
         if (!upToDate(state)) {
             for (const SchemaScripts::Step& step : scripts.steps)
-                if (step.number > state.step) execScript(h, step.sql, step.name);
+                if (step.number > state.step) execScript(h, withoutColumnsItHas(server, step.sql), step.name);
             for (const auto& [name, sql] : scripts.objects) execScript(h, sql, name);
             writeState(server, {latest, objects});
         }

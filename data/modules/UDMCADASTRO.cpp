@@ -53,6 +53,23 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
     proc_exclui_categoria_valor = catalogueProcedure(this, "proc_exclui_categoria_valor");
     proc_reajuste_valor = catalogueProcedure(this, "proc_reajuste_valor");
     proc_cad_trajeto = catalogueProcedure(this, "proc_cad_trajeto");
+    cdsCadLogradouro = command(this, "cdsCadLogradouro", "select * from logradouro order by nome_logradouro");
+    cdsRuaAntigaLogradouro = command(this, "cdsRuaAntigaLogradouro",
+                                     "select * from RUA_ANTIGA where id_logradouro = :aLogradouro "
+                                     "order by antiga",
+                                     {integer("aLogradouro")});
+    cdsCadBairroLista =
+        command(this, "cdsCadBairroLista", "select id_bairro, bairro from bairro order by bairro");
+    cdsCadCidade = command(this, "cdsCadCidade", "select id_cidade, cidade, Uf from cidade order by cidade");
+    cdsCadCategoriaTelefone = command(this, "cdsCadCategoriaTelefone",
+                                      "select id_categoria, categoria_telefone from categoria_telefone "
+                                      "order by categoria_telefone");
+    proc_cad_logradouro = catalogueProcedure(this, "proc_cad_logradouro");
+    proc_exclui_logradouro = catalogueProcedure(this, "proc_exclui_logradouro");
+    proc_cad_rua_antiga = catalogueProcedure(this, "proc_cad_rua_antiga");
+    proc_exclui_rua_antiga = catalogueProcedure(this, "proc_exclui_rua_antiga");
+    proc_cad_cidade = catalogueProcedure(this, "proc_cad_cidade");
+    proc_cad_categoria_telefone = catalogueProcedure(this, "proc_cad_categoria_telefone");
 
     cdsMotoqueiro->open();
     becomeLive();

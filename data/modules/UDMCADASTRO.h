@@ -50,4 +50,18 @@ class TDMCADASTRO : public QObject, public LiveInstance<TDMCADASTRO> {
     ProcedureCall* proc_exclui_categoria_valor = nullptr;
     ProcedureCall* proc_reajuste_valor = nullptr;
     ProcedureCall* proc_cad_trajeto = nullptr;
+    // The street registry: every street by name, the old names of one street (aLogradouro), the
+    // neighbourhoods, cities and telephone categories, all opened when a window asks.
+    CommandDataSet* cdsCadLogradouro = nullptr;
+    CommandDataSet* cdsRuaAntigaLogradouro = nullptr;
+    CommandDataSet* cdsCadBairroLista = nullptr;
+    CommandDataSet* cdsCadCidade = nullptr;
+    CommandDataSet* cdsCadCategoriaTelefone = nullptr;
+    // Parameters as the catalogue declares them.
+    ProcedureCall* proc_cad_logradouro = nullptr;
+    ProcedureCall* proc_exclui_logradouro = nullptr;
+    ProcedureCall* proc_cad_rua_antiga = nullptr;
+    ProcedureCall* proc_exclui_rua_antiga = nullptr;
+    ProcedureCall* proc_cad_cidade = nullptr;
+    ProcedureCall* proc_cad_categoria_telefone = nullptr;
 };

@@ -68,11 +68,12 @@ class MainWindowTest : public QObject {
         row("ac_cadFun", "&Funcionário", "Cadastro", "", true);
         row("Ac_cadLogradouro", "&Logradouro", "Cadastro", "", true);
         row("ac_cad_bairro", "&Bairro", "Cadastro", "", true);
-        row("ac_cadCidade", "C&idade", "Cadastro", "", false);
+        row("ac_cadCidade", "C&idade", "Cadastro", "", true);
         row("ac_Cadtrajeto", "&Trajeto", "Cadastro", "", true);
         row("ac_cadCategoriaValor", "Categorias de &valor", "Cadastro", "", true);
         row("ac_cadMotoqueiro", "&Motoqueiro", "Cadastro", "", true);
         row("ac_cadUsuario", "&Operadores", "Cadastro", "", true);
+        row("ac_cadCategoriaTelefone", "Cate&goria de telefone", "Cadastro", "", true);
         row("ac_sair", "&Sair", "Cadastro", "", true);
         row("ac_McorridasDia", "&Corridas dia", "Corridas", "F2", true);
         row("ac_MCorridasData", "C&orridas Data", "Corridas", "", true);
@@ -139,8 +140,8 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(titles, QStringList({"&Cadastro", "C&orridas", "Co&nsulta", "&Relatório", "Rá&dio", "C&aixa",
                                       "&Utilitários"}));
-        QCOMPARE(entries, 45);
-        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 45);
+        QCOMPARE(entries, 46);
+        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 46);
     }
 
     void levelGates_data() {
@@ -152,10 +153,12 @@ class MainWindowTest : public QObject {
                                              << "TfrmCadfuncionario" << true;
         QTest::newRow("employee at level 1") << 1 << "ac_cadFun"
                                              << "TfrmCadfuncionario" << false;
-        QTest::newRow("Logradouro opens the employee window") << 3 << "Ac_cadLogradouro"
-                                                              << "TfrmCadfuncionario" << true;
+        QTest::newRow("Logradouro opens the street registry") << 3 << "Ac_cadLogradouro"
+                                                              << "TfrmCadLogradouro" << true;
         QTest::newRow("Logradouro at level 2") << 2 << "Ac_cadLogradouro"
-                                               << "TfrmCadfuncionario" << false;
+                                               << "TfrmCadLogradouro" << false;
+        QTest::newRow("cities at level 1") << 1 << "ac_cadCidade"
+                                           << "TfrmCadCidade" << false;
         QTest::newRow("receipt at level 1") << 1 << "ac_Urecibo"
                                             << "TfrmRecibo" << false;
         QTest::newRow("cash by date at level 3") << 3 << "ac_CXConsultadata"

@@ -28,6 +28,9 @@
 #include "registry/ufrmCadCategoriaMotoqueiro.h"
 #include "registry/ufrmCadCategoriaValor.h"
 #include "registry/ufrmCadTrajeto.h"
+#include "registry/ufrmCadCategoriaTelefone.h"
+#include "registry/ufrmCadCidade.h"
+#include "registry/ufrmCadLogradouro.h"
 #include "registry/ufrmCadMotoqueiro.h"
 #include "registry/ufrmCadUsuario.h"
 #include "registry/ufrmCadCliente.h"
@@ -99,6 +102,9 @@ QVector<WindowCase> everyWindow() {
         dialog<TfrmCadCategoriaMotoqueiro>("TfrmCadCategoriaMotoqueiro"),
         dialog<TfrmCadTrajeto>("TfrmCadTrajeto"),
         dialog<TfrmCadCategoriaValor>("TfrmCadCategoriaValor"),
+        dialog<TfrmCadLogradouro>("TfrmCadLogradouro"),
+        dialog<TfrmCadCidade>("TfrmCadCidade"),
+        dialog<TfrmCadCategoriaTelefone>("TfrmCadCategoriaTelefone"),
         dialog<TfrmCliente>("TfrmCliente"),
         dialog<TfrmConsultaLogradouro>("TfrmConsultaLogradouro"),
         dialog<TfrmConsultaRuasAntigas>("TfrmConsultaRuasAntigas"),

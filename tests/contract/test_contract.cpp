@@ -56,6 +56,7 @@ const char* const kTables[] = {"tb_caixa_movimento",
                                "tb_motoqueiro",
                                "trajeto2009",
                                "categoria_valor",
+                               "RUA_ANTIGA",
                                "logradouro",
                                "bairro",
                                "categoria_telefone",
@@ -124,6 +125,12 @@ class ContractDb {
         run("insert into logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, id_cidade) "
             "values (1, 'RUA', 'DAS FLORES', :b, 1)",
             {bairro});
+        // A street nobody's address or order names yet, with an old name.
+        run("insert into logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, id_cidade) "
+            "values (2, 'AV', 'SETE DE SETEMBRO', :b, 1)",
+            {bairro});
+        run("insert into RUA_ANTIGA (ANTIGA, NOME, ID_LOGRADOURO) "
+            "values ('RUA DO CANO', 'SETE DE SETEMBRO', 2)");
         run("insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) values (1, 8, "
             "10, 'A')");
         run("insert into categoria_valor (id_categoria_valor, valorDia, Descricao) values (2, 9, 'B')");
@@ -201,6 +208,18 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_EXCLUI_CATEGORIA_VALOR", {{"@acategoria", 2}}},
         {"PRS_PREVIA_REAJUSTE_VALOR", {{"@acategoria", QVariant()}}},
         {"PROC_REAJUSTE_VALOR", {{"@acategoria", QVariant()}}},
+        {"PROC_CAD_LOGRADOURO",
+         {{"@alogradouro", QVariant()},
+          {"@atipo", "RUA"},
+          {"@anome", "CHILE"},
+          {"@abairro", 1},
+          {"@acidade", 1}}},
+        {"PROC_EXCLUI_LOGRADOURO", {{"@alogradouro", 2}}},
+        {"PROC_CAD_RUA_ANTIGA",
+         {{"@aruaantiga", QVariant()}, {"@alogradouro", 2}, {"@aantiga", "RUA DO PASSO"}}},
+        {"PROC_EXCLUI_RUA_ANTIGA", {{"@aruaantiga", 1}}},
+        {"PROC_CAD_CIDADE", {{"@acidade", QVariant()}, {"@anome", "CAMAÇARI"}, {"@auf", "BA"}}},
+        {"PROC_CAD_CATEGORIA_TELEFONE", {{"@acategoria", QVariant()}, {"@anome", "COMERCIAL"}}},
     };
     const auto of = own.constFind(o.name.toUpper());
     if (of != own.constEnd() && of->contains(p.name.toLower())) return of->value(p.name.toLower());

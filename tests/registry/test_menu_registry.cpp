@@ -35,12 +35,14 @@ class RegistryMenuTest : public QObject {
             {"ac_consultaTrajeto", "TfrmConsultaTrajeto", false},
             {"ac_cad_bairro", "TfrmCadBairro", true},
             {"ac_cadFun", "TfrmCadfuncionario", true},
-            {"Ac_cadLogradouro", "TfrmCadfuncionario", true},  // the employee window too
+            {"Ac_cadLogradouro", "TfrmCadLogradouro", true},
             {"ac_cadMotoqueiro", "TfrmCadMotoqueiro", true},
             {"ac_RadioCadastro", "TfrmCadRadio", true},
             {"ac_cadUsuario", "TfrmCadUsuario", true},
             {"ac_Cadtrajeto", "TfrmCadTrajeto", true},
             {"ac_cadCategoriaValor", "TfrmCadCategoriaValor", true},
+            {"ac_cadCidade", "TfrmCadCidade", true},
+            {"ac_cadCategoriaTelefone", "TfrmCadCategoriaTelefone", true},
         };
         TestApp app;
         auto main = app.loggedIn(level);

@@ -77,6 +77,12 @@ GRANT EXECUTE ON dbo.proc_exclui_categoria_valor TO mototaxi_operador;
 GRANT EXECUTE ON dbo.prs_previa_reajuste_valor TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_reajuste_valor TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_trajeto TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_logradouro TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_exclui_logradouro TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_rua_antiga TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_exclui_rua_antiga TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_cidade TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_categoria_telefone TO mototaxi_operador;
 
 -- Tables the program reads with its own statements.
 GRANT SELECT ON dbo.tb_motoqueiro TO mototaxi_operador;
