@@ -8,6 +8,7 @@
 #include "db/DemoData.h"
 #include "db/Error.h"
 #include "tools/admin/Cli.h"
+#include "tools/admin/Import.h"
 #include "tools/admin/NinthDigit.h"
 
 namespace {
@@ -53,7 +54,15 @@ void usage(FILE* to) {
         "  mototaxi-admin ninth-digit DB [--apply]\n"
         "      Lists the customers' and orders' 8-digit mobile numbers (beginning with 6, 7, 8 or\n"
         "      9) with a sample; --apply puts a 9 before each, all in one transaction. Refused\n"
-        "      while a new number is already another customer's.\n",
+        "      while a new number is already another customer's.\n"
+        "  mototaxi-admin import KIND DB FILE.csv [--apply]\n"
+        "  mototaxi-admin import KIND --template\n"
+        "      KIND is bairros, motoqueiros or radios. Reads a CSV file as the program exports it\n"
+        "      (UTF-8, ';' and the decimal comma; a heading line without ';' is read with ',' and\n"
+        "      the decimal point), columns found by their headings, and lists by line what it would\n"
+        "      add, change and refuse, in the registry procedures' own words; writes nothing.\n"
+        "      --apply writes every line in one transaction, and nothing when a line is refused.\n"
+        "      --template prints the heading line.\n",
         d.customers, d.orders, d.days, d.streets, static_cast<unsigned long long>(d.seed),
         qPrintable(d.adminName), qPrintable(d.operatorName), qPrintable(d.adminPassword),
         qPrintable(d.operatorPassword));
@@ -76,6 +85,7 @@ int main(int argc, char** argv) {
         if (command == "server") return admin::cmdServer(args);
         if (command == "copy") return admin::cmdCopy(args);
         if (command == "ninth-digit") return admin::cmdNinthDigit(args);
+        if (command == "import") return admin::cmdImport(args);
         if (command == "backup")
             return admin::namesServer(args) ? admin::cmdServerBackup(args)
                                             : admin::cmdBackup(admin::withEmbeddedFile(args));
