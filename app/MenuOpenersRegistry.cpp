@@ -1,4 +1,5 @@
 // The windows of this area join the main menu here: the order follow-up and the registries.
+#include "app/RegistryOpener.h"
 #include "app/ufrmPrincipal.h"
 #include "dispatch/ufrmMovimentoPedido.h"
 #include "dispatch/ufrmconsultaPedido.h"
@@ -18,9 +19,6 @@
 #include "registry/ufrmMotoqueiro.h"
 #include "registry/ufrmMotoqueiroAusente.h"
 #include "ui/ShowModalForm.h"
-#include "ui/TypeAhead.h"
-
-void reloadStreetPickList(TfrmPrincipal& w);
 
 void installRegistryOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmMovimentoPedido", [&w] { ui::ShowModalForm<TfrmMovimentoPedido>(&w); });
@@ -29,20 +27,15 @@ void installRegistryOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmConsultaLogradouro", [&w] { ui::ShowModalForm<TfrmConsultaLogradouro>(&w); });
     w.setOpener("TfrmConsultaRuasAntigas", [&w] { ui::ShowModalForm<TfrmConsultaRuasAntigas>(&w); });
     w.setOpener("TfrmMotoqueiro", [&w] { ui::ShowModalForm<TfrmMotoqueiro>(&w); });
-    w.setOpener("TfrmMotoqueiroAusente", [&w] { ui::ShowModalForm<TfrmMotoqueiroAusente>(&w); });
-    w.setOpener("TfrmCadBairro", [&w] { ui::ShowModalForm<TfrmCadBairro>(&w); });
-    w.setOpener("TfrmCadfuncionario", [&w] { ui::ShowModalForm<TfrmCadfuncionario>(&w); });
-    w.setOpener("TfrmCadMotoqueiro", [&w] { ui::ShowModalForm<TfrmCadMotoqueiro>(&w); });
-    w.setOpener("TfrmCadUsuario", [&w] { ui::ShowModalForm<TfrmCadUsuario>(&w); });
+    w.setOpener("TfrmMotoqueiroAusente", registryOpener<TfrmMotoqueiroAusente>(w));
+    w.setOpener("TfrmCadBairro", registryOpener<TfrmCadBairro>(w));
+    w.setOpener("TfrmCadfuncionario", registryOpener<TfrmCadfuncionario>(w));
+    w.setOpener("TfrmCadMotoqueiro", registryOpener<TfrmCadMotoqueiro>(w));
+    w.setOpener("TfrmCadUsuario", registryOpener<TfrmCadUsuario>(w));
     w.setOpener("TfrmConsultaTrajeto", [&w] { ui::ShowModalForm<TfrmConsultaTrajeto>(&w); });
-    w.setOpener("TfrmCadTrajeto", [&w] { ui::ShowModalForm<TfrmCadTrajeto>(&w); });
-    w.setOpener("TfrmCadCategoriaValor", [&w] { ui::ShowModalForm<TfrmCadCategoriaValor>(&w); });
-    // The order panel's street list is read once at start: a street recorded here joins it as
-    // the registry closes.
-    w.setOpener("TfrmCadLogradouro", [&w] {
-        ui::ShowModalForm<TfrmCadLogradouro>(&w);
-        reloadStreetPickList(w);
-    });
-    w.setOpener("TfrmCadCidade", [&w] { ui::ShowModalForm<TfrmCadCidade>(&w); });
-    w.setOpener("TfrmCadCategoriaTelefone", [&w] { ui::ShowModalForm<TfrmCadCategoriaTelefone>(&w); });
+    w.setOpener("TfrmCadTrajeto", registryOpener<TfrmCadTrajeto>(w));
+    w.setOpener("TfrmCadCategoriaValor", registryOpener<TfrmCadCategoriaValor>(w));
+    w.setOpener("TfrmCadLogradouro", registryOpener<TfrmCadLogradouro>(w));
+    w.setOpener("TfrmCadCidade", registryOpener<TfrmCadCidade>(w));
+    w.setOpener("TfrmCadCategoriaTelefone", registryOpener<TfrmCadCategoriaTelefone>(w));
 }

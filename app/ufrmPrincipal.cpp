@@ -177,8 +177,26 @@ void TfrmPrincipal::loadWorkingLists() {
     busca.cdsListalogradouro->open();
     streets_->setEntries(*busca.cdsListalogradouro, QStringLiteral("nome_logradouro"),
                          QStringLiteral("id_logradouro"));
-    LoadDestinationList();
     LoadCourierList();
+}
+
+void TfrmPrincipal::ReloadWorkingLists() {
+    if (!TDMBUSCA::exists()) return;
+    TDMBUSCA& busca = TDMBUSCA::get();
+    if (!busca.cdsListalogradouro->isOpen()) return;  // before the login: the login loads them
+    // refresh keeps the entry each box resolved while it is still listed, and leaves the boxes
+    // as typed: a call in progress goes on.
+    busca.cdsListalogradouro->reopen();
+    streets_->refresh(*busca.cdsListalogradouro, QStringLiteral("nome_logradouro"),
+                      QStringLiteral("id_logradouro"));
+    busca.cdslistabairro->reopen();
+    destinations_->refresh(*busca.cdslistabairro, QStringLiteral("bairro"), QStringLiteral("id_bairro"));
+    busca.cdsListatrajeto->reopen();
+    routes_->refresh(*busca.cdsListatrajeto, QStringLiteral("trajeto"), QStringLiteral("id_Trajeto"));
+    busca.cdsRelRadioLocado->reopen();
+    LoadRadioCourierList();
+    LoadCourierList();
+    ui->lbltotalradio->setText(QString::number(ui->lstMotoqueiroRadio->count()));
 }
 
 void TfrmPrincipal::LoadDestinationList() {

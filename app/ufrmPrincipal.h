@@ -64,6 +64,9 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     void LoadRadioCourierList();
     void LoadCourierList();  // the couriers on duty of lstMotoqueiro, refilled when they changed
     void LoadDestinationList();
+    // The pick lists and the couriers on duty read again after a registry changed them, the
+    // call in progress left as it is.
+    void ReloadWorkingLists();
     QVariant InsertOrder();  // the new order's number, null when the database cannot tell
     void btnRegistraPDClick();
     void BitBtn2Click();

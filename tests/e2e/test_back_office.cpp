@@ -1,7 +1,11 @@
 // A new company, its database made by the real schema path and holding only its administrator:
-// through the windows the administrator registers a courier category, a courier and a radio,
-// rents the radio to the courier, and the main window lists him among the couriers on duty. On
-// PostgreSQL the seat logs in as the operators' role, as every seat does.
+// through the windows opened from the main menu the administrator registers a courier category,
+// a courier and a radio and rents the radio to the courier; then a neighbourhood, a city, a
+// telephone category, a street, a fare category and a route. The first caller is registered
+// from the main window and his order stored for that street, destination, route, fare and
+// courier, with no SQL typed and no main window opened again. On PostgreSQL the seat logs in as
+// the operators' role, as every seat does.
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <memory>
@@ -28,7 +32,7 @@ class BackOfficeTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void newCompanyRentsItsFirstRadio_data() {
+    void newCompanyTakesItsFirstOrder_data() {
         QTest::addColumn<bool>("server");
         QTest::newRow("embedded") << false;
         if (testserver::available())
@@ -37,7 +41,7 @@ class BackOfficeTest : public QObject {
             std::printf("back office: postgresql skipped (%s)\n",
                         qPrintable(testserver::unavailableReason()));
     }
-    void newCompanyRentsItsFirstRadio() {
+    void newCompanyTakesItsFirstOrder() {
         QFETCH(bool, server);
         const QDateTime now(QDate(2009, 3, 2), QTime(10, 0));
         std::unique_ptr<TempServerDatabase> pg = server ? std::make_unique<TempServerDatabase>() : nullptr;
@@ -130,6 +134,128 @@ class BackOfficeTest : public QObject {
         QVERIFY2(onDuty[0].contains("101") && onDuty[0].contains(QString::fromUtf8("ANTÔNIO")),
                  qPrintable(onDuty[0]));
         QCOMPARE(entries(main->findChild<QListWidget*>("lstMotoqueiro")), QStringList{"1000"});
+
+        // "&Cadastro" / "&Bairro": the company's neighbourhood, typed as the operator types it.
+        app.modals().opened.clear();
+        app.modals().push([&app](QDialog& neighbourhoods) {
+            show(neighbourhoods);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(focused(), "edtBairro");
+            testsupport::typeText(QApplication::focusWidget(), QString::fromUtf8("centro"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            testsupport::typeText(QApplication::focusWidget(), "p1");
+            alt(&neighbourhoods, 'C');
+            QCOMPARE(app.messages().last(), "Cadastrado com sucesso !");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        main->action("ac_cad_bairro")->trigger();
+        // A city and a telephone category, then a street of that neighbourhood in that city.
+        app.modals().push([&app](QDialog& cities) {
+            show(cities);
+            typeAndEnter(QString::fromUtf8("goiânia"));
+            typeAndEnter("go");
+            typeAndEnter({});  // "&Gravar"
+            QCOMPARE(app.messages().last(), "Cidade gravada !");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        main->action("ac_cadCidade")->trigger();
+        app.modals().push([&app](QDialog& categories) {
+            show(categories);
+            typeAndEnter("residencial");
+            typeAndEnter({});  // "&Gravar"
+            QCOMPARE(app.messages().last(), "Categoria gravada !");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        main->action("ac_cadCategoriaTelefone")->trigger();
+        app.modals().push([&app](QDialog& streets) {
+            show(streets);
+            for (const QString& typed : {QString("rua"), QString("das flores"), QString("CENTRO"), QString(),
+                                         QString(), QString("G"), QString("74000-000")})
+                typeAndEnter(typed);
+            typeAndEnter({});  // "&Gravar"
+            QCOMPARE(app.messages().last(), "Logradouro gravado !");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        main->action("Ac_cadLogradouro")->trigger();
+        // A fare category and the route within the neighbourhood at its fares.
+        app.modals().push([&app](QDialog& fares) {
+            show(fares);
+            typeAndEnter("curta");
+            typeAndEnter("7,35");
+            typeAndEnter("9,05");
+            typeAndEnter({});  // "&Gravar"
+            QCOMPARE(app.messages().last(), "Categoria gravada !");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        main->action("ac_cadCategoriaValor")->trigger();
+        app.modals().push([&app](QDialog& routes) {
+            show(routes);
+            typeAndEnter("CENTRO");
+            typeAndEnter("CENTRO");
+            typeAndEnter("CURTA");
+            alt(&routes, 'G');
+            QCOMPARE(app.messages().last(), "Trajeto gravado !");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        main->action("ac_Cadtrajeto")->trigger();
+        QCOMPARE(app.modals().opened,
+                 QStringList({"TfrmCadBairro", "TfrmCadCidade", "TfrmCadCategoriaTelefone", "TfrmCadLogradouro",
+                              "TfrmCadCategoriaValor", "TfrmCadTrajeto"}));
+
+        // The first caller: an unregistered number opens the customer registry on the street.
+        app.modals().opened.clear();
+        app.messages().clear();
+        app.modals().push([&app](QDialog& customer) {
+            show(customer);
+            control(&customer, "edtNome")->setFocus();
+            typeAndEnter(QString::fromUtf8("joão cliente"));
+            QCOMPARE(focused(), "edtNome_logradouro");
+            typeAndEnter("das fl");
+            QCOMPARE(text(&customer, "edtNome_logradouro"), "DAS FLORES");
+            QCOMPARE(focused(), "edtNumero");
+            typeAndEnter("12");
+            control(&customer, "edt_ct_telefone")->setFocus();
+            typeAndEnter("res");
+            alt(&customer, 'C');
+        });
+        QLineEdit* telephone = control(main.get(), "edtTelefone");
+        telephone->setFocus();
+        testsupport::typeText(telephone, "32221111");
+        QCOMPARE(app.modals().opened, QStringList{"TfrmCadCliente"});
+        QCOMPARE(app.messages().texts(),
+                 QStringList({"Cliente Não cadastrado !", "Cadastro realizado com sucesso !"}));
+
+        // The call: the requester, the caller's street as registered, the destination and its
+        // route, the courier on duty, "&Registra".
+        QCOMPARE(focused(), "edtSolicitante");
+        typeAndEnter(QString::fromUtf8("joão"));
+        while (focused() != "edtDestino" && focused() != "btnRegistraPD") typeAndEnter({});
+        QCOMPARE(focused(), "edtDestino");
+        typeAndEnter("cen");
+        QCOMPARE(text(main.get(), "edtTrajeto"), "CENTRO/CENTRO");
+        QCOMPARE(focused(), "edtTrajeto");
+        typeAndEnter({});
+        QCOMPARE(text(main.get(), "edtValorDia"), "7,35");
+        QCOMPARE(text(main.get(), "edtValornoite"), "9,05");
+        while (focused() != "EdtMotoPD") typeAndEnter({});
+        typeAndEnter("1000");
+        app.messages().clear();
+        app.messages().answer(true);
+        while (focused() != "btnRegistraPD") typeAndEnter({});
+        typeAndEnter({});
+        for (const auto& said : app.messages().said)
+            QVERIFY2(said.kind != ui::BoxKind::Error && said.kind != ui::BoxKind::Warning,
+                     qPrintable(said.text));
+        const QString order = QString::fromUtf8(
+            "select count(*) from pedido p join cliente c on c.TELEFONE = p.telefone "
+            "join logradouro l on l.ID_LOGRADOURO = p.id_logradouro join bairro d on d.ID_BAIRRO = p.id_destino "
+            "join trajeto2009 t on t.id_trajeto = p.id_trajeto where p.telefone = 32221111 and "
+            "p.solicitante = 'JOÃO' and l.NOME_LOGRADOURO = 'DAS FLORES' and p.numero = '12' and "
+            "d.BAIRRO = 'CENTRO' and t.trajeto = 'CENTRO/CENTRO' and p.VALOR = 7.35 and "
+            "p.ID_MOTOQUEIRO = 1000 and c.NOME = 'JOÃO CLIENTE'");
+        QCOMPARE(count(order), 1);
+        QCOMPARE(count("select count(*) from pedido"), 1);
     }
 };
 

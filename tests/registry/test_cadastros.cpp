@@ -43,13 +43,13 @@ class CadastrosTest : public QObject {
         cadastra->click();
         QCOMPARE(app_->messages().texts(), QStringList{"Cadastrado com sucesso !"});
         // Stays open with the fields as typed; the same name again is the procedure's refusal.
-        QCOMPARE(w.findChild<QLineEdit*>("edtBairro")->text(), "Jardim Goiás ");
+        QCOMPARE(w.findChild<QLineEdit*>("edtBairro")->text(), "JARDIM GOIÁS ");
         app_->messages().clear();
         cadastra->click();
         QCOMPARE(app_->messages().said.size(), 1);
         QCOMPARE(app_->messages().said[0].kind, ui::BoxKind::Error);
         QVERIFY2(app_->messages().last().contains("já está cadastrado"), qPrintable(app_->messages().last()));
-        QCOMPARE(rows("select BAIRRO, PONTO from bairro where ID_BAIRRO <> 0"), QStringList{"Jardim Goiás |P9"});
+        QCOMPARE(rows("select BAIRRO, PONTO from bairro where ID_BAIRRO <> 0"), QStringList{"JARDIM GOIÁS |P9"});
     }
 
     void employeeTelephones_data() {
