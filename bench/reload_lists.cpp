@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
         reloads.add(t.nsecsElapsed());
     }
     bench::printRow("reload pick lists", reloads);
+    bench::figure("reload_lists_p99_ms", reloads.percentileMs(0.99), "ms");
     return 0;
 }
