@@ -10,6 +10,8 @@
 #include "registry/ufrmCadMotoqueiro.h"
 #include "registry/ufrmCadUsuario.h"
 #include "registry/ufrmCadTrajeto.h"
+#include "registry/ufrmCadTipoLancamento.h"
+#include "registry/ufrmCadVeiculo.h"
 #include "registry/ufrmCadfuncionario.h"
 #include "registry/ufrmCliente.h"
 #include "registry/ufrmConsultaLogradouro.h"
@@ -17,6 +19,7 @@
 #include "registry/ufrmConsultaTrajeto.h"
 #include "registry/ufrmMotoqueiro.h"
 #include "registry/ufrmMotoqueiroAusente.h"
+#include "data/modules/UDMVEICULO.h"
 #include "ui/ShowModalForm.h"
 #include "ui/TypeAhead.h"
 
@@ -45,4 +48,15 @@ void installRegistryOpeners(TfrmPrincipal& w) {
     });
     w.setOpener("TfrmCadCidade", [&w] { ui::ShowModalForm<TfrmCadCidade>(&w); });
     w.setOpener("TfrmCadCategoriaTelefone", [&w] { ui::ShowModalForm<TfrmCadCategoriaTelefone>(&w); });
+    w.setOpener("TfrmCadTipoLancamento", [&w] { ui::ShowModalForm<TfrmCadTipoLancamento>(&w); });
+    // The vehicle lists are read at start: what the registry recorded joins them as it closes.
+    w.setOpener("TfrmCadVeiculo", [&w] {
+        ui::ShowModalForm<TfrmCadVeiculo>(&w);
+        TDMVEICULO& veiculo = TDMVEICULO::get();
+        for (CommandDataSet* lista : {veiculo.cdsVeiculoModelo, veiculo.cdsVeiculoCor,
+                                      veiculo.cdsVeiculoConservacao, veiculo.cdsVeiculoDocumentacao}) {
+            lista->close();
+            lista->open();
+        }
+    });
 }
