@@ -1,16 +1,19 @@
 // The windows of this area join the main menu here: the order follow-up and the registries.
 #include "app/RegistryOpener.h"
 #include "app/ufrmPrincipal.h"
+#include "data/modules/UDMVEICULO.h"
 #include "dispatch/ufrmMovimentoPedido.h"
 #include "dispatch/ufrmconsultaPedido.h"
 #include "registry/ufrmCadBairro.h"
-#include "registry/ufrmCadCategoriaValor.h"
 #include "registry/ufrmCadCategoriaTelefone.h"
+#include "registry/ufrmCadCategoriaValor.h"
 #include "registry/ufrmCadCidade.h"
 #include "registry/ufrmCadLogradouro.h"
 #include "registry/ufrmCadMotoqueiro.h"
-#include "registry/ufrmCadUsuario.h"
+#include "registry/ufrmCadTipoLancamento.h"
 #include "registry/ufrmCadTrajeto.h"
+#include "registry/ufrmCadUsuario.h"
+#include "registry/ufrmCadVeiculo.h"
 #include "registry/ufrmCadfuncionario.h"
 #include "registry/ufrmCliente.h"
 #include "registry/ufrmConsultaLogradouro.h"
@@ -38,4 +41,15 @@ void installRegistryOpeners(TfrmPrincipal& w) {
     w.setOpener("TfrmCadLogradouro", registryOpener<TfrmCadLogradouro>(w));
     w.setOpener("TfrmCadCidade", registryOpener<TfrmCadCidade>(w));
     w.setOpener("TfrmCadCategoriaTelefone", registryOpener<TfrmCadCategoriaTelefone>(w));
+    w.setOpener("TfrmCadTipoLancamento", [&w] { ui::ShowModalForm<TfrmCadTipoLancamento>(&w); });
+    // The vehicle lists are read at start: what the registry recorded joins them as it closes.
+    w.setOpener("TfrmCadVeiculo", [&w] {
+        ui::ShowModalForm<TfrmCadVeiculo>(&w);
+        TDMVEICULO& veiculo = TDMVEICULO::get();
+        for (CommandDataSet* lista : {veiculo.cdsVeiculoModelo, veiculo.cdsVeiculoCor,
+                                      veiculo.cdsVeiculoConservacao, veiculo.cdsVeiculoDocumentacao}) {
+            lista->close();
+            lista->open();
+        }
+    });
 }

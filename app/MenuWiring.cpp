@@ -26,6 +26,7 @@ const MenuRoute kRoutes[] = {
     {"ac_cadCategoriaValor", "TfrmCadCategoriaValor", true},
     {"ac_cadCidade", "TfrmCadCidade", true},
     {"ac_cadCategoriaTelefone", "TfrmCadCategoriaTelefone", true},
+    {"ac_cadVeiculo", "TfrmCadVeiculo", true},
     {"ac_sair", "Sair", false},
 
     {"ac_McorridasDia", "TfrmMovimentoPedido", false},
@@ -54,6 +55,7 @@ const MenuRoute kRoutes[] = {
     {"ac_cxDia", "CaixaDia", false},  // prints the day's cash report, no window
     {"ac_CXConsultadata", "TfrmconsultaCaixaData", true},
     {"ac_CXreceber", "TfrmLancamentosAvulso", false},
+    {"ac_CXTiposLancamento", "TfrmCadTipoLancamento", true},
 
     {"ac_Urecibo", "TfrmRecibo", true},
     {"ac_ParceiroRadio", "TfrmParceirosRadio", false},

@@ -556,10 +556,26 @@ QVector<ServerObject> streetRegistryProcedures() {
     };
 }
 
+// The back office's kinds of cash entry and vehicle lists (@aLista: MODELO, COR, CONSERVACAO or
+// DOCUMENTACAO). No @aTipo or @aItem: a new row, under the next free key.
+QVector<ServerObject> listProcedures() {
+    return {
+        proc("proc_cad_tipo_lancamento",
+             {in("@aTipo", T::Integer), required("@aNome", T::Text), required("@aReceita", T::Bool)},
+             {{"id_tipo_lancamento", T::Integer}}, Writes),
+        proc("proc_exclui_tipo_lancamento", {required("@aTipo", T::Integer)}, {}, Writes),
+        proc("proc_cad_veiculo_lista",
+             {required("@aLista", T::Text), in("@aItem", T::Integer), required("@aNome", T::Text)},
+             {{"id_item", T::Integer}}, Writes),
+        proc("proc_exclui_veiculo_lista", {required("@aLista", T::Text), required("@aItem", T::Integer)}, {},
+             Writes),
+    };
+}
+
 QVector<ServerObject> build() {
     return views() + startupProcedures() + dispatchAndRegistryProcedures() + radioAndFinanceProcedures() +
            reportProcedures() + backOfficeProcedures() + operatorProcedures() + fareProcedures() +
-           streetRegistryProcedures();
+           streetRegistryProcedures() + listProcedures();
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ ProcedureRegistry::ProcedureRegistry() {
     registerOperatorProcedures(*this);
     registerFareProcedures(*this);
     registerStreetRegistryProcedures(*this);
+    registerListProcedures(*this);
 }
 
 void ProcedureRegistry::add(const char* name, ProcedureBody body) {

@@ -100,5 +100,6 @@ void registerRadioRegistryProcedures(ProcedureRegistry& r);
 void registerOperatorProcedures(ProcedureRegistry& r);
 void registerFareProcedures(ProcedureRegistry& r);
 void registerStreetRegistryProcedures(ProcedureRegistry& r);
+void registerListProcedures(ProcedureRegistry& r);
 
 }  // namespace db

@@ -70,6 +70,11 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
     proc_exclui_rua_antiga = catalogueProcedure(this, "proc_exclui_rua_antiga");
     proc_cad_cidade = catalogueProcedure(this, "proc_cad_cidade");
     proc_cad_categoria_telefone = catalogueProcedure(this, "proc_cad_categoria_telefone");
+    cdsCadTipoLancamento = command(this, "cdsCadTipoLancamento",
+                                   "select id_tipo_lancamento, ds_tipo_lancamento, fl_receita "
+                                   "from tb_tipo_lancamento order by ds_tipo_lancamento");
+    proc_cad_tipo_lancamento = catalogueProcedure(this, "proc_cad_tipo_lancamento");
+    proc_exclui_tipo_lancamento = catalogueProcedure(this, "proc_exclui_tipo_lancamento");
 
     cdsMotoqueiro->open();
     becomeLive();

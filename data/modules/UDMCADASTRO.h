@@ -64,4 +64,9 @@ class TDMCADASTRO : public QObject, public LiveInstance<TDMCADASTRO> {
     ProcedureCall* proc_exclui_rua_antiga = nullptr;
     ProcedureCall* proc_cad_cidade = nullptr;
     ProcedureCall* proc_cad_categoria_telefone = nullptr;
+
+    // The kinds of cash entry, by name; @aTipo, @aNome, @aReceita / @aTipo.
+    CommandDataSet* cdsCadTipoLancamento = nullptr;
+    ProcedureCall* proc_cad_tipo_lancamento = nullptr;
+    ProcedureCall* proc_exclui_tipo_lancamento = nullptr;
 };

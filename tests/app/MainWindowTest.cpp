@@ -74,6 +74,7 @@ class MainWindowTest : public QObject {
         row("ac_cadMotoqueiro", "&Motoqueiro", "Cadastro", "", true);
         row("ac_cadUsuario", "&Operadores", "Cadastro", "", true);
         row("ac_cadCategoriaTelefone", "Cate&goria de telefone", "Cadastro", "", true);
+        row("ac_cadVeiculo", "Listas de veíc&ulo", "Cadastro", "", true);
         row("ac_sair", "&Sair", "Cadastro", "", true);
         row("ac_McorridasDia", "&Corridas dia", "Corridas", "F2", true);
         row("ac_MCorridasData", "C&orridas Data", "Corridas", "", true);
@@ -106,6 +107,7 @@ class MainWindowTest : public QObject {
         row("ac_CXreceber", "&Receber", "Caixa", "", true);
         row("ac_CXSaidas", "&Saídas ", "Caixa", "", false);
         row("ac_CXContasapagar", "&Contas a pagar", "Caixa", "", false);
+        row("ac_CXTiposLancamento", "&Tipos de lançamento", "Caixa", "", true);
         row("ac_Uagenda", "&Agenda", "Utilitários", "", false);
         row("ac_Urecibo", "&Recibo", "Utilitários", "", true);
         row("Action14", "A&gendar Corrida", "Utilitários", "", false);
@@ -140,8 +142,8 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(titles, QStringList({"&Cadastro", "C&orridas", "Co&nsulta", "&Relatório", "Rá&dio", "C&aixa",
                                       "&Utilitários"}));
-        QCOMPARE(entries, 46);
-        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 46);
+        QCOMPARE(entries, 48);
+        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 48);
     }
 
     void levelGates_data() {

@@ -30,6 +30,8 @@
 #include "registry/ufrmCadTrajeto.h"
 #include "registry/ufrmCadCategoriaTelefone.h"
 #include "registry/ufrmCadCidade.h"
+#include "registry/ufrmCadTipoLancamento.h"
+#include "registry/ufrmCadVeiculo.h"
 #include "registry/ufrmCadLogradouro.h"
 #include "registry/ufrmCadMotoqueiro.h"
 #include "registry/ufrmCadUsuario.h"
@@ -105,6 +107,8 @@ QVector<WindowCase> everyWindow() {
         dialog<TfrmCadLogradouro>("TfrmCadLogradouro"),
         dialog<TfrmCadCidade>("TfrmCadCidade"),
         dialog<TfrmCadCategoriaTelefone>("TfrmCadCategoriaTelefone"),
+        dialog<TfrmCadTipoLancamento>("TfrmCadTipoLancamento"),
+        dialog<TfrmCadVeiculo>("TfrmCadVeiculo"),
         dialog<TfrmCliente>("TfrmCliente"),
         dialog<TfrmConsultaLogradouro>("TfrmConsultaLogradouro"),
         dialog<TfrmConsultaRuasAntigas>("TfrmConsultaRuasAntigas"),

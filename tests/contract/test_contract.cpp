@@ -54,6 +54,7 @@ const char* const kTables[] = {"tb_caixa_movimento",
                                "pedido",
                                "cliente",
                                "tb_motoqueiro",
+                               "veiculo_cor",
                                "trajeto2009",
                                "categoria_valor",
                                "RUA_ANTIGA",
@@ -118,6 +119,7 @@ class ContractDb {
         run("insert into tb_Radio_Parceiro (radio, ParceiroDia, Parceironoite) values ('157', '1234', "
             "'5678')");
         run("insert into cidade (id_cidade, cidade, Uf) values (1, 'SALVADOR', 'BA')");
+        run("insert into veiculo_cor (id_cor, cor) values (1, 'PRETA')");
         run("insert into bairro (BAIRRO, PONTO) values ('BARRA', 'PONTO 01')");
         const int bairro =
             db_->run("select ID_BAIRRO from bairro where BAIRRO = 'BARRA'", {}).rows[0][0].toInt();
@@ -220,6 +222,10 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_EXCLUI_RUA_ANTIGA", {{"@aruaantiga", 1}}},
         {"PROC_CAD_CIDADE", {{"@acidade", QVariant()}, {"@anome", "CAMAÇARI"}, {"@auf", "BA"}}},
         {"PROC_CAD_CATEGORIA_TELEFONE", {{"@acategoria", QVariant()}, {"@anome", "COMERCIAL"}}},
+        {"PROC_CAD_TIPO_LANCAMENTO", {{"@atipo", QVariant()}, {"@anome", "TAXA DE PONTO"}, {"@areceita", true}}},
+        {"PROC_EXCLUI_TIPO_LANCAMENTO", {{"@atipo", 7}}},
+        {"PROC_CAD_VEICULO_LISTA", {{"@alista", "COR"}, {"@aitem", QVariant()}, {"@anome", "AZUL"}}},
+        {"PROC_EXCLUI_VEICULO_LISTA", {{"@alista", "COR"}, {"@aitem", 1}}},
     };
     const auto of = own.constFind(o.name.toUpper());
     if (of != own.constEnd() && of->contains(p.name.toLower())) return of->value(p.name.toLower());

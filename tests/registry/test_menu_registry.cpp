@@ -43,6 +43,8 @@ class RegistryMenuTest : public QObject {
             {"ac_cadCategoriaValor", "TfrmCadCategoriaValor", true},
             {"ac_cadCidade", "TfrmCadCidade", true},
             {"ac_cadCategoriaTelefone", "TfrmCadCategoriaTelefone", true},
+            {"ac_cadVeiculo", "TfrmCadVeiculo", true},
+            {"ac_CXTiposLancamento", "TfrmCadTipoLancamento", true},
         };
         TestApp app;
         auto main = app.loggedIn(level);

@@ -83,6 +83,10 @@ GRANT EXECUTE ON dbo.proc_cad_rua_antiga TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_exclui_rua_antiga TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_cidade TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_categoria_telefone TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_tipo_lancamento TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_exclui_tipo_lancamento TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_veiculo_lista TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_exclui_veiculo_lista TO mototaxi_operador;
 
 -- Tables the program reads with its own statements.
 GRANT SELECT ON dbo.tb_motoqueiro TO mototaxi_operador;
@@ -106,6 +110,7 @@ GRANT SELECT ON dbo.tb_categoria_motoqueiro TO mototaxi_operador;
 GRANT SELECT ON dbo.tb_status_radio TO mototaxi_operador;
 GRANT SELECT ON dbo.categoria_valor TO mototaxi_operador;
 GRANT SELECT ON dbo.trajeto2009 TO mototaxi_operador;
+GRANT SELECT ON dbo.tb_tipo_lancamento TO mototaxi_operador;
 
 -- Its own writes. Column grants go through EXEC: the statement form is the plain T-SQL one.
 GRANT INSERT ON dbo.pedido TO mototaxi_operador;

@@ -21,6 +21,7 @@ GRANT SELECT ON VW_Consulta_Usuario TO mototaxi_operador;
 -- The lists the registries pick from.
 GRANT SELECT ON tb_turno, tb_estado_civil, tb_categoria_motoqueiro, tb_status_radio TO mototaxi_operador;
 GRANT SELECT ON categoria_valor, trajeto2009 TO mototaxi_operador;
+GRANT SELECT ON tb_tipo_lancamento TO mototaxi_operador;
 GRANT SELECT ON usuario, cliente, pedido, tb_motoqueiro, logradouro, bairro, cidade, categoria_telefone, trajeto,
                 tb_locacao_radio, tb_radio, tb_Radio_Parceiro, RUA_ANTIGA, veiculo_Modelo, veiculo_cor,
                 veiculo_conservacao, veiculo_documentacao TO mototaxi_operador;
