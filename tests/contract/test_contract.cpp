@@ -187,15 +187,26 @@ QVariant typical(const db::CatalogueParam& p, int user, int openRental) {
 
 // The registries' writes with typical values of their own: a courier number and a radio number
 // nobody has, the texts and codes they require. Any other parameter as typical() gives it.
-const char* const kVerifier = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g";
+const char* const kVerifier =
+    "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g";
 
 QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int user, int openRental) {
     static const QHash<QString, QHash<QString, QVariant>> own = {
         {"PROC_CAD_MOTOQUEIRO",
-         {{"@anovo", true}, {"@amatricula", 4321}, {"@anome", "ANTÔNIO NOVO"}, {"@aturno", 1},
-          {"@acategoria", 2}, {"@alimitedebito", 30.0}, {"@atelefone", "7133334444"}, {"@acpf", "123.456.789-00"},
-          {"@anascimento", "1985/20/05 00:00:00"}, {"@aestadocivil", 1}, {"@acnh", "01234567890"},
-          {"@acategoriacnh", "A"}, {"@avalidadecnh", "2012/31/12 00:00:00"}, {"@aentrega", false}}},
+         {{"@anovo", true},
+          {"@amatricula", 4321},
+          {"@anome", "ANTÔNIO NOVO"},
+          {"@aturno", 1},
+          {"@acategoria", 2},
+          {"@alimitedebito", 30.0},
+          {"@atelefone", "7133334444"},
+          {"@acpf", "123.456.789-00"},
+          {"@anascimento", "1985/20/05 00:00:00"},
+          {"@aestadocivil", 1},
+          {"@acnh", "01234567890"},
+          {"@acategoriacnh", "A"},
+          {"@avalidadecnh", "2012/31/12 00:00:00"},
+          {"@aentrega", false}}},
         {"PROC_BAIXA_MOTOQUEIRO", {{"@amotivo", "MUDOU DE CIDADE"}}},
         {"PROC_CAD_CATEGORIA_MOTOQUEIRO", {{"@acategoria", QVariant()}, {"@adiaria", "DIÁRIA NOITE"}}},
         {"PROC_CAD_RADIO", {{"@aradio", 159}, {"@aserial", "426TKM0159"}}},
@@ -222,7 +233,8 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_EXCLUI_RUA_ANTIGA", {{"@aruaantiga", 1}}},
         {"PROC_CAD_CIDADE", {{"@acidade", QVariant()}, {"@anome", "CAMAÇARI"}, {"@auf", "BA"}}},
         {"PROC_CAD_CATEGORIA_TELEFONE", {{"@acategoria", QVariant()}, {"@anome", "COMERCIAL"}}},
-        {"PROC_CAD_TIPO_LANCAMENTO", {{"@atipo", QVariant()}, {"@anome", "TAXA DE PONTO"}, {"@areceita", true}}},
+        {"PROC_CAD_TIPO_LANCAMENTO",
+         {{"@atipo", QVariant()}, {"@anome", "TAXA DE PONTO"}, {"@areceita", true}}},
         {"PROC_EXCLUI_TIPO_LANCAMENTO", {{"@atipo", 7}}},
         {"PROC_CAD_VEICULO_LISTA", {{"@alista", "COR"}, {"@aitem", QVariant()}, {"@anome", "AZUL"}}},
         {"PROC_EXCLUI_VEICULO_LISTA", {{"@alista", "COR"}, {"@aitem", 1}}},
@@ -348,9 +360,10 @@ class ContractTest : public QObject {
             if (procedure)
                 c.db().callProcedure("proc_cad_bairro", {{"@bairro", text}, {"@ponto", QString("PONTO 02")}});
             else
-                c.db().run("insert into pedido (telefone, solicitante, VALOR, OBS) "
-                           "values (32001234, 'ANA', 8, :pObs)",
-                           {text});
+                c.db().run(
+                    "insert into pedido (telefone, solicitante, VALOR, OBS) "
+                    "values (32001234, 'ANA', 8, :pObs)",
+                    {text});
         };
         const QString table = procedure ? "bairro" : "pedido";
         const qint64 before = c.count(table);

@@ -11,36 +11,20 @@
 #include "data/Errors.h"
 #include "data/Money.h"
 #include "db/Catalogue.h"
+#include "tests/contract/EngineSeats.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestServer.h"
 
 namespace {
 
-using Args = QHash<QString, QVariant>;  // by parameter name, lower case, '@' included
-
-QStringList engineNames() {
-    QStringList names{"embedded"};
-    if (testserver::available()) names << "postgresql";
-    return names;
-}
+using namespace contractfixture;
 
 // Neighbourhoods 1 CENTRO and 2 BARRA; category 1 CENTRAL (10,05 / 10,07) with route 1
 // CENTRO/BARRA, category 2 LONGE (20,00 / no night fare) with none; route 7 only in the printed table.
-class FareCompany {
+class FareCompany : public EngineSeats {
   public:
-    explicit FareCompany(const QString& engine) {
-        QString adminIni, seatIni;
-        if (engine == "postgresql") {
-            server_ = std::make_unique<TempServerDatabase>();
-            adminIni = server_->adminSettingsFile();
-            seatIni = server_->settingsFile();
-        } else {
-            file_ = std::make_unique<TempDatabase>();
-            adminIni = seatIni = file_->settingsFile();
-        }
-        admin_ = std::make_unique<Connection>(adminIni);
-        seat_ = std::make_unique<Connection>(seatIni);
+    explicit FareCompany(const QString& engine) : EngineSeats(engine) {
         sql("insert into bairro (ID_BAIRRO, BAIRRO, PONTO) values (1, 'CENTRO', 'PRAÇA')");
         sql("insert into bairro (ID_BAIRRO, BAIRRO) values (2, 'BARRA')");
         sql("insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) "
@@ -48,19 +32,6 @@ class FareCompany {
         sql("insert into categoria_valor (id_categoria_valor, valorDia, Descricao) values (2, 20, 'LONGE')");
         call("proc_cad_trajeto", {{"@aorigem", 1}, {"@adestino", 2}, {"@acategoria", 1}});
         sql("insert into trajeto (ID_TRAJETO, TRAJETO, valorDia, ValorNoite) values (7, 'VELHO/ROTA', 3, 4)");
-    }
-    db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) {
-        return admin_->run(text, values);
-    }
-    db::ResultSet call(const QString& procedure, const Args& given) {
-        const db::ServerObject* o = db::findServerObject(procedure);
-        QStringList marks;
-        QVector<QVariant> values;
-        for (const db::CatalogueParam& p : o->params) {
-            marks << ":" + p.name.mid(1);
-            values << given.value(p.name.toLower());
-        }
-        return seat_->run("exec " + o->name + " " + marks.join(","), values);
     }
     // Rows as text, the columns from money on to the cent.
     static QStringList texts(const db::ResultSet& rs, int firstMoney = 2, int pastMoney = 6) {
@@ -94,11 +65,6 @@ class FareCompany {
                          "ID_TRAJETO <> 0 order by ID_TRAJETO"),
                      2, 4);
     }
-
-  private:
-    std::unique_ptr<TempDatabase> file_;
-    std::unique_ptr<TempServerDatabase> server_;
-    std::unique_ptr<Connection> admin_, seat_;
 };
 
 QString ydm(const QDate& d) {

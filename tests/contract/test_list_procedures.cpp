@@ -9,30 +9,20 @@
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "db/Catalogue.h"
+#include "tests/contract/EngineSeats.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestServer.h"
 
 namespace {
 
-using Args = QHash<QString, QVariant>;  // by parameter name, lower case, '@' included
+using namespace contractfixture;
 
 // The installed kinds of cash entry, kind 7 with a cash entry; colours 1 PRETA (courier 1234's)
 // and 2 BRANCA.
-class Lists {
+class Lists : public EngineSeats {
   public:
-    explicit Lists(const QString& engine) {
-        QString adminIni, seatIni;
-        if (engine == "postgresql") {
-            server_ = std::make_unique<TempServerDatabase>();
-            adminIni = server_->adminSettingsFile();
-            seatIni = server_->settingsFile();
-        } else {
-            file_ = std::make_unique<TempDatabase>();
-            adminIni = seatIni = file_->settingsFile();
-        }
-        admin_ = std::make_unique<Connection>(adminIni);
-        seat_ = std::make_unique<Connection>(seatIni);
+    explicit Lists(const QString& engine) : EngineSeats(engine) {
         for (const char* text : {"insert into usuario (usuario, senha, acesso) values ('ADMIN', 'x', '3')",
                                  "insert into veiculo_cor (id_cor, cor) values (1, 'PRETA')",
                                  "insert into veiculo_cor (id_cor, cor) values (2, 'BRANCA')",
@@ -47,24 +37,13 @@ class Lists {
             {user});
         sql("insert into tb_motoqueiro (Nr_Matricula, Nm_Motoqueiro, Cd_Turno, Nr_CEP, Nr_Telefone, Nr_CPF, "
             "Ds_Identidade, Dt_Nascimento, Nm_Pai, Nm_Mae, Cd_Categoria_CNH, Cd_Usuario, Dt_Cadastro, "
-            "Vl_Limite_Debito, Nr_CNH, Dt_Validade_CNH, Qt_Colete, Cd_Estado_Civil, Id_Categoria, Id_veiculocor) "
-            "values (1234, 'JOSE', 1, 40000000, '3333', '1', '1', :n, 'P', 'M', 'A', :u, :c, 50, '1', :v, '1', "
+            "Vl_Limite_Debito, Nr_CNH, Dt_Validade_CNH, Qt_Colete, Cd_Estado_Civil, Id_Categoria, "
+            "Id_veiculocor) "
+            "values (1234, 'JOSE', 1, 40000000, '3333', '1', '1', :n, 'P', 'M', 'A', :u, :c, 50, '1', :v, "
+            "'1', "
             "1, 2, 1)",
             {QDateTime(QDate(1980, 1, 1), QTime(0, 0)), user, QDateTime(QDate(2008, 1, 1), QTime(9, 0)),
              QDateTime(QDate(2012, 1, 1), QTime(0, 0))});
-    }
-    db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) {
-        return admin_->run(text, values);
-    }
-    db::ResultSet call(const QString& procedure, const Args& given) {
-        const db::ServerObject* o = db::findServerObject(procedure);
-        QStringList marks;
-        QVector<QVariant> values;
-        for (const db::CatalogueParam& p : o->params) {
-            marks << ":" + p.name.mid(1);
-            values << given.value(p.name.toLower());
-        }
-        return seat_->run("exec " + o->name + " " + marks.join(","), values);
     }
     QStringList rows(const char* query) {
         QStringList out;
@@ -77,17 +56,13 @@ class Lists {
     }
     QStringList registry() {
         QStringList out;
-        for (const char* q : {"select id_tipo_lancamento, ds_tipo_lancamento, fl_receita from tb_tipo_lancamento "
-                              "order by id_tipo_lancamento",
-                              "select id_cor, cor from veiculo_cor order by id_cor"})
+        for (const char* q :
+             {"select id_tipo_lancamento, ds_tipo_lancamento, fl_receita from tb_tipo_lancamento "
+              "order by id_tipo_lancamento",
+              "select id_cor, cor from veiculo_cor order by id_cor"})
             out << rows(q);
         return out;
     }
-
-  private:
-    std::unique_ptr<TempDatabase> file_;
-    std::unique_ptr<TempServerDatabase> server_;
-    std::unique_ptr<Connection> admin_, seat_;
 };
 
 Args typicalCall(const QString& procedure) {
@@ -111,38 +86,61 @@ struct Refusal {
 
 const QVector<Refusal>& refusals() {
     static const QVector<Refusal> cases = {
-        {"kind without a side", "proc_cad_tipo_lancamento", {{"@areceita", QVariant()}},
+        {"kind without a side",
+         "proc_cad_tipo_lancamento",
+         {{"@areceita", QVariant()}},
          "proc_cad_tipo_lancamento: informe o nome e se é receita ou despesa."},
-        {"kind named twice", "proc_cad_tipo_lancamento", {{"@anome", " combustível "}},
+        {"kind named twice",
+         "proc_cad_tipo_lancamento",
+         {{"@anome", " combustível "}},
          "O tipo de lançamento combustível já está cadastrado !"},
-        {"kind renamed into another's name", "proc_cad_tipo_lancamento", {{"@atipo", 6}, {"@anome", "COMBUSTÍVEL"}},
+        {"kind renamed into another's name",
+         "proc_cad_tipo_lancamento",
+         {{"@atipo", 6}, {"@anome", "COMBUSTÍVEL"}},
          "O tipo de lançamento COMBUSTÍVEL já está cadastrado !"},
-        {"unknown kind", "proc_cad_tipo_lancamento", {{"@atipo", 99}},
+        {"unknown kind",
+         "proc_cad_tipo_lancamento",
+         {{"@atipo", 99}},
          "proc_cad_tipo_lancamento: tipo de lançamento desconhecido."},
-        {"rental payments renamed", "proc_cad_tipo_lancamento", {{"@atipo", 1}, {"@anome", "OUTRA"}},
-         "O tipo de lançamento PAGAMENTO DE DIÁRIA DE RÁDIO é usado pelo próprio sistema e não pode ser alterado !"},
-        {"separate receipts made an expense", "proc_cad_tipo_lancamento",
+        {"rental payments renamed",
+         "proc_cad_tipo_lancamento",
+         {{"@atipo", 1}, {"@anome", "OUTRA"}},
+         "O tipo de lançamento PAGAMENTO DE DIÁRIA DE RÁDIO é usado pelo próprio sistema e não pode ser "
+         "alterado !"},
+        {"separate receipts made an expense",
+         "proc_cad_tipo_lancamento",
          {{"@atipo", 3}, {"@anome", "LANÇAMENTO AVULSO"}, {"@areceita", false}},
          "O tipo de lançamento LANÇAMENTO AVULSO é usado pelo próprio sistema e não pode ser alterado !"},
-        {"employees' advances removed", "proc_exclui_tipo_lancamento", {{"@atipo", 5}},
+        {"employees' advances removed",
+         "proc_exclui_tipo_lancamento",
+         {{"@atipo", 5}},
          "O tipo de lançamento VALE FUNCIONÁRIO é usado pelo próprio sistema e não pode ser excluído !"},
-        {"kind with entries removed", "proc_exclui_tipo_lancamento", {{"@atipo", 7}},
+        {"kind with entries removed",
+         "proc_exclui_tipo_lancamento",
+         {{"@atipo", 7}},
          "O tipo de lançamento COMBUSTÍVEL tem lançamentos e não pode ser excluído !"},
-        {"unknown list", "proc_cad_veiculo_lista", {{"@alista", "RODA"}}, "proc_cad_veiculo_lista: lista desconhecida."},
-        {"colour named twice", "proc_cad_veiculo_lista", {{"@anome", "preta"}}, "A cor preta já está cadastrada !"},
-        {"model name too long", "proc_cad_veiculo_lista", {{"@alista", "MODELO"}, {"@anome", QString(51, u'X')}},
+        {"unknown list",
+         "proc_cad_veiculo_lista",
+         {{"@alista", "RODA"}},
+         "proc_cad_veiculo_lista: lista desconhecida."},
+        {"colour named twice",
+         "proc_cad_veiculo_lista",
+         {{"@anome", "preta"}},
+         "A cor preta já está cadastrada !"},
+        {"model name too long",
+         "proc_cad_veiculo_lista",
+         {{"@alista", "MODELO"}, {"@anome", QString(51, u'X')}},
          "proc_cad_veiculo_lista: o nome tem no máximo 50 caracteres."},
-        {"unknown colour changed", "proc_cad_veiculo_lista", {{"@aitem", 9}}, "proc_cad_veiculo_lista: item desconhecido."},
-        {"colour a courier has removed", "proc_exclui_veiculo_lista", {{"@aitem", 1}},
+        {"unknown colour changed",
+         "proc_cad_veiculo_lista",
+         {{"@aitem", 9}},
+         "proc_cad_veiculo_lista: item desconhecido."},
+        {"colour a courier has removed",
+         "proc_exclui_veiculo_lista",
+         {{"@aitem", 1}},
          "A cor PRETA é usada por motoqueiros e não pode ser excluída !"},
     };
     return cases;
-}
-
-QStringList engineNames() {
-    QStringList names{"embedded"};
-    if (testserver::available()) names << "postgresql";
-    return names;
 }
 
 }  // namespace
@@ -173,7 +171,8 @@ class ListProceduresTest : public QObject {
         QCOMPARE(s.registry(), before);
     }
 
-    // Added under the next key, trimmed (case as given: the windows type upper case); the program's own kind saved as it stands; removed while unused.
+    // Added under the next key, trimmed (case as given: the windows type upper case); the program's own kind
+    // saved as it stands; removed while unused.
     void typicalCallsAreTaken_data() {
         QTest::addColumn<QString>("engine");
         for (const QString& e : engineNames()) QTest::newRow(qPrintable(e)) << e;
@@ -181,14 +180,19 @@ class ListProceduresTest : public QObject {
     void typicalCallsAreTaken() {
         QFETCH(QString, engine);
         Lists s(engine);
-        QCOMPARE(s.call("proc_cad_tipo_lancamento", typicalCall("proc_cad_tipo_lancamento")).rows[0][0].toInt(), 8);
-        s.call("proc_cad_tipo_lancamento",
-               {{"@atipo", 1}, {"@anome", QString::fromUtf8("pagamento de diária de rádio")}, {"@areceita", true}});
+        QCOMPARE(
+            s.call("proc_cad_tipo_lancamento", typicalCall("proc_cad_tipo_lancamento")).rows[0][0].toInt(),
+            8);
+        s.call("proc_cad_tipo_lancamento", {{"@atipo", 1},
+                                            {"@anome", QString::fromUtf8("pagamento de diária de rádio")},
+                                            {"@areceita", true}});
         s.call("proc_exclui_tipo_lancamento", typicalCall("proc_exclui_tipo_lancamento"));
-        QCOMPARE(s.call("proc_cad_veiculo_lista", typicalCall("proc_cad_veiculo_lista")).rows[0][0].toInt(), 3);
+        QCOMPARE(s.call("proc_cad_veiculo_lista", typicalCall("proc_cad_veiculo_lista")).rows[0][0].toInt(),
+                 3);
         s.call("proc_exclui_veiculo_lista", typicalCall("proc_exclui_veiculo_lista"));
-        QCOMPARE(s.rows("select id_tipo_lancamento from tb_tipo_lancamento where id_tipo_lancamento in (1, 6, 8)"),
-                 QStringList({"1", "8"}));
+        QCOMPARE(
+            s.rows("select id_tipo_lancamento from tb_tipo_lancamento where id_tipo_lancamento in (1, 6, 8)"),
+            QStringList({"1", "8"}));
         QCOMPARE(s.rows("select cor from veiculo_cor order by id_cor"), QStringList({"PRETA", "azul"}));
     }
 };

@@ -10,41 +10,20 @@
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "db/Catalogue.h"
+#include "tests/contract/EngineSeats.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestServer.h"
 
 namespace {
 
-using Args = QHash<QString, QVariant>;  // by parameter name, lower case, '@' included
-
-QStringList engineNames() {
-    QStringList names{"embedded"};
-    if (testserver::available())
-        names << "postgresql";
-    else
-        std::printf("registry procedures: postgresql skipped (%s)\n",
-                    qPrintable(testserver::unavailableReason()));
-    return names;
-}
+using namespace contractfixture;
 
 // A small company on one engine: courier 1234 at work, 5678 at work holding radio 157, 4000 gone
 // since 10 January 2009; radio 158 free, 160 retired; one category, one vehicle model and colour.
-class Company {
+class Company : public EngineSeats {
   public:
-    explicit Company(const QString& engine) {
-        QString adminIni, seatIni;
-        if (engine == "postgresql") {
-            server_ = std::make_unique<TempServerDatabase>();
-            adminIni = server_->adminSettingsFile();
-            seatIni = server_->settingsFile();
-        } else {
-            file_ = std::make_unique<TempDatabase>();
-            adminIni = seatIni = file_->settingsFile();
-        }
-        admin_ = std::make_unique<Connection>(adminIni);
-        seat_ = std::make_unique<Connection>(seatIni);
-    }
+    explicit Company(const QString& engine) : EngineSeats(engine) {}
     void seedCompany() {
         sql("insert into usuario (usuario, senha, acesso) values ('ADMIN', 'x', '3')");
         user = sql("select id_usuario from usuario", {}).rows[0][0].toInt();
@@ -72,24 +51,11 @@ class Company {
             {matricula, birth, user, hired, hired.addYears(30)});
     }
 
-    db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) {
-        return admin_->run(text, values);
-    }
     QVariant scalar(const QString& text, const QVector<QVariant>& values = {}) {
         const db::ResultSet rs = sql(text, values);
         return rs.rows.isEmpty() ? QVariant() : rs.rows[0][0];
     }
     // A catalogue procedure called by a seat, its parameters by name, the others null.
-    db::ResultSet call(const QString& procedure, const Args& given) {
-        const db::ServerObject* o = db::findServerObject(procedure);
-        QStringList marks;
-        QVector<QVariant> values;
-        for (const db::CatalogueParam& p : o->params) {
-            marks << ":" + p.name.mid(1);
-            values << given.value(p.name.toLower());
-        }
-        return seat_->run("exec " + o->name + " " + marks.join(","), values);
-    }
     // The registries' rows, to tell that a refused call left them as they were.
     QStringList registries() {
         QStringList out;
@@ -133,11 +99,6 @@ class Company {
     }
 
     int user = 0;
-
-  private:
-    std::unique_ptr<TempDatabase> file_;
-    std::unique_ptr<TempServerDatabase> server_;
-    std::unique_ptr<Connection> admin_, seat_;
 };
 
 // Everything a joining courier needs, as the window sends it; blank texts where boxes are empty.

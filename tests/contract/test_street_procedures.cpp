@@ -10,30 +10,20 @@
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "db/Catalogue.h"
+#include "tests/contract/EngineSeats.h"
 #include "tests/support/TempDatabase.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/TestServer.h"
 
 namespace {
 
-using Args = QHash<QString, QVariant>;  // by parameter name, lower case, '@' included
+using namespace contractfixture;
 
 // City 1 SALVADOR-BA, neighbourhoods 1 BARRA and 2 ONDINA, street 1 RUA CHILE (BARRA) where a
 // customer lives, street 2 AV OCEANICA (ONDINA) nobody uses, with old name 1 "RUA DO FAROL".
-class Streets {
+class Streets : public EngineSeats {
   public:
-    explicit Streets(const QString& engine) {
-        QString adminIni, seatIni;
-        if (engine == "postgresql") {
-            server_ = std::make_unique<TempServerDatabase>();
-            adminIni = server_->adminSettingsFile();
-            seatIni = server_->settingsFile();
-        } else {
-            file_ = std::make_unique<TempDatabase>();
-            adminIni = seatIni = file_->settingsFile();
-        }
-        admin_ = std::make_unique<Connection>(adminIni);
-        seat_ = std::make_unique<Connection>(seatIni);
+    explicit Streets(const QString& engine) : EngineSeats(engine) {
         for (const char* text :
              {"insert into usuario (usuario, senha, acesso) values ('ADMIN', 'x', '3')",
               "insert into cidade (id_cidade, cidade, Uf) values (1, 'SALVADOR', 'BA')",
@@ -51,19 +41,6 @@ class Streets {
         sql("insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, ID_CATEGORIA, "
             "ID_USUARIO) values (32001234, 'ANA', 1, '10', 1, 1, 1, :u)",
             {user});
-    }
-    db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) {
-        return admin_->run(text, values);
-    }
-    db::ResultSet call(const QString& procedure, const Args& given) {
-        const db::ServerObject* o = db::findServerObject(procedure);
-        QStringList marks;
-        QVector<QVariant> values;
-        for (const db::CatalogueParam& p : o->params) {
-            marks << ":" + p.name.mid(1);
-            values << given.value(p.name.toLower());
-        }
-        return seat_->run("exec " + o->name + " " + marks.join(","), values);
     }
     QStringList rows(const char* query) {
         QStringList out;
@@ -86,11 +63,6 @@ class Streets {
             out << rows(q);
         return out;
     }
-
-  private:
-    std::unique_ptr<TempDatabase> file_;
-    std::unique_ptr<TempServerDatabase> server_;
-    std::unique_ptr<Connection> admin_, seat_;
 };
 
 Args typicalCall(const QString& procedure) {
@@ -196,12 +168,6 @@ const QVector<Refusal>& refusals() {
          "A categoria de telefone residencial já está cadastrada !"},
     };
     return cases;
-}
-
-QStringList engineNames() {
-    QStringList names{"embedded"};
-    if (testserver::available()) names << "postgresql";
-    return names;
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ QString scriptsText() {
 // The select list of the statement starting at `from`, split at top-level commas, each item's
 // output name: "x AS name", "[name]", or the column itself.
 QStringList selectNames(const QString& text, qsizetype from) {
-    static const QRegularExpression start(R"(\bSELECT\s+(?:TOP\s*\(\s*\d+\s*\)\s*)?)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression start(R"(\bSELECT\s+(?:TOP\s*\(\s*\d+\s*\)\s*)?)",
+                                          QRegularExpression::CaseInsensitiveOption);
     const auto m = start.match(text, from);
     QStringList items;
     QString cur;
@@ -61,25 +62,28 @@ QStringList selectNames(const QString& text, qsizetype from) {
 
 QHash<QString, ScriptObject> parseScripts(const QString& text) {
     QHash<QString, ScriptObject> out;
-    static const QRegularExpression view(R"(^CREATE VIEW dbo\.(\w+) AS\s*$)",
-                                         QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression view(
+        R"(^CREATE VIEW dbo\.(\w+) AS\s*$)",
+        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
     for (auto it = view.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         out[m.captured(1).toUpper()].columns = selectNames(text, m.capturedEnd());
     }
-    static const QRegularExpression proc(R"(^ALTER PROCEDURE dbo\.(\w+)\s*\n((?:\s+@.*\n)*)AS\s*\n)",
-                                         QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression proc(
+        R"(^ALTER PROCEDURE dbo\.(\w+)\s*\n((?:\s+@.*\n)*)AS\s*\n)",
+        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
     for (auto it = proc.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         ScriptObject& o = out[m.captured(1).toUpper()];
-        static const QRegularExpression param(R"(^\s*(@\w+)\s+(\w+)[^=]*=\s*NULL,?\s*$)",
-                                              QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression param(
+            R"(^\s*(@\w+)\s+(\w+)[^=]*=\s*NULL,?\s*$)",
+            QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
         for (auto p = param.globalMatch(m.captured(2)); p.hasNext();) {
             const auto pm = p.next();
             o.params << pm.captured(1).toUpper() + " " + pm.captured(2).toLower();
         }
-        const qsizetype end = text.indexOf(QRegularExpression(R"(^GO\s*$)", QRegularExpression::MultilineOption),
-                                           m.capturedEnd());
+        const qsizetype end = text.indexOf(
+            QRegularExpression(R"(^GO\s*$)", QRegularExpression::MultilineOption), m.capturedEnd());
         const QString body = text.mid(m.capturedEnd(), end - m.capturedEnd());
         const qsizetype result = body.indexOf("-- result");
         if (result >= 0) o.columns = selectNames(body, result);
@@ -90,11 +94,16 @@ QHash<QString, ScriptObject> parseScripts(const QString& text) {
 
 QString sqlTypeClass(db::ColumnType t) {
     switch (t) {
-        case db::ColumnType::Integer: return "int";
-        case db::ColumnType::Bool: return "bit";
-        case db::ColumnType::Money: return "money";
-        case db::ColumnType::DateTime: return "datetime";
-        default: return "text";
+        case db::ColumnType::Integer:
+            return "int";
+        case db::ColumnType::Bool:
+            return "bit";
+        case db::ColumnType::Money:
+            return "money";
+        case db::ColumnType::DateTime:
+            return "datetime";
+        default:
+            return "text";
     }
 }
 
@@ -103,7 +112,7 @@ QString sqlTypeClass(db::ColumnType t) {
 class TsqlScriptsTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void everyObjectIsInTheScriptsAsDeclared() {
         const QHash<QString, ScriptObject> scripts = parseScripts(scriptsText());
         QVERIFY2(!scripts.isEmpty(), "no scripts under server/mssql/objects (MOTOTAXI_SOURCE_DIR)");
