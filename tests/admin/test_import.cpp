@@ -51,6 +51,28 @@ void addAdministrator(TempDatabase& t) {
           "VALUES (1, 'DIARIA', 10, 5)");
 }
 
+// Two neighbourhoods, a city in one state and another name in two, a street, a fare category and
+// a route between the neighbourhoods.
+void addPlaces(TempDatabase& t) {
+    t.sql("INSERT INTO bairro (ID_BAIRRO, BAIRRO, PONTO) VALUES (1, 'CENTRO', 'P1'), (2, 'JARDIM', 'P2')");
+    t.sql("INSERT INTO cidade (id_cidade, cidade, Uf) VALUES (1, 'JOÃO PESSOA', 'PB'), (2, 'SANTA RITA', 'PB'), "
+          "(3, 'SANTA RITA', 'MA')");
+    auto& s = t.server();
+    s.callProcedure("proc_cad_logradouro", {QVariant(), QString("RUA"), QString("DAS FLORES"), 1, QVariant(),
+                                            QVariant(), 1, QString("58000-000")});
+    s.callProcedure("proc_cad_categoria_valor", {QVariant(), QString("CURTA"), 5.0, 7.0});
+    s.callProcedure("proc_cad_trajeto", {QVariant(), 1, 2, 1});
+}
+
+const char* const kStreets =
+    "SELECT group_concat(s, ',') FROM (SELECT trim(LOGRADOURO) || ' ' || trim(NOME_LOGRADOURO) || '/' || "
+    "trim(BAIRRO_INICIO) || '/' || trim(CIDADE) || '-' || trim(UF) || '/' || coalesce(trim(CEP), '') AS s "
+    "FROM logradouro ORDER BY ID_LOGRADOURO)";
+const char* const kRoutes =
+    "SELECT group_concat(s, ',') || ' (' || (SELECT count(*) FROM categoria_valor) || ')' FROM (SELECT "
+    "t.trajeto || '=' || trim(c.Descricao) AS s FROM trajeto2009 t JOIN categoria_valor c "
+    "ON c.id_categoria_valor = t.id_categoria_Valor WHERE t.id_trajeto > 0 ORDER BY t.id_trajeto)";
+
 const QByteArray kCourierHeading =
     "Nr_Matricula;Nm_Motoqueiro;Cd_Turno;Id_Categoria;Vl_Limite_Debito;Nr_Telefone;Nr_CPF;Dt_Nascimento;"
     "Cd_Estado_Civil;Nr_CNH;Cd_Categoria_CNH;Dt_Validade_CNH;Nr_Celular\r\n";
@@ -67,6 +89,8 @@ class TestImport : public QObject {
         QTest::newRow("bairros") << "bairros" << "BAIRRO;PONTO";
         QTest::newRow("radios") << "radios" << "Cd_Radio;NR_SERIAL;Ds_Modelo;Id_Status_Radio";
         QTest::newRow("motoqueiros") << "motoqueiros" << "Nr_Matricula;Nm_Motoqueiro;Cd_Turno;Id_Categoria";
+        QTest::newRow("logradouros") << "logradouros" << "LOGRADOURO;NOME_LOGRADOURO;BAIRRO;CIDADE;UF;CEP";
+        QTest::newRow("trajetos") << "trajetos" << "ORIGEM;DESTINO;DESCRICAO;VALORDIA;VALORNOITE";
     }
     void templateIsTheHeadingLine() {
         QFETCH(QString, kind);
@@ -288,6 +312,84 @@ class TestImport : public QObject {
         }());
         QCOMPARE(report.refused, 0);
         QCOMPARE(report.added, 0);
+    }
+
+    // Streets and routes name their neighbourhoods, cities and categories; each case's file through
+    // a dry run, then --apply, and what is stored afterwards (as before when a line is refused).
+    void placesImport_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QVector<int>>("addedChangedSame");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");
+        const QString street = "RUA DAS FLORES/CENTRO/JOÃO PESSOA-PB/58000-000";
+        const QString added = ",AVENIDA EPITÁCIO PESSOA/JARDIM/JOÃO PESSOA-PB/58030-000";
+        const QByteArray good = "AVENIDA;EPITÁCIO PESSOA;jardim;João Pessoa;PB;58030-000\n";
+        QTest::newRow("logradouros: add") << "logradouros" << good << QVector<int>{1, 0, 0} << "" << street + added;
+        QTest::newRow("logradouros: unchanged")
+            << "logradouros" << QByteArray("rua;das flores;centro;JOÃO PESSOA;;58000-000\n") << QVector<int>{0, 0, 1}
+            << "" << street;
+        QTest::newRow("logradouros: changed")
+            << "logradouros" << QByteArray("RUA;DAS FLORES;CENTRO;SANTA RITA;MA;58300-000\n")
+            << QVector<int>{0, 1, 0} << "" << "RUA DAS FLORES/CENTRO/SANTA RITA-MA/58300-000";
+        QTest::newRow("logradouros: unknown neighbourhood")
+            << "logradouros" << good + "RUA;NOVA;VILA;JOÃO PESSOA;PB;\n" << QVector<int>{1, 0, 0}
+            << "O bairro VILA não está cadastrado !" << street;
+        QTest::newRow("logradouros: unknown city")
+            << "logradouros" << good + "RUA;NOVA;CENTRO;CABEDELO;PB;\n" << QVector<int>{1, 0, 0}
+            << "A cidade CABEDELO - PB não está cadastrada !" << street;
+        QTest::newRow("logradouros: city in two states")
+            << "logradouros" << good + "RUA;NOVA;CENTRO;SANTA RITA;;\n" << QVector<int>{1, 0, 0}
+            << "A cidade SANTA RITA está cadastrada em mais de uma UF: informe a UF !" << street;
+        QTest::newRow("logradouros: the procedure's refusal")
+            << "logradouros" << good + "RUA;NOVA;CENTRO;JOÃO PESSOA;PB;58000-000-000\n" << QVector<int>{1, 0, 0}
+            << "proc_cad_logradouro: o CEP tem no máximo 10 caracteres." << street;
+
+        const QString route = "CENTRO/JARDIM=CURTA";
+        QTest::newRow("trajetos: add by category")
+            << "trajetos" << QByteArray("JARDIM;CENTRO;curta;;\n") << QVector<int>{1, 0, 0} << ""
+            << route + ",JARDIM/CENTRO=CURTA (2)";
+        QTest::newRow("trajetos: add by the fares of a category")
+            << "trajetos" << QByteArray("JARDIM;CENTRO;;5,00;7,00\n") << QVector<int>{1, 0, 0} << ""
+            << route + ",JARDIM/CENTRO=CURTA (2)";
+        QTest::newRow("trajetos: add with new fares, one category for both")
+            << "trajetos" << QByteArray("JARDIM;CENTRO;;8,50;10,00\nJARDIM;JARDIM;;8,5;10\n") << QVector<int>{2, 0, 0}
+            << "" << route + ",JARDIM/CENTRO=DIA R$ 8,50 / NOITE R$ 10,00,JARDIM/JARDIM=DIA R$ 8,50 / NOITE R$ 10,00 (3)";
+        QTest::newRow("trajetos: unchanged")
+            << "trajetos" << QByteArray("centro;jardim;CURTA;5;7\n") << QVector<int>{0, 0, 1} << "" << route + " (2)";
+        QTest::newRow("trajetos: changed")
+            << "trajetos" << QByteArray("CENTRO;JARDIM;LONGA;9,00;\n") << QVector<int>{0, 1, 0} << ""
+            << "CENTRO/JARDIM=LONGA (3)";
+        const QByteArray goodRoute = "JARDIM;CENTRO;;8,50;10,00\n";
+        QTest::newRow("trajetos: unknown neighbourhood")
+            << "trajetos" << goodRoute + "VILA;CENTRO;CURTA;;\n" << QVector<int>{1, 0, 0}
+            << "O bairro VILA não está cadastrado !" << route + " (2)";
+        QTest::newRow("trajetos: unknown category")
+            << "trajetos" << goodRoute + "JARDIM;JARDIM;LONGA;;\n" << QVector<int>{1, 0, 0}
+            << "A categoria de valor LONGA não está cadastrada !" << route + " (2)";
+        QTest::newRow("trajetos: category with other fares")
+            << "trajetos" << goodRoute + "JARDIM;JARDIM;CURTA;6,00;7,00\n" << QVector<int>{1, 0, 0}
+            << "A categoria de valor CURTA está cadastrada com outros valores (dia R$ 5,00, noite R$ 7,00) !"
+            << route + " (2)";
+        QTest::newRow("trajetos: the procedure's refusal")
+            << "trajetos" << goodRoute + "JARDIM;JARDIM;;;\n" << QVector<int>{1, 0, 0}
+            << "Informe a categoria de valor: um trajeto sem valores não pode ser cadastrado !" << route + " (2)";
+    }
+    void placesImport() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, lines);
+        QFETCH(QVector<int>, addedChangedSame);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        TempDatabase t;
+        addPlaces(t);
+        const QByteArray file = admin::import::templateLine(*admin::import::findKind(kind)).toUtf8() + "\n" + lines;
+        const auto report = plan(t.file(), kind, file);
+        QCOMPARE((QVector<int>{report.added, report.changed, report.same}), addedChangedSame);
+        QCOMPARE(report.refused, refusal.isEmpty() ? 0 : 1);
+        if (!refusal.isEmpty()) QCOMPARE(report.lines.last().refusal, refusal);
+        QCOMPARE(importCommand(kind, t.file(), write(t.dir(), file), true), refusal.isEmpty() ? 0 : 1);
+        QCOMPARE(t.scalar(kind == "logradouros" ? kStreets : kRoutes).toString(), stored);
     }
 
     // The same rules on a server: refusals undone line by line inside the one transaction.
