@@ -388,6 +388,9 @@ class TestImport : public QObject {
         QCOMPARE((QVector<int>{report.added, report.changed, report.same}), addedChangedSame);
         QCOMPARE(report.refused, refusal.isEmpty() ? 0 : 1);
         if (!refusal.isEmpty()) QCOMPARE(report.lines.last().refusal, refusal);
+        // A line is named by the street's kind and name, a route by its neighbourhoods.
+        const QString named = kind == "logradouros" ? "AVENIDA EPITÁCIO PESSOA" : "JARDIM/CENTRO";
+        if (addedChangedSame[0] > 0) QCOMPARE(report.lines[0].key, named);
         QCOMPARE(importCommand(kind, t.file(), write(t.dir(), file), true), refusal.isEmpty() ? 0 : 1);
         QCOMPARE(t.scalar(kind == "logradouros" ? kStreets : kRoutes).toString(), stored);
     }

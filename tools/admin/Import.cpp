@@ -130,10 +130,17 @@ QString refusalText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
+// Each heading of the key heading replaced by the row's field: "A/B" gives "x/y", "A B" gives "x y".
 QString keyOf(const Kind& kind, const Row& row) {
-    QStringList parts;
-    for (const QString& h : kind.keyHeading.split(u'/')) parts << row.text(h).trimmed();
-    return parts.join(u'/');
+    static const QRegularExpression heading(R"([^ /]+)");
+    QString key;
+    qsizetype from = 0;
+    for (auto it = heading.globalMatch(kind.keyHeading); it.hasNext();) {
+        const auto m = it.next();
+        key += kind.keyHeading.mid(from, m.capturedStart() - from) + row.text(m.captured()).trimmed();
+        from = m.capturedEnd();
+    }
+    return key.trimmed();
 }
 
 void rollbackQuietly(Backend& db) {

@@ -52,7 +52,7 @@ struct Kind {
     QString name;          // as typed on the command line
     QStringList headings;  // the template, in order; "A|B" takes a column headed A or B
     QStringList required;  // headings the file must have
-    QString keyHeading;    // the heading that names a row in the listing; "A/B" names it by both
+    QString keyHeading;    // the heading that names a row in the listing; "A/B" or "A B" names it by both
     QString storedSql;     // the key first; the rows the write compares against
     // Writes one row through the procedures and tells what it did; a refusal throws.
     std::function<Action(Backend&, const Row&, const Stored&)> write;

@@ -156,7 +156,7 @@ Kind streetsKind() {
             {"LOGRADOURO", "NOME_LOGRADOURO", "BAIRRO|BAIRRO_INICIO", "CIDADE", "UF", "CEP", "BAIRRO_FIM",
              "REFERENCIA"},
             {"LOGRADOURO", "NOME_LOGRADOURO", "BAIRRO|BAIRRO_INICIO", "CIDADE"},
-            "NOME_LOGRADOURO",
+            "LOGRADOURO NOME_LOGRADOURO",
             kNeighbourhoodKeys,
             writeStreet};
 }
