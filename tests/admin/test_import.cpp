@@ -416,6 +416,33 @@ class TestImport : public QObject {
         QCOMPARE(replayed.added, 2);
         QCOMPARE(replayed.refused, 1);
     }
+
+    // Streets and routes on a server: names resolved, a new category inside the one transaction,
+    // and nothing of it kept when a line is refused.
+    void postgresqlStreetsAndRoutes() {
+        if (!testserver::available()) QSKIP(qPrintable(testserver::unavailableReason()));
+        TempServerDatabase server;
+        server.sql("INSERT INTO bairro (BAIRRO, PONTO) VALUES ('CENTRO', 'P1'), ('JARDIM', 'P2')");
+        server.sql("INSERT INTO cidade (id_cidade, cidade, Uf) VALUES (1, 'JOÃO PESSOA', 'PB')");
+        const QByteArray streets = "LOGRADOURO;NOME_LOGRADOURO;BAIRRO;CIDADE;UF;CEP\nRUA;NOVA;centro;João Pessoa;PB;58000\n";
+        QCOMPARE(importCommand("logradouros", server.settingsFile(), write(server.dir(), streets), true), 0);
+        QCOMPARE(server.scalar("SELECT count(*) FROM logradouro WHERE id_cidade = 1").toInt(), 1);
+        QCOMPARE(plan(server.adminSettingsFile(), "logradouros", streets).same, 1);
+
+        const QByteArray routes = "ORIGEM;DESTINO;DESCRICAO;VALORDIA;VALORNOITE\n"
+                                  "CENTRO;JARDIM;;8,50;10,00\nJARDIM;CENTRO;;8,50;10,00\n";
+        const QString categories = "SELECT count(*) FROM categoria_valor";
+        const int before = server.scalar(categories).toInt();
+        const QByteArray refused = routes + "VILA;CENTRO;;8,50;10,00\n";
+        const auto replayed = plan(server.adminSettingsFile(), "trajetos", refused, admin::import::RowUndo::Replay);
+        QCOMPARE(replayed.added, 2);
+        QCOMPARE(replayed.lines[2].refusal, QString("O bairro VILA não está cadastrado !"));
+        QCOMPARE(importCommand("trajetos", server.settingsFile(), write(server.dir(), refused), true), 1);
+        QCOMPARE(server.scalar(categories).toInt(), before);
+        QCOMPARE(importCommand("trajetos", server.settingsFile(), write(server.dir(), routes), true), 0);
+        QCOMPARE(server.scalar(categories).toInt(), before + 1);
+        QCOMPARE(server.scalar("SELECT count(DISTINCT id_categoria_Valor) FROM trajeto2009 WHERE trajeto LIKE '%/%'").toInt(), 1);
+    }
 };
 
 MOTOTAXI_TEST(TestImport)
