@@ -51,6 +51,28 @@ void addAdministrator(TempDatabase& t) {
           "VALUES (1, 'DIARIA', 10, 5)");
 }
 
+// Two neighbourhoods, a city in one state and another name in two, a street, a fare category and
+// a route between the neighbourhoods.
+void addPlaces(TempDatabase& t) {
+    t.sql("INSERT INTO bairro (ID_BAIRRO, BAIRRO, PONTO) VALUES (1, 'CENTRO', 'P1'), (2, 'JARDIM', 'P2')");
+    t.sql("INSERT INTO cidade (id_cidade, cidade, Uf) VALUES (1, 'JOÃO PESSOA', 'PB'), (2, 'SANTA RITA', 'PB'), "
+          "(3, 'SANTA RITA', 'MA')");
+    auto& s = t.server();
+    s.callProcedure("proc_cad_logradouro", {QVariant(), QString("RUA"), QString("DAS FLORES"), 1, QVariant(),
+                                            QVariant(), 1, QString("58000-000")});
+    s.callProcedure("proc_cad_categoria_valor", {QVariant(), QString("CURTA"), 5.0, 7.0});
+    s.callProcedure("proc_cad_trajeto", {QVariant(), 1, 2, 1});
+}
+
+const char* const kStreets =
+    "SELECT group_concat(s, ',') FROM (SELECT trim(LOGRADOURO) || ' ' || trim(NOME_LOGRADOURO) || '/' || "
+    "trim(BAIRRO_INICIO) || '/' || trim(CIDADE) || '-' || trim(UF) || '/' || coalesce(trim(CEP), '') AS s "
+    "FROM logradouro ORDER BY ID_LOGRADOURO)";
+const char* const kRoutes =
+    "SELECT group_concat(s, ',') || ' (' || (SELECT count(*) FROM categoria_valor) || ')' FROM (SELECT "
+    "t.trajeto || '=' || trim(c.Descricao) AS s FROM trajeto2009 t JOIN categoria_valor c "
+    "ON c.id_categoria_valor = t.id_categoria_Valor WHERE t.id_trajeto > 0 ORDER BY t.id_trajeto)";
+
 const QByteArray kCourierHeading =
     "Nr_Matricula;Nm_Motoqueiro;Cd_Turno;Id_Categoria;Vl_Limite_Debito;Nr_Telefone;Nr_CPF;Dt_Nascimento;"
     "Cd_Estado_Civil;Nr_CNH;Cd_Categoria_CNH;Dt_Validade_CNH;Nr_Celular\r\n";
@@ -67,6 +89,8 @@ class TestImport : public QObject {
         QTest::newRow("bairros") << "bairros" << "BAIRRO;PONTO";
         QTest::newRow("radios") << "radios" << "Cd_Radio;NR_SERIAL;Ds_Modelo;Id_Status_Radio";
         QTest::newRow("motoqueiros") << "motoqueiros" << "Nr_Matricula;Nm_Motoqueiro;Cd_Turno;Id_Categoria";
+        QTest::newRow("logradouros") << "logradouros" << "LOGRADOURO;NOME_LOGRADOURO;BAIRRO;CIDADE;UF;CEP";
+        QTest::newRow("trajetos") << "trajetos" << "ORIGEM;DESTINO;DESCRICAO;VALORDIA;VALORNOITE";
     }
     void templateIsTheHeadingLine() {
         QFETCH(QString, kind);
@@ -290,6 +314,87 @@ class TestImport : public QObject {
         QCOMPARE(report.added, 0);
     }
 
+    // Streets and routes name their neighbourhoods, cities and categories; each case's file through
+    // a dry run, then --apply, and what is stored afterwards (as before when a line is refused).
+    void placesImport_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QVector<int>>("addedChangedSame");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");
+        const QString street = "RUA DAS FLORES/CENTRO/JOÃO PESSOA-PB/58000-000";
+        const QString added = ",AVENIDA EPITÁCIO PESSOA/JARDIM/JOÃO PESSOA-PB/58030-000";
+        const QByteArray good = "AVENIDA;EPITÁCIO PESSOA;jardim;João Pessoa;PB;58030-000\n";
+        QTest::newRow("logradouros: add") << "logradouros" << good << QVector<int>{1, 0, 0} << "" << street + added;
+        QTest::newRow("logradouros: unchanged")
+            << "logradouros" << QByteArray("rua;das flores;centro;JOÃO PESSOA;;58000-000\n") << QVector<int>{0, 0, 1}
+            << "" << street;
+        QTest::newRow("logradouros: changed")
+            << "logradouros" << QByteArray("RUA;DAS FLORES;CENTRO;SANTA RITA;MA;58300-000\n")
+            << QVector<int>{0, 1, 0} << "" << "RUA DAS FLORES/CENTRO/SANTA RITA-MA/58300-000";
+        QTest::newRow("logradouros: unknown neighbourhood")
+            << "logradouros" << good + "RUA;NOVA;VILA;JOÃO PESSOA;PB;\n" << QVector<int>{1, 0, 0}
+            << "O bairro VILA não está cadastrado !" << street;
+        QTest::newRow("logradouros: unknown city")
+            << "logradouros" << good + "RUA;NOVA;CENTRO;CABEDELO;PB;\n" << QVector<int>{1, 0, 0}
+            << "A cidade CABEDELO - PB não está cadastrada !" << street;
+        QTest::newRow("logradouros: city in two states")
+            << "logradouros" << good + "RUA;NOVA;CENTRO;SANTA RITA;;\n" << QVector<int>{1, 0, 0}
+            << "A cidade SANTA RITA está cadastrada em mais de uma UF: informe a UF !" << street;
+        QTest::newRow("logradouros: the procedure's refusal")
+            << "logradouros" << good + "RUA;NOVA;CENTRO;JOÃO PESSOA;PB;58000-000-000\n" << QVector<int>{1, 0, 0}
+            << "proc_cad_logradouro: o CEP tem no máximo 10 caracteres." << street;
+
+        const QString route = "CENTRO/JARDIM=CURTA";
+        QTest::newRow("trajetos: add by category")
+            << "trajetos" << QByteArray("JARDIM;CENTRO;curta;;\n") << QVector<int>{1, 0, 0} << ""
+            << route + ",JARDIM/CENTRO=CURTA (2)";
+        QTest::newRow("trajetos: add by the fares of a category")
+            << "trajetos" << QByteArray("JARDIM;CENTRO;;5,00;7,00\n") << QVector<int>{1, 0, 0} << ""
+            << route + ",JARDIM/CENTRO=CURTA (2)";
+        QTest::newRow("trajetos: add with new fares, one category for both")
+            << "trajetos" << QByteArray("JARDIM;CENTRO;;8,50;10,00\nJARDIM;JARDIM;;8,5;10\n") << QVector<int>{2, 0, 0}
+            << "" << route + ",JARDIM/CENTRO=DIA R$ 8,50 / NOITE R$ 10,00,JARDIM/JARDIM=DIA R$ 8,50 / NOITE R$ 10,00 (3)";
+        QTest::newRow("trajetos: unchanged")
+            << "trajetos" << QByteArray("centro;jardim;CURTA;5;7\n") << QVector<int>{0, 0, 1} << "" << route + " (2)";
+        QTest::newRow("trajetos: changed")
+            << "trajetos" << QByteArray("CENTRO;JARDIM;LONGA;9,00;\n") << QVector<int>{0, 1, 0} << ""
+            << "CENTRO/JARDIM=LONGA (3)";
+        const QByteArray goodRoute = "JARDIM;CENTRO;;8,50;10,00\n";
+        QTest::newRow("trajetos: unknown neighbourhood")
+            << "trajetos" << goodRoute + "VILA;CENTRO;CURTA;;\n" << QVector<int>{1, 0, 0}
+            << "O bairro VILA não está cadastrado !" << route + " (2)";
+        QTest::newRow("trajetos: unknown category")
+            << "trajetos" << goodRoute + "JARDIM;JARDIM;LONGA;;\n" << QVector<int>{1, 0, 0}
+            << "A categoria de valor LONGA não está cadastrada !" << route + " (2)";
+        QTest::newRow("trajetos: category with other fares")
+            << "trajetos" << goodRoute + "JARDIM;JARDIM;CURTA;6,00;7,00\n" << QVector<int>{1, 0, 0}
+            << "A categoria de valor CURTA está cadastrada com outros valores (dia R$ 5,00, noite R$ 7,00) !"
+            << route + " (2)";
+        QTest::newRow("trajetos: the procedure's refusal")
+            << "trajetos" << goodRoute + "JARDIM;JARDIM;;;\n" << QVector<int>{1, 0, 0}
+            << "Informe a categoria de valor: um trajeto sem valores não pode ser cadastrado !" << route + " (2)";
+    }
+    void placesImport() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, lines);
+        QFETCH(QVector<int>, addedChangedSame);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        TempDatabase t;
+        addPlaces(t);
+        const QByteArray file = admin::import::templateLine(*admin::import::findKind(kind)).toUtf8() + "\n" + lines;
+        const auto report = plan(t.file(), kind, file);
+        QCOMPARE((QVector<int>{report.added, report.changed, report.same}), addedChangedSame);
+        QCOMPARE(report.refused, refusal.isEmpty() ? 0 : 1);
+        if (!refusal.isEmpty()) QCOMPARE(report.lines.last().refusal, refusal);
+        // A line is named by the street's kind and name, a route by its neighbourhoods.
+        const QString named = kind == "logradouros" ? "AVENIDA EPITÁCIO PESSOA" : "JARDIM/CENTRO";
+        if (addedChangedSame[0] > 0) QCOMPARE(report.lines[0].key, named);
+        QCOMPARE(importCommand(kind, t.file(), write(t.dir(), file), true), refusal.isEmpty() ? 0 : 1);
+        QCOMPARE(t.scalar(kind == "logradouros" ? kStreets : kRoutes).toString(), stored);
+    }
+
     // The same rules on a server: refusals undone line by line inside the one transaction.
     void postgresqlDryRunAndApply() {
         if (!testserver::available()) QSKIP(qPrintable(testserver::unavailableReason()));
@@ -310,6 +415,33 @@ class TestImport : public QObject {
         const auto replayed = plan(server.adminSettingsFile(), "bairros", mixed, admin::import::RowUndo::Replay);
         QCOMPARE(replayed.added, 2);
         QCOMPARE(replayed.refused, 1);
+    }
+
+    // Streets and routes on a server: names resolved, a new category inside the one transaction,
+    // and nothing of it kept when a line is refused.
+    void postgresqlStreetsAndRoutes() {
+        if (!testserver::available()) QSKIP(qPrintable(testserver::unavailableReason()));
+        TempServerDatabase server;
+        server.sql("INSERT INTO bairro (BAIRRO, PONTO) VALUES ('CENTRO', 'P1'), ('JARDIM', 'P2')");
+        server.sql("INSERT INTO cidade (id_cidade, cidade, Uf) VALUES (1, 'JOÃO PESSOA', 'PB')");
+        const QByteArray streets = "LOGRADOURO;NOME_LOGRADOURO;BAIRRO;CIDADE;UF;CEP\nRUA;NOVA;centro;João Pessoa;PB;58000\n";
+        QCOMPARE(importCommand("logradouros", server.settingsFile(), write(server.dir(), streets), true), 0);
+        QCOMPARE(server.scalar("SELECT count(*) FROM logradouro WHERE id_cidade = 1").toInt(), 1);
+        QCOMPARE(plan(server.adminSettingsFile(), "logradouros", streets).same, 1);
+
+        const QByteArray routes = "ORIGEM;DESTINO;DESCRICAO;VALORDIA;VALORNOITE\n"
+                                  "CENTRO;JARDIM;;8,50;10,00\nJARDIM;CENTRO;;8,50;10,00\n";
+        const QString categories = "SELECT count(*) FROM categoria_valor";
+        const int before = server.scalar(categories).toInt();
+        const QByteArray refused = routes + "VILA;CENTRO;;8,50;10,00\n";
+        const auto replayed = plan(server.adminSettingsFile(), "trajetos", refused, admin::import::RowUndo::Replay);
+        QCOMPARE(replayed.added, 2);
+        QCOMPARE(replayed.lines[2].refusal, QString("O bairro VILA não está cadastrado !"));
+        QCOMPARE(importCommand("trajetos", server.settingsFile(), write(server.dir(), refused), true), 1);
+        QCOMPARE(server.scalar(categories).toInt(), before);
+        QCOMPARE(importCommand("trajetos", server.settingsFile(), write(server.dir(), routes), true), 0);
+        QCOMPARE(server.scalar(categories).toInt(), before + 1);
+        QCOMPARE(server.scalar("SELECT count(DISTINCT id_categoria_Valor) FROM trajeto2009 WHERE trajeto LIKE '%/%'").toInt(), 1);
     }
 };
 

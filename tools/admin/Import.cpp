@@ -130,6 +130,19 @@ QString refusalText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
+// Each heading of the key heading replaced by the row's field: "A/B" gives "x/y", "A B" gives "x y".
+QString keyOf(const Kind& kind, const Row& row) {
+    static const QRegularExpression heading(R"([^ /]+)");
+    QString key;
+    qsizetype from = 0;
+    for (auto it = heading.globalMatch(kind.keyHeading); it.hasNext();) {
+        const auto m = it.next();
+        key += kind.keyHeading.mid(from, m.capturedStart() - from) + row.text(m.captured()).trimmed();
+        from = m.capturedEnd();
+    }
+    return key.trimmed();
+}
+
 void rollbackQuietly(Backend& db) {
     try {
         db.rollback();
@@ -150,7 +163,7 @@ Report run(Backend& db, const Kind& kind, const csv::Document& doc, bool apply, 
             const Row row(doc, doc.records[r], columns);
             Outcome out;
             out.line = row.line();
-            out.key = row.text(kind.keyHeading).trimmed();
+            out.key = keyOf(kind, row);
             if (undo == RowUndo::Savepoint) db.run("SAVEPOINT import_row", {});
             try {
                 out.action = kind.write(db, row, stored);
@@ -219,7 +232,11 @@ namespace admin {
 
 int cmdImport(const QStringList& args) {
     using namespace import;
-    if (args.isEmpty()) throw UsageError("import needs a kind: bairros, motoqueiros or radios");
+    if (args.isEmpty()) {
+        QStringList names;
+        for (const Kind& k : kinds()) names << k.name;
+        throw UsageError(("import needs a kind: " + names.join(", ")).toStdString());
+    }
     const Kind* kind = findKind(args[0]);
     if (!kind) throw UsageError(("unknown kind to import: " + args[0]).toStdString());
     if (args.size() == 2 && args[1] == "--template") {

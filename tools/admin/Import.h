@@ -52,13 +52,16 @@ struct Kind {
     QString name;          // as typed on the command line
     QStringList headings;  // the template, in order; "A|B" takes a column headed A or B
     QStringList required;  // headings the file must have
-    QString keyHeading;    // the heading that names a row in the listing
+    QString keyHeading;    // the heading that names a row in the listing; "A/B" or "A B" names it by both
     QString storedSql;     // the key first; the rows the write compares against
     // Writes one row through the procedures and tells what it did; a refusal throws.
     std::function<Action(Backend&, const Row&, const Stored&)> write;
 };
 
 const QVector<Kind>& kinds();
+// Streets and routes with their fares (ImportPlaces.cpp).
+Kind streetsKind();
+Kind routesKind();
 const Kind* findKind(const QString& name);
 QString templateLine(const Kind& kind);
 

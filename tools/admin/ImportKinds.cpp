@@ -134,7 +134,6 @@ QStringList courierHeadings() {
 
 }  // namespace
 
-// Streets and routes with their fares join here as one entry each.
 const QVector<Kind>& kinds() {
     static const QVector<Kind> all = {
         {"bairros", {"BAIRRO", "PONTO"}, {"BAIRRO"}, "BAIRRO", "select BAIRRO, PONTO from bairro",
@@ -146,6 +145,8 @@ const QVector<Kind>& kinds() {
         {"radios", {"Cd_Radio|Radio", "NR_SERIAL|Serial", "Ds_Modelo|Modelo", "Id_Status_Radio"},
          {"Cd_Radio|Radio", "NR_SERIAL|Serial"}, "Cd_Radio|Radio",
          "select Cd_Radio, NR_SERIAL, Ds_Modelo, Id_Status_Radio from tb_radio", writeRadio},
+        streetsKind(),
+        routesKind(),
     };
     return all;
 }
