@@ -17,6 +17,20 @@ namespace contractfixture {
 
 using Args = QHash<QString, QVariant>;  // by parameter name, lower case, '@' included
 
+// A procedure's typical call with some of its arguments changed.
+inline Args with(Args args, const Args& changes) {
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) args[it.key()] = it.value();
+    return args;
+}
+
+// A call the server must refuse in these words, writing nothing.
+struct Refusal {
+    const char* name;
+    const char* procedure;
+    Args args;  // over the procedure's typical call
+    const char* message;
+};
+
 // The engines a table of cases runs on: the embedded file, and PostgreSQL where a server is up.
 inline QStringList engineNames() {
     QStringList names{"embedded"};

@@ -129,18 +129,6 @@ Args newCourier(int user, int matricula) {
             {"@ausuario", user}};
 }
 
-Args with(Args args, const Args& changes) {
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it) args[it.key()] = it.value();
-    return args;
-}
-
-struct Refusal {
-    const char* name;
-    const char* procedure;
-    Args args;  // over the procedure's typical call
-    const char* message;
-};
-
 // The typical call of each procedure, that the refusals alter.
 Args typicalCall(const QString& procedure, int user) {
     if (procedure == "proc_cad_motoqueiro") return newCourier(user, 4321);

@@ -79,18 +79,6 @@ Args typicalCall(const QString& procedure) {
     return {{"@anome", "COMERCIAL"}};
 }
 
-Args with(Args args, const Args& changes) {
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it) args[it.key()] = it.value();
-    return args;
-}
-
-struct Refusal {
-    const char* name;
-    const char* procedure;
-    Args args;  // over the procedure's typical call
-    const char* message;
-};
-
 const QVector<Refusal>& refusals() {
     static const QVector<Refusal> cases = {
         {"street without a neighbourhood",
