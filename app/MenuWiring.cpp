@@ -2,6 +2,7 @@
 // opens; entries whose operation has no opener yet stay in the menu and do nothing.
 #include <QAction>
 
+#include "app/ufrmManual.h"
 #include "app/ufrmPrincipal.h"
 #include "finance/ufrmRecibo.h"
 #include "ui/ShowModalForm.h"
@@ -59,6 +60,8 @@ const MenuRoute kRoutes[] = {
 
     {"ac_Urecibo", "TfrmRecibo", true},
     {"ac_ParceiroRadio", "TfrmParceirosRadio", false},
+
+    {"ac_manualOperador", "TfrmManual", false},
 };
 
 }  // namespace
@@ -90,4 +93,5 @@ void TfrmPrincipal::installOpeners() {
     installRadioOpeners(*this);
     installReportOpeners(*this);
     setOpener("TfrmRecibo", [] { ui::ShowModalForm<TfrmRecibo>(); });
+    setOpener("TfrmManual", [] { ui::ShowModalForm<TfrmManual>(); });
 }

@@ -71,7 +71,7 @@ TfrmPrincipal::TfrmPrincipal(std::function<void()> beforeLogin, QWidget* parent)
     wireMenu();
     installOpeners();
     setUpCallArea();
-    addWindowKey("ac_teclas", Qt::Key_F1, &TfrmPrincipal::ShowKeys);
+    connect(ui->ac_teclas, &QAction::triggered, this, [this] { ui::guarded([this] { ShowKeys(); }); });
     addWindowKey("ac_repetePedido", Qt::Key_F5, &TfrmPrincipal::RepeatOrder);
     addWindowKey("ac_menu", Qt::Key_F10, &TfrmPrincipal::openMenuBar);
     new ui::KeyPreview(this,

@@ -34,7 +34,7 @@ fail() { echo "package test: $*" >&2; exit 1; }
 # manual pages and Debian documents, and nothing else (no tests, no libraries, no benchmarks).
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|' | sort >"$tmp/files"
 {
-    printf '%s\n' /usr/bin/mototaxi /usr/bin/mototaxi-admin /usr/share/mototaxi/modelo.doc \
+    printf '%s\n' /usr/bin/mototaxi /usr/bin/mototaxi-admin /usr/share/mototaxi/modelo.doc /usr/share/mototaxi/operador.md \
         /usr/share/applications/mototaxi.desktop /usr/share/icons/hicolor/scalable/apps/mototaxi.svg \
         /usr/share/man/man1/mototaxi.1.gz /usr/share/man/man1/mototaxi-admin.1.gz \
         /usr/share/doc/mototaxi/copyright /usr/share/doc/mototaxi/changelog.gz

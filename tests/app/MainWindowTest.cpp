@@ -112,6 +112,8 @@ class MainWindowTest : public QObject {
         row("ac_Urecibo", "&Recibo", "Utilitários", "", true);
         row("Action14", "A&gendar Corrida", "Utilitários", "", false);
         row("ac_ParceiroRadio", "&Parceiros de Rádio", "Utilitários", "", true);
+        row("ac_manualOperador", "&Manual do operador", "Ajuda", "", true);
+        row("ac_teclas", "&Teclas", "Ajuda", "F1", true);
     }
     void menuEntries() {
         QFETCH(QString, name);
@@ -141,9 +143,9 @@ class MainWindowTest : public QObject {
             entries += int(menu->menu()->actions().size());
         }
         QCOMPARE(titles, QStringList({"&Cadastro", "C&orridas", "Co&nsulta", "&Relatório", "Rá&dio", "C&aixa",
-                                      "&Utilitários"}));
-        QCOMPARE(entries, 48);
-        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 48);
+                                      "&Utilitários", "A&juda"}));
+        QCOMPARE(entries, 50);
+        QCOMPARE(window.ActionManager1->findChildren<QAction*>().size(), 50);
     }
 
     void levelGates_data() {

@@ -7,9 +7,13 @@
 #include <QLayout>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
+#include "app/ufrmManual.h"
 #include "app/ufrmPrincipal.h"
 #include "app/ufrmTeclas.h"
 #include "app/ufrmlog.h"
@@ -38,6 +42,7 @@
 #include "registry/ufrmCadCliente.h"
 #include "registry/ufrmCadfuncionario.h"
 #include "registry/ufrmCliente.h"
+#include "ui/InstalledData.h"
 #include "registry/ufrmConsultaLogradouro.h"
 #include "registry/ufrmConsultaRuasAntigas.h"
 #include "registry/ufrmConsultaTrajeto.h"
@@ -85,6 +90,7 @@ QVector<WindowCase> everyWindow() {
         {"TfrmPrincipal in a call", [](TestApp& app) { return mainWindow(app, true); }},
         dialog<Tfrmlog>("Tfrmlog"),
         dialog<TfrmTeclas>("TfrmTeclas"),
+        dialog<TfrmManual>("TfrmManual"),
         dialog<TfrmAtualizaPedido>("TfrmAtualizaPedido"),
         dialog<TfrmMovimentoPedido>("TfrmMovimentoPedido"),
         dialog<TfrmconsultaPedido>("TfrmconsultaPedido"),
@@ -246,8 +252,8 @@ class WindowKeysTest : public QObject {
                  qPrintable(QString("%1 needs %2x%3").arg(c.name).arg(needs.width()).arg(needs.height())));
     }
 
-    // F1 lists the keys, and the README lists the same.
-    void f1ListsTheKeysAsTheReadmeDoes() {
+    // F1 lists the keys, and the operator's guide lists the same.
+    void f1ListsTheKeysAsTheGuideDoes() {
         Desk desk;
         const std::unique_ptr<QWidget> w = desk.open(everyWindow()[1]);
         QStringList listed;
@@ -262,11 +268,40 @@ class WindowKeysTest : public QObject {
         for (const CallKey& key : callKeys()) expected << key.keys + " | " + key.does;
         QCOMPARE(listed, expected);
 
-        QFile readme(QFINDTESTDATA("../../README.md"));
-        QVERIFY(readme.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(readme.readAll());
+        QFile guide(QFINDTESTDATA("../../docs/operador.md"));
+        QVERIFY(guide.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(guide.readAll());
         for (const CallKey& key : callKeys())
-            QVERIFY2(text.contains("| `" + key.keys + "` |"), qPrintable(key.keys));
+            QVERIFY2(text.contains("| " + key.keys + " | " + key.does + " |"), qPrintable(key.keys));
+    }
+
+    // Ajuda / Manual do operador shows the guide the package installs; without it, where it looked.
+    void manualShowsTheInstalledGuide() {
+        QTemporaryDir installed;
+        QVERIFY(QFile::copy(QFINDTESTDATA("../../docs/operador.md"), installed.filePath("operador.md")));
+        ui::setInstalledDataFolder(installed.path());
+        const auto restore = qScopeGuard([] { ui::setInstalledDataFolder({}); });
+        Desk desk;
+        const std::unique_ptr<QWidget> w = desk.open(everyWindow()[1]);
+        auto* main = qobject_cast<TfrmPrincipal*>(w.get());
+        QVERIFY(main);
+        QString shown;
+        desk.app.modals().push([&shown](QDialog& manual) {
+            shown = manual.findChild<QTextBrowser*>("txtManual")->toPlainText();
+            QTest::keyClick(&manual, Qt::Key_Escape);
+        });
+        main->action("ac_manualOperador")->trigger();
+        QCOMPARE(desk.app.modals().opened, QStringList{"TfrmManual"});
+        QVERIFY2(shown.startsWith("Manual do operador"), qPrintable(shown.left(80)));
+        QVERIFY(shown.contains("Fechar pedido ?"));
+
+        QVERIFY(QFile::remove(installed.filePath("operador.md")));
+        desk.app.modals().push([&shown](QDialog& manual) {
+            shown = manual.findChild<QTextBrowser*>("txtManual")->toPlainText();
+        });
+        main->action("ac_manualOperador")->trigger();
+        QVERIFY2(shown.startsWith("Manual do operador não encontrado"), qPrintable(shown));
+        QVERIFY(shown.contains(installed.filePath("operador.md")));
     }
 
     // F10 opens the menu bar whatever letters the order panel has taken.
