@@ -170,6 +170,7 @@ void addRoutes(ProcedureRegistry& r) {
         if (origem.rows.isEmpty() || destino.rows.isEmpty()) throw refusal("Bairro não cadastrado !");
         checkCategory(c, 3);
         const QString nome = trimmed(origem.rows[0][0].toString()) + "/" + trimmed(destino.rows[0][0].toString());
+        // The expression of the index ix_trajeto2009_chave (schema step 8): a seek, not a scan.
         if (exists(c, "SELECT 1 FROM trajeto2009 WHERE upper(rtrim(trajeto)) = upper(?) AND id_trajeto <> ?",
                    {nome, novo ? QVariant(-1) : QVariant(c.integer(0))}))
             throw Error(QString::fromUtf8("O trajeto %1 já está cadastrado !").arg(nome));

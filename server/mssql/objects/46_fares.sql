@@ -181,8 +181,9 @@ BEGIN
     -- The category is held until the route is written, so it cannot be removed meanwhile.
     IF NOT EXISTS (SELECT 1 FROM dbo.categoria_valor WITH (HOLDLOCK) WHERE id_categoria_valor = @aCategoria)
         THROW 50001, N'Categoria de valor não cadastrada !', 1;
+    -- The key column of the index ix_trajeto2009_chave (schema step 8): a seek, not a scan.
     IF EXISTS (SELECT 1 FROM dbo.trajeto2009 WITH (UPDLOCK, HOLDLOCK)
-               WHERE UPPER(RTRIM(trajeto)) = UPPER(@nome) AND id_trajeto <> ISNULL(@aTrajeto, -1))
+               WHERE TRAJETO_CHAVE = UPPER(@nome) AND id_trajeto <> ISNULL(@aTrajeto, -1))
     BEGIN
         SET @recusa = CONCAT(N'O trajeto ', @nome, N' já está cadastrado !');
         THROW 50001, @recusa, 1;

@@ -167,6 +167,7 @@ BEGIN
     PERFORM 1 FROM categoria_valor cv WHERE cv.id_categoria_valor = aCategoria FOR SHARE;
     v_nome := btrim(v_origem) || '/' || btrim(v_destino);
     PERFORM pg_advisory_xact_lock(hashtext('trajeto'));
+    -- The expression of the index ix_trajeto2009_chave (schema step 8): a seek, not a scan.
     IF EXISTS (SELECT 1 FROM trajeto2009 t WHERE upper(rtrim(t.trajeto)) = upper(v_nome)
                AND t.id_trajeto <> coalesce(aTrajeto, -1)) THEN
         RAISE EXCEPTION 'O trajeto % já está cadastrado !', v_nome;
