@@ -476,6 +476,7 @@ QVector<ServerObject> backOfficeProcedures() {
              {required("@aMatricula", T::Integer), required("@aDataSaida", T::DateTime),
               required("@aMotivo", T::Text)},
              {}, Writes),
+        proc("proc_readmite_motoqueiro", {required("@aMatricula", T::Integer)}, {}, Writes),
         // No @aCategoria: a new category, under the next free key.
         proc("proc_cad_categoria_motoqueiro",
              {in("@aCategoria", T::Integer), required("@aDiaria", T::Text), required("@aValor", T::Money),

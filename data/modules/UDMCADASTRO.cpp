@@ -31,6 +31,7 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
                                  {integer("aMatricula")});
     proc_cad_motoqueiro = catalogueProcedure(this, "proc_cad_motoqueiro");
     proc_baixa_motoqueiro = catalogueProcedure(this, "proc_baixa_motoqueiro");
+    proc_readmite_motoqueiro = catalogueProcedure(this, "proc_readmite_motoqueiro");
     proc_cad_categoria_motoqueiro = catalogueProcedure(this, "proc_cad_categoria_motoqueiro");
 
     cdsUsuarios = command(this, "cdsUsuarios", "select * from VW_Consulta_Usuario order by usuario");

@@ -32,6 +32,7 @@ class TDMCADASTRO : public QObject, public LiveInstance<TDMCADASTRO> {
     // Parameters as the catalogue declares them.
     ProcedureCall* proc_cad_motoqueiro = nullptr;
     ProcedureCall* proc_baixa_motoqueiro = nullptr;
+    ProcedureCall* proc_readmite_motoqueiro = nullptr;
     ProcedureCall* proc_cad_categoria_motoqueiro = nullptr;
 
     // The operators' registry: every operator (never his verifier) and the procedures, by name.

@@ -135,6 +135,7 @@ Args typicalCall(const QString& procedure, int user) {
     if (procedure == "proc_baixa_motoqueiro")
         return {
             {"@amatricula", 1234}, {"@adatasaida", "2009/02/03 00:00:00"}, {"@amotivo", "MUDOU DE CIDADE"}};
+    if (procedure == "proc_readmite_motoqueiro") return {{"@amatricula", 4000}};
     if (procedure == "proc_cad_categoria_motoqueiro")
         return {{"@adiaria", "DIÁRIA NOITE"}, {"@avalor", 12.0}};
     if (procedure == "proc_cad_radio") return {{"@aradio", 161}, {"@aserial", "426TKM0161"}};
@@ -214,6 +215,18 @@ const QVector<Refusal>& refusals() {
          "proc_baixa_motoqueiro",
          {{"@amotivo", "  "}},
          "proc_baixa_motoqueiro: informe a matrícula, a data e o motivo da saída."},
+        {"readmitting a courier at work",
+         "proc_readmite_motoqueiro",
+         {{"@amatricula", 1234}},
+         "O motoqueiro 1234 não saiu da empresa !"},
+        {"unknown courier readmitted",
+         "proc_readmite_motoqueiro",
+         {{"@amatricula", 4321}},
+         "Motoqueiro não localizado,verifique o numero da matricula !"},
+        {"readmitting without a number",
+         "proc_readmite_motoqueiro",
+         {{"@amatricula", QVariant()}},
+         "proc_readmite_motoqueiro: informe a matrícula."},
         {"category without a name",
          "proc_cad_categoria_motoqueiro",
          {{"@adiaria", ""}},
@@ -310,7 +323,8 @@ class RegistryProceduresTest : public QObject {
         QTest::addColumn<QString>("procedure");
         for (const QString& e : engineNames())
             for (const char* p :
-                 {"proc_cad_motoqueiro", "proc_baixa_motoqueiro", "proc_cad_categoria_motoqueiro",
+                 {"proc_cad_motoqueiro", "proc_baixa_motoqueiro", "proc_readmite_motoqueiro",
+                  "proc_cad_categoria_motoqueiro",
                   "proc_cad_radio", "proc_status_radio", "proc_baixa_radio"})
                 QTest::newRow(qPrintable(e + ": " + p)) << e << QString::fromLatin1(p);
     }
@@ -426,6 +440,20 @@ class RegistryProceduresTest : public QObject {
                {{"@amatricula", 5678}, {"@adatasaida", "2009/02/03 00:00:00"}, {"@amotivo", "PEDIU"}});
         QCOMPARE(c.scalar("select count(*) from tb_locacao_radio where Nr_Matricula = 5678").toInt(), 1);
         QCOMPARE(c.scalar("select count(*) from VW_Consulta_Motoqueiro where Matricula = 5678").toInt(), 0);
+    }
+
+    // A courier who left comes back: in the lists at work again, and he may rent a radio.
+    void courierWhoLeftIsReadmitted_data() { engines(); }
+    void courierWhoLeftIsReadmitted() {
+        QFETCH(QString, engine);
+        Company c(engine);
+        c.seedCompany();
+        const int rentals = c.scalar("select count(*) from tb_locacao_radio").toInt();
+        c.call("proc_readmite_motoqueiro", {{"@amatricula", 4000}});
+        QCOMPARE(c.courierRow(4000).mid(22), QStringList({"<null>", "<null>"}));
+        QCOMPARE(c.scalar("select count(*) from VW_Consulta_Motoqueiro where Matricula = 4000").toInt(), 1);
+        c.sql("exec pri_locacao :r,:m,:u,:c,:p,:v,:s", {158, 4000, c.user, 1, 0.0, 0.0, QVariant()});
+        QCOMPARE(c.scalar("select count(*) from tb_locacao_radio").toInt(), rentals + 1);
     }
 
     void categoriesJoinAndChange_data() { engines(); }

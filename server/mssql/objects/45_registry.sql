@@ -206,6 +206,35 @@ BEGIN
 END;
 GO
 
+IF OBJECT_ID(N'dbo.proc_readmite_motoqueiro', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_readmite_motoqueiro AS RETURN 0');
+GO
+-- A courier who left comes back: his exit date and reason are cleared, and he is in the lists of
+-- couriers at work again under his own number, his history with him.
+ALTER PROCEDURE dbo.proc_readmite_motoqueiro
+    @aMatricula int = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @recusa nvarchar(4000);
+    DECLARE @saiu datetime;
+    IF @aMatricula IS NULL
+        THROW 50001, N'proc_readmite_motoqueiro: informe a matrícula.', 1;
+    BEGIN TRANSACTION;
+    IF NOT EXISTS (SELECT 1 FROM dbo.tb_motoqueiro WITH (UPDLOCK, HOLDLOCK) WHERE Nr_Matricula = @aMatricula)
+        THROW 50001, N'Motoqueiro não localizado,verifique o numero da matricula !', 1;
+    SELECT @saiu = Dt_Saida FROM dbo.tb_motoqueiro WHERE Nr_Matricula = @aMatricula;
+    IF @saiu IS NULL
+    BEGIN
+        SET @recusa = CONCAT(N'O motoqueiro ', @aMatricula, N' não saiu da empresa !');
+        THROW 50001, @recusa, 1;
+    END;
+    UPDATE dbo.tb_motoqueiro SET Dt_Saida = NULL, Ds_Saida = NULL WHERE Nr_Matricula = @aMatricula;
+    COMMIT TRANSACTION;
+END;
+GO
+
 IF OBJECT_ID(N'dbo.proc_cad_categoria_motoqueiro', N'P') IS NULL
     EXEC (N'CREATE PROCEDURE dbo.proc_cad_categoria_motoqueiro AS RETURN 0');
 GO

@@ -64,6 +64,7 @@ GRANT EXECUTE ON dbo.proc_Conta_pedido TO mototaxi_operador;
 GRANT EXECUTE ON dbo.prs_proxima_matricula TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_motoqueiro TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_baixa_motoqueiro TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_readmite_motoqueiro TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_categoria_motoqueiro TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_radio TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_status_radio TO mototaxi_operador;

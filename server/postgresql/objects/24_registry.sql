@@ -173,6 +173,29 @@ BEGIN
     UPDATE tb_motoqueiro SET Dt_Saida = saida, Ds_Saida = btrim(aMotivo) WHERE Nr_Matricula = aMatricula;
 END $$;
 
+-- A courier who left comes back: his exit date and reason are cleared, and he is in the lists of
+-- couriers at work again under his own number, his history with him.
+DROP FUNCTION IF EXISTS proc_readmite_motoqueiro;
+CREATE FUNCTION proc_readmite_motoqueiro(aMatricula integer DEFAULT NULL)
+RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+    saiu timestamp(0);
+BEGIN
+    IF aMatricula IS NULL THEN
+        RAISE EXCEPTION 'proc_readmite_motoqueiro: informe a matrícula.';
+    END IF;
+    SELECT m.Dt_Saida INTO saiu FROM tb_motoqueiro m WHERE m.Nr_Matricula = aMatricula FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Motoqueiro não localizado,verifique o numero da matricula !';
+    END IF;
+    IF saiu IS NULL THEN
+        RAISE EXCEPTION 'O motoqueiro % não saiu da empresa !', aMatricula;
+    END IF;
+    UPDATE tb_motoqueiro SET Dt_Saida = NULL, Ds_Saida = NULL WHERE Nr_Matricula = aMatricula;
+END $$;
+
 -- A category's name, rental price and the step by which a courier's limit grows; a name already
 -- given to another category is refused (the rental window shows the name).
 DROP FUNCTION IF EXISTS proc_cad_categoria_motoqueiro;
