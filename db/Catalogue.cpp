@@ -484,6 +484,8 @@ QVector<ServerObject> backOfficeProcedures() {
              {{"Id_Categoria", T::Integer}}, Writes),
         proc("proc_cad_radio",
              {required("@aRadio", T::Integer), required("@aSerial", T::Text), in("@aModelo")}, {}, Writes),
+        proc("proc_altera_radio",
+             {required("@aRadio", T::Integer), required("@aSerial", T::Text), in("@aModelo")}, {}, Writes),
         proc("proc_status_radio", {required("@aRadio", T::Integer), required("@aStatus", T::Integer)}, {},
              Writes),
         proc("proc_baixa_radio", {required("@aRadio", T::Integer)}, {}, Writes),

@@ -213,6 +213,7 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_READMITE_MOTOQUEIRO", {{"@amatricula", 4000}}},
         {"PROC_CAD_CATEGORIA_MOTOQUEIRO", {{"@acategoria", QVariant()}, {"@adiaria", "DIÁRIA NOITE"}}},
         {"PROC_CAD_RADIO", {{"@aradio", 159}, {"@aserial", "426TKM0159"}}},
+        {"PROC_ALTERA_RADIO", {{"@aserial", "426TKM0999"}}},
         {"PROC_STATUS_RADIO", {{"@astatus", 3}}},
         // A verifier of the password "NOVA", as the client makes it.
         {"PROC_CAD_USUARIO", {{"@ausuario", "NOVO"}, {"@asenha", kVerifier}, {"@aacesso", 1}}},

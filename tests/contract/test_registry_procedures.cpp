@@ -139,6 +139,8 @@ Args typicalCall(const QString& procedure, int user) {
     if (procedure == "proc_cad_categoria_motoqueiro")
         return {{"@adiaria", "DIÁRIA NOITE"}, {"@avalor", 12.0}};
     if (procedure == "proc_cad_radio") return {{"@aradio", 161}, {"@aserial", "426TKM0161"}};
+    if (procedure == "proc_altera_radio")
+        return {{"@aradio", 158}, {"@aserial", "426TKM0999"}, {"@amodelo", "EP450"}};
     if (procedure == "proc_status_radio") return {{"@aradio", 158}, {"@astatus", 3}};
     return {{"@aradio", 158}};
 }
@@ -256,6 +258,18 @@ const QVector<Refusal>& refusals() {
          "proc_cad_radio",
          {{"@aserial", " "}},
          "proc_cad_radio: informe o número e o serial do rádio."},
+        {"serial of another radio given",
+         "proc_altera_radio",
+         {{"@aserial", " 426tkm0157 "}},
+         "O serial 426tkm0157 já é do rádio 157 !"},
+        {"serial of an unknown radio changed",
+         "proc_altera_radio",
+         {{"@aradio", 999}},
+         "Rádio 999 não cadastrado !"},
+        {"serial changed to none",
+         "proc_altera_radio",
+         {{"@aserial", " "}},
+         "proc_altera_radio: informe o número e o serial do rádio."},
         {"status of a rented radio",
          "proc_status_radio",
          {{"@aradio", 157}},
@@ -325,7 +339,7 @@ class RegistryProceduresTest : public QObject {
             for (const char* p :
                  {"proc_cad_motoqueiro", "proc_baixa_motoqueiro", "proc_readmite_motoqueiro",
                   "proc_cad_categoria_motoqueiro",
-                  "proc_cad_radio", "proc_status_radio", "proc_baixa_radio"})
+                  "proc_cad_radio", "proc_altera_radio", "proc_status_radio", "proc_baixa_radio"})
                 QTest::newRow(qPrintable(e + ": " + p)) << e << QString::fromLatin1(p);
     }
     // What the refusals alter is a call each procedure takes.
@@ -454,6 +468,29 @@ class RegistryProceduresTest : public QObject {
         QCOMPARE(c.scalar("select count(*) from VW_Consulta_Motoqueiro where Matricula = 4000").toInt(), 1);
         c.sql("exec pri_locacao :r,:m,:u,:c,:p,:v,:s", {158, 4000, c.user, 1, 0.0, 0.0, QVariant()});
         QCOMPARE(c.scalar("select count(*) from tb_locacao_radio").toInt(), rentals + 1);
+    }
+
+    // A radio keeps its number, standing and rentals when its serial is corrected; its own serial
+    // typed again in other letters is no other radio's.
+    void radioSerialIsCorrected_data() { engines(); }
+    void radioSerialIsCorrected() {
+        QFETCH(QString, engine);
+        Company c(engine);
+        c.seedCompany();
+        const auto radio = [&c](int n) {
+            return c.sql("select NR_SERIAL, Id_Status_Radio, Ds_Modelo from tb_radio where Cd_Radio = :r", {n})
+                .rows.value(0);
+        };
+        const QVariantList before = radio(157);
+        c.call("proc_altera_radio", {{"@aradio", 157}, {"@aserial", " 426tkm0157b "}, {"@amodelo", " EP450 "}});
+        QCOMPARE(radio(157).value(0).toString().trimmed(), "426tkm0157b");
+        QCOMPARE(radio(157).value(1), before.value(1));
+        QCOMPARE(radio(157).value(2).toString().trimmed(), "EP450");
+        c.call("proc_altera_radio", {{"@aradio", 157}, {"@aserial", "426TKM0157B"}});
+        QCOMPARE(radio(157).value(0).toString().trimmed(), "426TKM0157B");
+        QVERIFY(radio(157).value(2).isNull());
+        QCOMPARE(c.scalar("select count(*) from tb_locacao_radio where Cd_Radio = 157 and Id_Status_Radio = 2").toInt(),
+                 1);
     }
 
     void categoriesJoinAndChange_data() { engines(); }

@@ -324,6 +324,43 @@ BEGIN
 END;
 GO
 
+IF OBJECT_ID(N'dbo.proc_altera_radio', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_altera_radio AS RETURN 0');
+GO
+-- A serial typed wrong, or a radio whose board was changed: its serial and model corrected,
+-- whatever its standing. A serial stays one radio's.
+ALTER PROCEDURE dbo.proc_altera_radio
+    @aRadio int = NULL,
+    @aSerial nvarchar(4000) = NULL,
+    @aModelo nvarchar(4000) = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @serial nvarchar(4000) = LTRIM(RTRIM(@aSerial));
+    DECLARE @dono int;
+    DECLARE @recusa nvarchar(4000);
+    IF @aRadio IS NULL OR NULLIF(@serial, N'') IS NULL
+        THROW 50001, N'proc_altera_radio: informe o número e o serial do rádio.', 1;
+    BEGIN TRANSACTION;
+    IF NOT EXISTS (SELECT 1 FROM dbo.tb_radio WITH (UPDLOCK, HOLDLOCK) WHERE Cd_Radio = @aRadio)
+    BEGIN
+        SET @recusa = CONCAT(N'Rádio ', @aRadio, N' não cadastrado !');
+        THROW 50001, @recusa, 1;
+    END;
+    SELECT @dono = MIN(Cd_Radio) FROM dbo.tb_radio WITH (UPDLOCK, HOLDLOCK)
+    WHERE UPPER(LTRIM(RTRIM(NR_SERIAL))) = UPPER(@serial) AND Cd_Radio <> @aRadio;
+    IF @dono IS NOT NULL
+    BEGIN
+        SET @recusa = CONCAT(N'O serial ', @serial, N' já é do rádio ', @dono, N' !');
+        THROW 50001, @recusa, 1;
+    END;
+    UPDATE dbo.tb_radio SET NR_SERIAL = @serial, Ds_Modelo = NULLIF(LTRIM(RTRIM(@aModelo)), N'')
+    WHERE Cd_Radio = @aRadio;
+    COMMIT TRANSACTION;
+END;
+GO
+
 IF OBJECT_ID(N'dbo.proc_status_radio', N'P') IS NULL
     EXEC (N'CREATE PROCEDURE dbo.proc_status_radio AS RETURN 0');
 GO

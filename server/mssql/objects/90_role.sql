@@ -67,6 +67,7 @@ GRANT EXECUTE ON dbo.proc_baixa_motoqueiro TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_readmite_motoqueiro TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_categoria_motoqueiro TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_radio TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_altera_radio TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_status_radio TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_baixa_radio TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_usuario TO mototaxi_operador;

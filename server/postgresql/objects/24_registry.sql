@@ -268,6 +268,32 @@ BEGIN
     WHERE NOT EXISTS (SELECT 1 FROM tb_Radio_Parceiro p WHERE btrim(p.radio) = aRadio::text);
 END $$;
 
+-- A serial typed wrong, or a radio whose board was changed: its serial and model corrected,
+-- whatever its standing. A serial stays one radio's (the lock of proc_cad_radio).
+DROP FUNCTION IF EXISTS proc_altera_radio;
+CREATE FUNCTION proc_altera_radio(aRadio integer DEFAULT NULL, aSerial text DEFAULT NULL, aModelo text DEFAULT NULL)
+RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+    serial text := btrim(aSerial);
+    owner integer;
+BEGIN
+    IF aRadio IS NULL OR dbo.blank_as_null(aSerial) IS NULL THEN
+        RAISE EXCEPTION 'proc_altera_radio: informe o número e o serial do rádio.';
+    END IF;
+    PERFORM pg_advisory_xact_lock(hashtext('radio'));
+    IF NOT EXISTS (SELECT 1 FROM tb_radio r WHERE r.Cd_Radio = aRadio) THEN
+        RAISE EXCEPTION 'Rádio % não cadastrado !', aRadio;
+    END IF;
+    SELECT min(r.Cd_Radio) INTO owner FROM tb_radio r
+    WHERE upper(btrim(r.NR_SERIAL)) = upper(serial) AND r.Cd_Radio <> aRadio;
+    IF owner IS NOT NULL THEN
+        RAISE EXCEPTION 'O serial % já é do rádio % !', serial, owner;
+    END IF;
+    UPDATE tb_radio SET NR_SERIAL = serial, Ds_Modelo = dbo.blank_as_null(aModelo) WHERE Cd_Radio = aRadio;
+END $$;
+
 -- The status of a radio that is neither rented nor retired, to one an operator may set by hand.
 -- The radio's row is locked first, as a rental locks it.
 CREATE OR REPLACE FUNCTION dbo.radio_to_change(aRadio integer, rented text, retired text) RETURNS void
