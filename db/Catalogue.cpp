@@ -525,6 +525,7 @@ QVector<ServerObject> fareProcedures() {
              {in("@aTrajeto", T::Integer), required("@aOrigem", T::Integer), required("@aDestino", T::Integer),
               in("@aCategoria", T::Integer)},
              {{"id_trajeto", T::Integer}}, Writes),
+        proc("proc_exclui_trajeto", {required("@aTrajeto", T::Integer)}, {}, Writes),
         // No @aCategoria: every category.
         // No @aPercentual: nothing to preview yet (no rows).
         proc("prs_previa_reajuste_valor", {in("@aCategoria", T::Integer), in("@aPercentual", T::Money)},

@@ -201,6 +201,27 @@ void addRoutes(ProcedureRegistry& r) {
                   {c.integer(3), c.integer(3), id});
         return {{id}};
     });
+
+    // A route no order names goes, with the printed table's row of its key; the destination not
+    // given (key 0) is the program's own and stays.
+    r.add("proc_exclui_trajeto", [](ProcContext& c) -> Rows {
+        if (c.isNull(0)) throw refusal("proc_exclui_trajeto: informe o trajeto.");
+        const qint64 id = c.integer(0);
+        const ResultSet rota = c.query("SELECT trim(trajeto) FROM trajeto2009 WHERE id_trajeto = ?", {id});
+        if (rota.rows.isEmpty()) throw refusal("Trajeto não cadastrado !");
+        const QString nome = rota.rows[0][0].toString();
+        if (id == 0)
+            throw Error(QString::fromUtf8("O trajeto %1 é do programa e não pode ser excluído !").arg(nome));
+        const qint64 pedidos =
+            c.query("SELECT count(*) FROM pedido WHERE id_trajeto = ?", {id}).rows[0][0].toLongLong();
+        if (pedidos > 0)
+            throw Error(QString::fromUtf8("O trajeto %1 tem %2 pedido(s) e não pode ser excluído !")
+                            .arg(nome)
+                            .arg(pedidos));
+        c.execute("DELETE FROM trajeto WHERE ID_TRAJETO = ?", {id});
+        c.execute("DELETE FROM trajeto2009 WHERE id_trajeto = ?", {id});
+        return {};
+    });
 }
 
 }  // namespace

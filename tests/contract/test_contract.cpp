@@ -66,7 +66,8 @@ const char* const kTables[] = {"tb_caixa_movimento",
                                "tb_categoria_motoqueiro"};
 
 // A database on one engine with a small company: user, two couriers at work (1234 and 5678) and
-// one who left (4000), radios 157 and 158, a street, a customer and two orders in March 2009.
+// one who left (4000), radios 157 and 158, a street, a customer and two orders in March 2009 on
+// route 1 (route 3 has none).
 class ContractDb {
   public:
     explicit ContractDb(const Engine& e) {
@@ -139,6 +140,7 @@ class ContractDb {
             "10, 'A')");
         run("insert into categoria_valor (id_categoria_valor, valorDia, Descricao) values (2, 9, 'B')");
         run("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (1, 'BARRA/BARRA', 1)");
+        run("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (3, 'SEM/PEDIDOS', 1)");
         run("insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, ID_CATEGORIA, "
             "ID_USUARIO) values (32001234, 'ANA', 1, '10', :b, 1, 1, :u)",
             {bairro, user});
@@ -223,6 +225,7 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_CAD_CATEGORIA_VALOR", {{"@acategoria", QVariant()}, {"@adescricao", "NOVA CATEGORIA"}}},
         {"PROC_CAD_TRAJETO", {{"@atrajeto", 1}, {"@aorigem", 1}, {"@adestino", 1}}},
         {"PROC_EXCLUI_CATEGORIA_VALOR", {{"@acategoria", 2}}},
+        {"PROC_EXCLUI_TRAJETO", {{"@atrajeto", 3}}},
         {"PRS_PREVIA_REAJUSTE_VALOR", {{"@acategoria", QVariant()}}},
         {"PROC_REAJUSTE_VALOR", {{"@acategoria", QVariant()}}},
         {"PROC_CAD_LOGRADOURO",

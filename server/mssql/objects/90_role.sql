@@ -79,6 +79,7 @@ GRANT EXECUTE ON dbo.proc_exclui_categoria_valor TO mototaxi_operador;
 GRANT EXECUTE ON dbo.prs_previa_reajuste_valor TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_reajuste_valor TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_trajeto TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_exclui_trajeto TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_logradouro TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_exclui_logradouro TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_rua_antiga TO mototaxi_operador;
