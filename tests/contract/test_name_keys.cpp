@@ -1,6 +1,6 @@
-// A street or a route registered among thousands finds a name registered twice by an index seek
-// (schema step 8), on every engine the suite runs: the call reads no table from end to end, and
-// the refusal of a name registered twice still comes in the same words. The counters are checked
+// A street, a route or a neighbourhood registered among thousands finds a name registered twice by
+// an index seek (schema step 8), on every engine the suite runs: the call reads no table from end
+// to end, and the refusal of a name registered twice still comes in the same words. The counters are checked
 // first on a statement that does read the whole table, so that a silent counter cannot pass.
 #include <sqlite3.h>
 
@@ -15,8 +15,8 @@ using namespace contractfixture;
 
 constexpr int kMany = 3000;
 
-// Neighbourhoods 1 BARRA and 2 ONDINA, city 1, fare category 1, and kMany streets in BARRA and
-// routes named after no neighbourhood.
+// Neighbourhoods 1 BARRA and 2 ONDINA, city 1, fare category 1, and kMany streets in BARRA,
+// routes named after no neighbourhood and neighbourhoods named LUGAR n.
 class ManyNames : public EngineSeats {
   public:
     explicit ManyNames(const QString& engine) : EngineSeats(engine), engine_(engine) {
@@ -37,7 +37,14 @@ class ManyNames : public EngineSeats {
         raw("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) select g, 'LUGAR ' || g || "
             "'/LONGE', 1 from (" +
             numbers + ") s");
-        if (engine == "postgresql") raw("analyze");
+        raw("insert into bairro (ID_BAIRRO, BAIRRO, PONTO) select g + 10, 'LUGAR ' || g, 'P' from (" + numbers +
+            ") s");
+        if (engine == "postgresql") {
+            // Keys given here: the server's next neighbourhood takes the one after them.
+            raw("select setval(pg_get_serial_sequence('dbo.bairro', 'id_bairro'), (select max(ID_BAIRRO) from "
+                "bairro))");
+            raw("analyze");
+        }
     }
 
     // Rows of `table` read by whole-table scans while `call` runs.
@@ -99,7 +106,8 @@ class ManyNames : public EngineSeats {
     // A statement that reads the whole table, on the counted connection.
     void scanWhole(const QString& table) {
         const QString text = "select count(*) from " + table + " where 'x' || " +
-                             (table == "logradouro" ? "NOME_LOGRADOURO" : "trajeto") + " = 'none'";
+                             (table == "logradouro" ? "NOME_LOGRADOURO" : table == "bairro" ? "BAIRRO" : "trajeto") +
+                             " = 'none'";
         if (engine_ == "postgresql")
             seat_->run(text, {});
         else
@@ -134,6 +142,10 @@ class NameKeysTest : public QObject {
                 << Args{{"@aorigem", 1}, {"@adestino", 2}, {"@acategoria", 1}}
                 << Args{{"@aorigem", 1}, {"@adestino", 2}, {"@acategoria", 1}}
                 << QString::fromUtf8("O trajeto BARRA/ONDINA já está cadastrado !");
+            QTest::addRow("%s, neighbourhood", qPrintable(engine))
+                << engine << "bairro" << "proc_cad_bairro" << Args{{"@bairro", "NOVO"}, {"@ponto", "P"}}
+                << Args{{"@bairro", " lugar 1500 "}, {"@ponto", "P"}}
+                << QString::fromUtf8("proc_cad_bairro: o bairro lugar 1500 já está cadastrado.");
         }
     }
     void registeringAmongThousandsReadsNoWholeTable() {
