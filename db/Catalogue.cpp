@@ -476,12 +476,15 @@ QVector<ServerObject> backOfficeProcedures() {
              {required("@aMatricula", T::Integer), required("@aDataSaida", T::DateTime),
               required("@aMotivo", T::Text)},
              {}, Writes),
+        proc("proc_readmite_motoqueiro", {required("@aMatricula", T::Integer)}, {}, Writes),
         // No @aCategoria: a new category, under the next free key.
         proc("proc_cad_categoria_motoqueiro",
              {in("@aCategoria", T::Integer), required("@aDiaria", T::Text), required("@aValor", T::Money),
               in("@aAtualizaLimite", T::Money)},
              {{"Id_Categoria", T::Integer}}, Writes),
         proc("proc_cad_radio",
+             {required("@aRadio", T::Integer), required("@aSerial", T::Text), in("@aModelo")}, {}, Writes),
+        proc("proc_altera_radio",
              {required("@aRadio", T::Integer), required("@aSerial", T::Text), in("@aModelo")}, {}, Writes),
         proc("proc_status_radio", {required("@aRadio", T::Integer), required("@aStatus", T::Integer)}, {},
              Writes),
@@ -522,6 +525,7 @@ QVector<ServerObject> fareProcedures() {
              {in("@aTrajeto", T::Integer), required("@aOrigem", T::Integer), required("@aDestino", T::Integer),
               in("@aCategoria", T::Integer)},
              {{"id_trajeto", T::Integer}}, Writes),
+        proc("proc_exclui_trajeto", {required("@aTrajeto", T::Integer)}, {}, Writes),
         // No @aCategoria: every category.
         // No @aPercentual: nothing to preview yet (no rows).
         proc("prs_previa_reajuste_valor", {in("@aCategoria", T::Integer), in("@aPercentual", T::Money)},

@@ -206,6 +206,20 @@ void addCourierRegistry(ProcedureRegistry& r) {
         return {};
     });
 
+    // A courier who left comes back: his exit date and reason are cleared, and he is in the lists
+    // of couriers at work again under his own number, his history with him.
+    r.add("proc_readmite_motoqueiro", [](ProcContext& c) -> Rows {
+        if (c.isNull(0)) throw refusal("proc_readmite_motoqueiro: informe a matrícula.");
+        const qint64 matricula = c.integer(0);
+        const ResultSet courier =
+            c.query("SELECT Dt_Saida FROM tb_motoqueiro WHERE Nr_Matricula = ?", {matricula});
+        if (courier.rows.isEmpty()) throw refusal(kMotoqueiroNaoLocalizado);
+        if (courier.rows[0][0].isNull())
+            throw Error(QString::fromUtf8("O motoqueiro %1 não saiu da empresa !").arg(matricula));
+        c.execute("UPDATE tb_motoqueiro SET Dt_Saida = NULL, Ds_Saida = NULL WHERE Nr_Matricula = ?", {matricula});
+        return {};
+    });
+
     // A category's name, rental price and the step by which a courier's limit grows; a name
     // already given to another category is refused (the rental window shows the name).
     r.add("proc_cad_categoria_motoqueiro", [](ProcContext& c) -> Rows {

@@ -170,6 +170,7 @@ void addRoutes(ProcedureRegistry& r) {
         if (origem.rows.isEmpty() || destino.rows.isEmpty()) throw refusal("Bairro não cadastrado !");
         checkCategory(c, 3);
         const QString nome = trimmed(origem.rows[0][0].toString()) + "/" + trimmed(destino.rows[0][0].toString());
+        // The expression of the index ix_trajeto2009_chave (schema step 8): a seek, not a scan.
         if (exists(c, "SELECT 1 FROM trajeto2009 WHERE upper(rtrim(trajeto)) = upper(?) AND id_trajeto <> ?",
                    {nome, novo ? QVariant(-1) : QVariant(c.integer(0))}))
             throw Error(QString::fromUtf8("O trajeto %1 já está cadastrado !").arg(nome));
@@ -199,6 +200,27 @@ void addRoutes(ProcedureRegistry& r) {
                   "WHERE ID_TRAJETO = ?",
                   {c.integer(3), c.integer(3), id});
         return {{id}};
+    });
+
+    // A route no order names goes, with the printed table's row of its key; the destination not
+    // given (key 0) is the program's own and stays.
+    r.add("proc_exclui_trajeto", [](ProcContext& c) -> Rows {
+        if (c.isNull(0)) throw refusal("proc_exclui_trajeto: informe o trajeto.");
+        const qint64 id = c.integer(0);
+        const ResultSet rota = c.query("SELECT trim(trajeto) FROM trajeto2009 WHERE id_trajeto = ?", {id});
+        if (rota.rows.isEmpty()) throw refusal("Trajeto não cadastrado !");
+        const QString nome = rota.rows[0][0].toString();
+        if (id == 0)
+            throw Error(QString::fromUtf8("O trajeto %1 é do programa e não pode ser excluído !").arg(nome));
+        const qint64 pedidos =
+            c.query("SELECT count(*) FROM pedido WHERE id_trajeto = ?", {id}).rows[0][0].toLongLong();
+        if (pedidos > 0)
+            throw Error(QString::fromUtf8("O trajeto %1 tem %2 pedido(s) e não pode ser excluído !")
+                            .arg(nome)
+                            .arg(pedidos));
+        c.execute("DELETE FROM trajeto WHERE ID_TRAJETO = ?", {id});
+        c.execute("DELETE FROM trajeto2009 WHERE id_trajeto = ?", {id});
+        return {};
     });
 }
 

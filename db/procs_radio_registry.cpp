@@ -1,5 +1,5 @@
-// Stand-in procedures of the radio registry: a radio added, its status changed by hand, a radio
-// retired. A radio on rent is the rental's: its status changes only when it comes back, and it
+// Stand-in procedures of the radio registry: a radio added, its serial corrected, its status
+// changed by hand, a radio retired. A radio on rent is the rental's: its status changes only when it comes back, and it
 // cannot be retired. Each refusal comes before anything is written.
 #include "db/Error.h"
 #include "db/ProcHelpers.h"
@@ -63,6 +63,28 @@ void addRadioRegistry(ProcedureRegistry& r) {
             "INSERT INTO tb_Radio_Parceiro (radio, ParceiroDia, Parceironoite) SELECT ?, '', '' "
             "WHERE NOT EXISTS (SELECT 1 FROM tb_Radio_Parceiro WHERE trim(radio) = ?)",
             {QString::number(radio), QString::number(radio)});
+        return {};
+    });
+
+    // A serial typed wrong, or a radio whose board was changed: its serial and model corrected,
+    // whatever its standing. A serial stays one radio's.
+    r.add("proc_altera_radio", [](ProcContext& c) -> Rows {
+        const QString serial = trimBlanks(c.text(1));
+        if (c.isNull(0) || serial.isEmpty())
+            throw refusal("proc_altera_radio: informe o número e o serial do rádio.");
+        const qint64 radio = c.integer(0);
+        if (c.query("SELECT 1 FROM tb_radio WHERE Cd_Radio = ?", {radio}).rows.isEmpty())
+            throw refusal(QString::fromUtf8("Rádio %1 não cadastrado !").arg(radio));
+        const ResultSet owner = c.query(
+            "SELECT min(Cd_Radio) FROM tb_radio WHERE upper(trim(NR_SERIAL)) = upper(?) AND Cd_Radio <> ?",
+            {serial, radio});
+        if (!owner.rows[0][0].isNull())
+            throw refusal(QString::fromUtf8("O serial %1 já é do rádio %2 !")
+                              .arg(serial)
+                              .arg(owner.rows[0][0].toLongLong()));
+        const QString modelo = trimBlanks(c.text(2));
+        c.execute("UPDATE tb_radio SET NR_SERIAL = ?, Ds_Modelo = ? WHERE Cd_Radio = ?",
+                  {serial, modelo.isEmpty() ? QVariant() : QVariant(modelo), radio});
         return {};
     });
 

@@ -411,8 +411,9 @@ void addRegistrationProcedures(ProcedureRegistry& r) {
         if (bairro.trimmed().isEmpty()) throw Error("proc_cad_bairro: informe o nome do bairro.");
         if (bairro.size() > 50) throw Error("proc_cad_bairro: o nome do bairro passa de 50 caracteres.");
         if (ponto.size() > 10) throw Error("proc_cad_bairro: o ponto passa de 10 caracteres.");
+        // The expression of the index ix_bairro_chave (schema step 8): a seek, not a scan.
         const ResultSet same =
-            c.query("SELECT 1 FROM bairro WHERE upper(trim(BAIRRO)) = upper(trim(?)) LIMIT 1", {bairro});
+            c.query("SELECT 1 FROM bairro WHERE upper(ltrim(rtrim(BAIRRO))) = upper(trim(?)) LIMIT 1", {bairro});
         if (!same.rows.isEmpty())
             throw Error(QString("proc_cad_bairro: o bairro %1 já está cadastrado.").arg(bairro.trimmed()));
         c.execute("INSERT INTO bairro (BAIRRO, PONTO) VALUES (?, ?)",

@@ -71,10 +71,11 @@ void addStreets(ProcedureRegistry& r) {
             c.query("SELECT trim(cidade), trim(Uf) FROM cidade WHERE id_cidade = ?", {c.integer(aCidade)});
         if (cidade.rows.isEmpty()) throw refusal("proc_cad_logradouro: cidade desconhecida.");
         const QString nomeBairro = bairro.rows[0][0].toString();
+        // The expressions of the index ix_logradouro_chave (schema step 8): a seek, not a scan.
         if (exists(c,
-                   "SELECT 1 FROM logradouro WHERE upper(trim(LOGRADOURO)) = upper(?) AND "
-                   "upper(trim(NOME_LOGRADOURO)) = upper(?) AND ID_BAIRRO = ? AND ID_LOGRADOURO <> ?",
-                   {tipo, nome, c.integer(aBairro), novo ? QVariant(-1) : QVariant(id)}))
+                   "SELECT 1 FROM logradouro WHERE ID_BAIRRO = ? AND upper(ltrim(rtrim(NOME_LOGRADOURO))) = "
+                   "upper(?) AND upper(ltrim(rtrim(LOGRADOURO))) = upper(?) AND ID_LOGRADOURO <> ?",
+                   {c.integer(aBairro), nome, tipo, novo ? QVariant(-1) : QVariant(id)}))
             throw Error(
                 said("O logradouro %1 %2 já está cadastrado no bairro %3 !").arg(tipo, nome, nomeBairro));
         const QVector<QVariant> values = {tipo,

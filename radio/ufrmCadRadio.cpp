@@ -37,12 +37,17 @@ TfrmCadRadio::TfrmCadRadio(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     ui::enterMovesFocus(this);
     ui::escCloses(this);
     // Seen before the Enter rule (the later filter first): the boxes that take the radio are
-    // those of the number as looked up, so Enter moves to the first of them.
+    // those of the number as looked up, so Enter moves to the first of them; for a registered
+    // radio that is its status, its serial being corrected only now and then (Alt+S).
     new ui::KeyPreview(this, [this](QWidget* receiver, QKeyEvent* key) {
-        if (receiver == ui->edtRadio &&
-            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab))
-            ui::guarded([this] { edtRadioExit(); });
-        return false;
+        if (receiver != ui->edtRadio) return false;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter && key->key() != Qt::Key_Tab) return false;
+        ui::guarded([this] { edtRadioExit(); });
+        radioregistry::ListedRadio r;
+        if (!enter || !listed(&r)) return false;
+        ui->cbbStatus->setFocus();
+        return true;
     });
     ui->edtRadio->installEventFilter(this);
 
@@ -62,6 +67,7 @@ TfrmCadRadio::TfrmCadRadio(QWidget* parent) : QDialog(parent), ui(std::make_uniq
             });
     connect(ui->edtRadio, &QLineEdit::textEdited, this, [this] { radioLido_.clear(); });
     ui::onSignal(ui->btnIncluir, &QPushButton::clicked, this, [this](bool) { btnIncluirClick(); });
+    ui::onSignal(ui->btnSerial, &QPushButton::clicked, this, [this](bool) { btnSerialClick(); });
     ui::onSignal(ui->btnStatus, &QPushButton::clicked, this, [this](bool) { btnStatusClick(); });
     ui::onSignal(ui->btnBaixar, &QPushButton::clicked, this, [this](bool) { btnBaixarClick(); });
     ui::onSignal(ui->btnLimpar, &QPushButton::clicked, this, [this](bool) { btnLimparClick(); });
@@ -141,8 +147,8 @@ bool TfrmCadRadio::listed(radioregistry::ListedRadio* out) {
     return false;
 }
 
-// The boxes of the radio looked up: a known one shows its serial, model and standing and can be
-// changed; an unknown number takes a serial and a model to be added.
+// The boxes of the radio looked up: a known one shows its serial, model and standing, each of
+// which can be changed; an unknown number takes a serial and a model to be added.
 void TfrmCadRadio::showRadio() {
     radioregistry::ListedRadio r;
     const bool known = listed(&r);
@@ -151,11 +157,9 @@ void TfrmCadRadio::showRadio() {
         const int row = ui->grdRadios->currentIndex().row();
         return radios.textAt(row, radios.columnIndex(QString::fromLatin1(column))).trimmed();
     };
-    for (QWidget* w : {static_cast<QWidget*>(ui->edtSerial), static_cast<QWidget*>(ui->edtModelo),
-                       static_cast<QWidget*>(ui->btnIncluir)})
-        w->setEnabled(!known);
-    for (QWidget* w : {static_cast<QWidget*>(ui->cbbStatus), static_cast<QWidget*>(ui->btnStatus),
-                       static_cast<QWidget*>(ui->btnBaixar)})
+    ui->btnIncluir->setEnabled(!known);
+    for (QWidget* w : {static_cast<QWidget*>(ui->btnSerial), static_cast<QWidget*>(ui->cbbStatus),
+                       static_cast<QWidget*>(ui->btnStatus), static_cast<QWidget*>(ui->btnBaixar)})
         w->setEnabled(known);
     if (!known) {
         ui->edtSerial->clear();
@@ -193,6 +197,21 @@ void TfrmCadRadio::btnIncluirClick() {
     inclui.setParam(QStringLiteral("@aModelo"), ui->edtModelo->text());
     inclui.execute();
     ui::messages().information(QString::fromUtf8("Rádio %1 cadastrado com sucesso !").arg(typedRadio()));
+    ui::afterCommit([this] { showList(typedRadio()); });
+}
+
+// The serial and model as typed over the radio's; the server refuses a serial another radio has.
+void TfrmCadRadio::btnSerialClick() {
+    refreshList(typedRadio());  // as the radio stands now, the typed boxes kept
+    radioregistry::ListedRadio r;
+    if (!listed(&r)) throw AppError(QString::fromUtf8("Rádio %1 não cadastrado !").arg(typedRadio()));
+    ui::checkRequired({{ui->edtSerial->text(), QStringLiteral("Serial")}});
+    ProcedureCall& altera = *TDMRADIO::get().proc_altera_radio;
+    altera.setParam(QStringLiteral("@aRadio"), r.radio);
+    altera.setParam(QStringLiteral("@aSerial"), ui->edtSerial->text());
+    altera.setParam(QStringLiteral("@aModelo"), ui->edtModelo->text());
+    altera.execute();
+    ui::messages().information(QString::fromUtf8("Rádio %1 alterado !").arg(r.radio));
     ui::afterCommit([this] { showList(typedRadio()); });
 }
 

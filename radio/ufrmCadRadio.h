@@ -1,6 +1,6 @@
 #pragma once
-// The radio registry: a radio added with its number and serial, its status changed by hand, a
-// radio retired. The number typed and left looks the radio up in the list below; a number not
+// The radio registry: a radio added with its number and serial, its serial and model corrected,
+// its status changed by hand, a radio retired. The number typed and left looks the radio up in the list below; a number not
 // there is a radio to add. A radio on rent keeps its status until it comes back and cannot be
 // retired.
 #include <QDialog>
@@ -26,6 +26,7 @@ class TfrmCadRadio : public QDialog {
     void edtRadioExit();
     void grdRadiosRowChanged(int row);
     void btnIncluirClick();
+    void btnSerialClick();
     void btnStatusClick();
     void btnBaixarClick();
     void btnLimparClick();

@@ -33,6 +33,7 @@ namespace {
 const char* const kSemMatriculaLivre = "Não há matrícula livre de quatro dígitos !";
 const char* const kInformeMotoqueiro = "Informe a matrícula de um motoqueiro cadastrado.";
 const char* const kJaSaiu = "O motoqueiro %1 já saiu da empresa em %2 !";
+const char* const kNaoSaiu = "O motoqueiro %1 não saiu da empresa !";
 const char* const kSaidaComRadio =
     "O motoqueiro %1 está com o rádio %2 locado: receba o rádio antes de registrar a saída !";
 
@@ -71,6 +72,7 @@ TfrmCadMotoqueiro::TfrmCadMotoqueiro(QWidget* parent)
     ui::onSignal(ui->btnNovo, &QPushButton::clicked, this, [this](bool) { btnNovoClick(); });
     ui::onSignal(ui->btnGravar, &QPushButton::clicked, this, [this](bool) { btnGravarClick(); });
     ui::onSignal(ui->btnSaida, &QPushButton::clicked, this, [this](bool) { btnSaidaClick(); });
+    ui::onSignal(ui->btnReadmitir, &QPushButton::clicked, this, [this](bool) { btnReadmitirClick(); });
     ui::onSignal(ui->btnLimpar, &QPushButton::clicked, this, [this](bool) { btnLimparClick(); });
     ui::onSignal(ui->btnCategorias, &QPushButton::clicked, this, [this](bool) { btnCategoriasClick(); });
     ui::onSignal(ui->btnFechar, &QPushButton::clicked, this, [this](bool) { reject(); });
@@ -329,6 +331,27 @@ void TfrmCadMotoqueiro::btnSaidaClick() {
     baixa.setParam(QStringLiteral("@aMotivo"), ui->edtMotivoSaida->text());
     baixa.execute();
     ui::messages().information(QString::fromUtf8("Saída registrada !"));
+    ui::afterCommit([this, matricula] {
+        refreshCourierLists();
+        lookUp(matricula);
+    });
+}
+
+// He comes back under his own number: the day and reason of his leaving are cleared.
+void TfrmCadMotoqueiro::btnReadmitirClick() {
+    if (estado_ != Estado::Cadastrado || ui->edtMatricula->text() != matriculaLida_)
+        throw AppError(QString::fromUtf8(kInformeMotoqueiro));
+    const int matricula = regional::toInt(matriculaLida_);
+    if (trabalhando_) throw AppError(QString::fromUtf8(kNaoSaiu).arg(matricula));
+    if (!ui::messages().question(QString::fromUtf8("Confirma a readmissão do motoqueiro %1 - %2, que saiu em %3 ?")
+                                     .arg(matricula)
+                                     .arg(ui->edtNome->text(), saidaLida_),
+                                 QString::fromUtf8("Readmissão"), ui::QuestionIcon::Confirmation))
+        return;
+    ProcedureCall& readmite = *TDMCADASTRO::get().proc_readmite_motoqueiro;
+    readmite.setParam(QStringLiteral("@aMatricula"), matricula);
+    readmite.execute();
+    ui::messages().information(QString::fromUtf8("Readmissão registrada !"));
     ui::afterCommit([this, matricula] {
         refreshCourierLists();
         lookUp(matricula);

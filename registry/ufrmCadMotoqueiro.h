@@ -1,7 +1,7 @@
 #pragma once
 // The courier registry: a courier joins under the next free registration number or a typed one,
 // his registry is changed, and he leaves (he drops out of the lists of couriers at work and
-// keeps his history). The number typed and left looks him up; an unknown number starts a new one.
+// keeps his history) or, gone, is readmitted. The number typed and left looks him up; an unknown number starts a new one.
 #include <QDialog>
 #include <memory>
 
@@ -30,6 +30,7 @@ class TfrmCadMotoqueiro : public QDialog {
     void btnNovoClick();
     void btnGravarClick();
     void btnSaidaClick();
+    void btnReadmitirClick();
     void btnLimparClick();
     void btnCategoriasClick();
 

@@ -5,6 +5,7 @@
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
+#include "data/Errors.h"
 #include "data/Regional.h"
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMCADASTRO.h"
@@ -46,6 +47,7 @@ TfrmCadTrajeto::TfrmCadTrajeto(QWidget* parent) : QDialog(parent), ui(std::make_
         connect(box, &QComboBox::currentIndexChanged, this, [this](int) { showName(); });
     ui::onSignal(ui->btnGravar, &QPushButton::clicked, this, [this](bool) { btnGravarClick(); });
     ui::onSignal(ui->btnNovo, &QPushButton::clicked, this, [this](bool) { btnNovoClick(); });
+    ui::onSignal(ui->btnExcluir, &QPushButton::clicked, this, [this](bool) { btnExcluirClick(); });
     ui::onSignal(ui->btnFechar, &QPushButton::clicked, this, [this](bool) { reject(); });
     ui::guarded([this] {
         // Read again: a neighbourhood or category registered since start-up is offered too.
@@ -110,10 +112,35 @@ void TfrmCadTrajeto::btnGravarClick() {
     ui::messages().information(QStringLiteral("Trajeto gravado !"));
     ui::afterCommit([this, trajeto] {
         showList(trajeto);
-        // The route list the order panel resolves against, read again: its fares are today's at
-        // once, and a main window made from now on lists the new routes.
-        TDMBUSCA::get().cdsListatrajeto->close();
-        TDMBUSCA::get().cdsListatrajeto->open();
+        reloadOrderPanelRoutes();
         grdTrajetosRowChanged(ui->grdTrajetos->currentIndex().row());
     });
+}
+
+// The route picked in the list goes; the server refuses one that orders name, saying how many.
+void TfrmCadTrajeto::btnExcluirClick() {
+    const int row = ui->grdTrajetos->currentIndex().row();
+    if (ui->edtCodigo->text().isEmpty() || row < 0 || row >= trajetos().recordCount())
+        throw AppError(QString::fromUtf8("Escolha na lista o trajeto a excluir."));
+    const int trajeto = regional::toInt(ui->edtCodigo->text());
+    const QString nome = trajetos().textAt(row, trajetos().columnIndex(QStringLiteral("trajeto"))).trimmed();
+    if (!ui::messages().question(QString::fromUtf8("Confirma a exclusão do trajeto %1 ?").arg(nome),
+                                 QString::fromUtf8("Exclusão"), ui::QuestionIcon::Confirmation))
+        return;
+    ProcedureCall& exclui = *TDMCADASTRO::get().proc_exclui_trajeto;
+    exclui.setParam(QStringLiteral("@aTrajeto"), trajeto);
+    exclui.execute();
+    ui::messages().information(QString::fromUtf8("Trajeto excluído !"));
+    ui::afterCommit([this] {
+        showList(0);
+        reloadOrderPanelRoutes();
+        btnNovoClick();
+    });
+}
+
+// The route list the order panel resolves against, read again: its fares are today's at once,
+// and a main window made from now on lists the routes as they are.
+void TfrmCadTrajeto::reloadOrderPanelRoutes() {
+    TDMBUSCA::get().cdsListatrajeto->close();
+    TDMBUSCA::get().cdsListatrajeto->open();
 }

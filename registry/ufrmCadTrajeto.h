@@ -1,7 +1,7 @@
 #pragma once
 // The routes of the fare table: a route goes from one neighbourhood to another and is named
 // "ORIGEM/DESTINO", as the order panel builds it; its fares are its fare category's. A row picked
-// in the list is changed; "&Novo" starts a new route.
+// in the list is changed, or removed while no order names it; "&Novo" starts a new route.
 #include <QDialog>
 #include <memory>
 
@@ -19,6 +19,8 @@ class TfrmCadTrajeto : public QDialog {
     void grdTrajetosRowChanged(int row);
     void btnGravarClick();
     void btnNovoClick();
+    void btnExcluirClick();
+    void reloadOrderPanelRoutes();
     void showName();
     void showList(int trajeto);
 

@@ -31,6 +31,7 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
                                  {integer("aMatricula")});
     proc_cad_motoqueiro = catalogueProcedure(this, "proc_cad_motoqueiro");
     proc_baixa_motoqueiro = catalogueProcedure(this, "proc_baixa_motoqueiro");
+    proc_readmite_motoqueiro = catalogueProcedure(this, "proc_readmite_motoqueiro");
     proc_cad_categoria_motoqueiro = catalogueProcedure(this, "proc_cad_categoria_motoqueiro");
 
     cdsUsuarios = command(this, "cdsUsuarios", "select * from VW_Consulta_Usuario order by usuario");
@@ -53,6 +54,7 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
     proc_exclui_categoria_valor = catalogueProcedure(this, "proc_exclui_categoria_valor");
     proc_reajuste_valor = catalogueProcedure(this, "proc_reajuste_valor");
     proc_cad_trajeto = catalogueProcedure(this, "proc_cad_trajeto");
+    proc_exclui_trajeto = catalogueProcedure(this, "proc_exclui_trajeto");
     cdsCadLogradouro = command(this, "cdsCadLogradouro", "select * from logradouro order by nome_logradouro");
     cdsRuaAntigaLogradouro = command(this, "cdsRuaAntigaLogradouro",
                                      "select * from RUA_ANTIGA where id_logradouro = :aLogradouro "

@@ -32,6 +32,7 @@ class TDMCADASTRO : public QObject, public LiveInstance<TDMCADASTRO> {
     // Parameters as the catalogue declares them.
     ProcedureCall* proc_cad_motoqueiro = nullptr;
     ProcedureCall* proc_baixa_motoqueiro = nullptr;
+    ProcedureCall* proc_readmite_motoqueiro = nullptr;
     ProcedureCall* proc_cad_categoria_motoqueiro = nullptr;
 
     // The operators' registry: every operator (never his verifier) and the procedures, by name.
@@ -50,6 +51,7 @@ class TDMCADASTRO : public QObject, public LiveInstance<TDMCADASTRO> {
     ProcedureCall* proc_exclui_categoria_valor = nullptr;
     ProcedureCall* proc_reajuste_valor = nullptr;
     ProcedureCall* proc_cad_trajeto = nullptr;
+    ProcedureCall* proc_exclui_trajeto = nullptr;
     // The street registry: every street by name, the old names of one street (aLogradouro), the
     // neighbourhoods, cities and telephone categories, all opened when a window asks.
     CommandDataSet* cdsCadLogradouro = nullptr;

@@ -17,6 +17,7 @@ class TDMRADIO : public QObject, public LiveInstance<TDMRADIO> {
     CommandDataSet* cdsStatusRadio = nullptr;
     // Parameters as the catalogue declares them.
     ProcedureCall* proc_cad_radio = nullptr;
+    ProcedureCall* proc_altera_radio = nullptr;
     ProcedureCall* proc_status_radio = nullptr;
     ProcedureCall* proc_baixa_radio = nullptr;
 };

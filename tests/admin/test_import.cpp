@@ -243,6 +243,16 @@ class TestImport : public QObject {
         QCOMPARE(importCommand("radios", t.file(), write(t.dir(), again), true), 0);
         QCOMPARE(t.scalar("SELECT Id_Status_Radio FROM tb_radio WHERE Cd_Radio = 10").toInt(), 6);
         QCOMPARE(t.scalar("SELECT count(*) FROM tb_radio").toInt(), 3);
+        // A registered radio's serial corrected, its status kept; another radio's serial refused.
+        const QByteArray boards = "Cd_Radio;NR_SERIAL;Ds_Modelo;Id_Status_Radio\n11;S11B;EP;\n12;s11b;;\n";
+        const auto corrected = plan(t.file(), "radios", boards);
+        QCOMPARE(corrected.changed, 1);
+        QCOMPARE(corrected.lines[1].refusal, QString::fromUtf8("O serial s11b já é do rádio 11 !"));
+        QCOMPARE(importCommand("radios", t.file(), write(t.dir(), boards.left(boards.lastIndexOf("12;"))), true), 0);
+        QCOMPARE(t.scalar("SELECT NR_SERIAL || '/' || Ds_Modelo || '/' || Id_Status_Radio FROM tb_radio "
+                          "WHERE Cd_Radio = 11")
+                     .toString(),
+                 QString("S11B/EP/3"));
     }
 
     // Grids of the program exported as the operator does (ui/GridExport) and imported into another

@@ -65,8 +65,9 @@ const char* const kTables[] = {"tb_caixa_movimento",
                                "usuario",
                                "tb_categoria_motoqueiro"};
 
-// A database on one engine with a small company: user, two couriers at work (1234 and 5678),
-// radios 157 and 158, a street, a customer and two orders in March 2009.
+// A database on one engine with a small company: user, two couriers at work (1234 and 5678) and
+// one who left (4000), radios 157 and 158, a street, a customer and two orders in March 2009 on
+// route 1 (route 3 has none).
 class ContractDb {
   public:
     explicit ContractDb(const Engine& e) {
@@ -105,7 +106,7 @@ class ContractDb {
         run("insert into tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria, "
             "Vl_Atualiza_Limite_Debito) "
             "values (2, 'DIÁRIA DIA', 15, 10)");
-        for (int m : {1234, 5678})
+        for (int m : {1234, 5678, 4000})
             run("insert into tb_motoqueiro (Nr_Matricula, Nm_Motoqueiro, Cd_Turno, Nr_CEP, Nr_Telefone, "
                 "Nr_CPF, "
                 "Ds_Identidade, Dt_Nascimento, Nm_Pai, Nm_Mae, Cd_Categoria_CNH, Cd_Usuario, Dt_Cadastro, "
@@ -114,6 +115,8 @@ class ContractDb {
                 "'1', :v, "
                 "'1', 1, 2)",
                 {m, birth, user, hired, hired.addYears(30)});
+        run("update tb_motoqueiro set Dt_Saida = :d, Ds_Saida = 'PEDIU' where Nr_Matricula = 4000",
+            {hired.addYears(1)});  // he left, and may come back
         run("insert into tb_radio (Cd_Radio, NR_SERIAL) values (157, '426TKM0157')");
         run("insert into tb_radio (Cd_Radio, NR_SERIAL) values (158, '426TKM0158')");
         run("insert into tb_Radio_Parceiro (radio, ParceiroDia, Parceironoite) values ('157', '1234', "
@@ -137,6 +140,7 @@ class ContractDb {
             "10, 'A')");
         run("insert into categoria_valor (id_categoria_valor, valorDia, Descricao) values (2, 9, 'B')");
         run("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (1, 'BARRA/BARRA', 1)");
+        run("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (3, 'SEM/PEDIDOS', 1)");
         run("insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, ID_CATEGORIA, "
             "ID_USUARIO) values (32001234, 'ANA', 1, '10', :b, 1, 1, :u)",
             {bairro, user});
@@ -208,8 +212,10 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
           {"@avalidadecnh", "2012/31/12 00:00:00"},
           {"@aentrega", false}}},
         {"PROC_BAIXA_MOTOQUEIRO", {{"@amotivo", "MUDOU DE CIDADE"}}},
+        {"PROC_READMITE_MOTOQUEIRO", {{"@amatricula", 4000}}},
         {"PROC_CAD_CATEGORIA_MOTOQUEIRO", {{"@acategoria", QVariant()}, {"@adiaria", "DIÁRIA NOITE"}}},
         {"PROC_CAD_RADIO", {{"@aradio", 159}, {"@aserial", "426TKM0159"}}},
+        {"PROC_ALTERA_RADIO", {{"@aserial", "426TKM0999"}}},
         {"PROC_STATUS_RADIO", {{"@astatus", 3}}},
         // A verifier of the password "NOVA", as the client makes it.
         {"PROC_CAD_USUARIO", {{"@ausuario", "NOVO"}, {"@asenha", kVerifier}, {"@aacesso", 1}}},
@@ -219,6 +225,7 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_CAD_CATEGORIA_VALOR", {{"@acategoria", QVariant()}, {"@adescricao", "NOVA CATEGORIA"}}},
         {"PROC_CAD_TRAJETO", {{"@atrajeto", 1}, {"@aorigem", 1}, {"@adestino", 1}}},
         {"PROC_EXCLUI_CATEGORIA_VALOR", {{"@acategoria", 2}}},
+        {"PROC_EXCLUI_TRAJETO", {{"@atrajeto", 3}}},
         {"PRS_PREVIA_REAJUSTE_VALOR", {{"@acategoria", QVariant()}}},
         {"PROC_REAJUSTE_VALOR", {{"@acategoria", QVariant()}}},
         {"PROC_CAD_LOGRADOURO",

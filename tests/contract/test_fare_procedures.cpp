@@ -21,7 +21,8 @@ namespace {
 using namespace contractfixture;
 
 // Neighbourhoods 1 CENTRO and 2 BARRA; category 1 CENTRAL (10,05 / 10,07) with route 1
-// CENTRO/BARRA, category 2 LONGE (20,00 / no night fare) with none; route 7 only in the printed table.
+// CENTRO/BARRA, which three orders name, category 2 LONGE (20,00 / no night fare) with none; route
+// 7 only in the printed table.
 class FareCompany : public EngineSeats {
   public:
     explicit FareCompany(const QString& engine) : EngineSeats(engine) {
@@ -32,6 +33,9 @@ class FareCompany : public EngineSeats {
         sql("insert into categoria_valor (id_categoria_valor, valorDia, Descricao) values (2, 20, 'LONGE')");
         call("proc_cad_trajeto", {{"@aorigem", 1}, {"@adestino", 2}, {"@acategoria", 1}});
         sql("insert into trajeto (ID_TRAJETO, TRAJETO, valorDia, ValorNoite) values (7, 'VELHO/ROTA', 3, 4)");
+        for (int i = 0; i < 3; ++i)
+            sql("insert into pedido (telefone, id_bairro, id_destino, id_trajeto, VALOR, ID_MOTOQUEIRO) "
+                "values (32001234, 1, 2, 1, 10.05, 0)");
     }
     // Rows as text, the columns from money on to the cent.
     static QStringList texts(const db::ResultSet& rs, int firstMoney = 2, int pastMoney = 6) {
@@ -149,6 +153,21 @@ class FareProceduresTest : public QObject {
         QCOMPARE(c.fares(), after);
     }
 
+    // A route no order names goes with the printed table's row of its key; the printed table's
+    // own rows and the other routes stay.
+    void unusedRouteIsRemoved_data() { engines(); }
+    void unusedRouteIsRemoved() {
+        QFETCH(QString, engine);
+        FareCompany c(engine);
+        const QStringList before = c.fares();
+        const int route =
+            c.call("proc_cad_trajeto", {{"@aorigem", 2}, {"@adestino", 1}, {"@acategoria", 2}}).rows[0][0].toInt();
+        QVERIFY(c.fares() != before);
+        c.call("proc_exclui_trajeto", {{"@atrajeto", route}});
+        QCOMPARE(c.fares(), before);
+        QCOMPARE(c.sql("select count(*) from pedido where id_trajeto = 1").rows[0][0].toInt(), 3);
+    }
+
     void refusalsInTheSameWordsWriteNothing_data() {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("procedure");
@@ -181,6 +200,17 @@ class FareProceduresTest : public QObject {
                 << e << QStringLiteral("proc_exclui_categoria_valor") << QVariantHash{{"@acategoria", 1}}
                 << QString::fromUtf8(
                        "A categoria de valor está em uso por 1 trajeto(s) e não pode ser excluída !");
+            row("route named by orders")
+                << e << QStringLiteral("proc_exclui_trajeto") << QVariantHash{{"@atrajeto", 1}}
+                << QString::fromUtf8("O trajeto CENTRO/BARRA tem 3 pedido(s) e não pode ser excluído !");
+            row("unknown route removed") << e << QStringLiteral("proc_exclui_trajeto")
+                                         << QVariantHash{{"@atrajeto", 9}}
+                                         << QString::fromUtf8("Trajeto não cadastrado !");
+            row("the destination not given removed")
+                << e << QStringLiteral("proc_exclui_trajeto") << QVariantHash{{"@atrajeto", 0}}
+                << QString::fromUtf8("O trajeto NÃO INFORMADO é do programa e não pode ser excluído !");
+            row("no route removed") << e << QStringLiteral("proc_exclui_trajeto") << QVariantHash{}
+                                    << QString::fromUtf8("proc_exclui_trajeto: informe o trajeto.");
             row("description taken") << e << QStringLiteral("proc_cad_categoria_valor")
                                      << QVariantHash{{"@adescricao", "longe "}, {"@avalordia", 1}}
                                      << QString::fromUtf8("A categoria de valor longe já está cadastrada !");

@@ -135,9 +135,12 @@ Args typicalCall(const QString& procedure, int user) {
     if (procedure == "proc_baixa_motoqueiro")
         return {
             {"@amatricula", 1234}, {"@adatasaida", "2009/02/03 00:00:00"}, {"@amotivo", "MUDOU DE CIDADE"}};
+    if (procedure == "proc_readmite_motoqueiro") return {{"@amatricula", 4000}};
     if (procedure == "proc_cad_categoria_motoqueiro")
         return {{"@adiaria", "DIÁRIA NOITE"}, {"@avalor", 12.0}};
     if (procedure == "proc_cad_radio") return {{"@aradio", 161}, {"@aserial", "426TKM0161"}};
+    if (procedure == "proc_altera_radio")
+        return {{"@aradio", 158}, {"@aserial", "426TKM0999"}, {"@amodelo", "EP450"}};
     if (procedure == "proc_status_radio") return {{"@aradio", 158}, {"@astatus", 3}};
     return {{"@aradio", 158}};
 }
@@ -214,6 +217,18 @@ const QVector<Refusal>& refusals() {
          "proc_baixa_motoqueiro",
          {{"@amotivo", "  "}},
          "proc_baixa_motoqueiro: informe a matrícula, a data e o motivo da saída."},
+        {"readmitting a courier at work",
+         "proc_readmite_motoqueiro",
+         {{"@amatricula", 1234}},
+         "O motoqueiro 1234 não saiu da empresa !"},
+        {"unknown courier readmitted",
+         "proc_readmite_motoqueiro",
+         {{"@amatricula", 4321}},
+         "Motoqueiro não localizado,verifique o numero da matricula !"},
+        {"readmitting without a number",
+         "proc_readmite_motoqueiro",
+         {{"@amatricula", QVariant()}},
+         "proc_readmite_motoqueiro: informe a matrícula."},
         {"category without a name",
          "proc_cad_categoria_motoqueiro",
          {{"@adiaria", ""}},
@@ -243,6 +258,18 @@ const QVector<Refusal>& refusals() {
          "proc_cad_radio",
          {{"@aserial", " "}},
          "proc_cad_radio: informe o número e o serial do rádio."},
+        {"serial of another radio given",
+         "proc_altera_radio",
+         {{"@aserial", " 426tkm0157 "}},
+         "O serial 426tkm0157 já é do rádio 157 !"},
+        {"serial of an unknown radio changed",
+         "proc_altera_radio",
+         {{"@aradio", 999}},
+         "Rádio 999 não cadastrado !"},
+        {"serial changed to none",
+         "proc_altera_radio",
+         {{"@aserial", " "}},
+         "proc_altera_radio: informe o número e o serial do rádio."},
         {"status of a rented radio",
          "proc_status_radio",
          {{"@aradio", 157}},
@@ -310,8 +337,9 @@ class RegistryProceduresTest : public QObject {
         QTest::addColumn<QString>("procedure");
         for (const QString& e : engineNames())
             for (const char* p :
-                 {"proc_cad_motoqueiro", "proc_baixa_motoqueiro", "proc_cad_categoria_motoqueiro",
-                  "proc_cad_radio", "proc_status_radio", "proc_baixa_radio"})
+                 {"proc_cad_motoqueiro", "proc_baixa_motoqueiro", "proc_readmite_motoqueiro",
+                  "proc_cad_categoria_motoqueiro",
+                  "proc_cad_radio", "proc_altera_radio", "proc_status_radio", "proc_baixa_radio"})
                 QTest::newRow(qPrintable(e + ": " + p)) << e << QString::fromLatin1(p);
     }
     // What the refusals alter is a call each procedure takes.
@@ -426,6 +454,43 @@ class RegistryProceduresTest : public QObject {
                {{"@amatricula", 5678}, {"@adatasaida", "2009/02/03 00:00:00"}, {"@amotivo", "PEDIU"}});
         QCOMPARE(c.scalar("select count(*) from tb_locacao_radio where Nr_Matricula = 5678").toInt(), 1);
         QCOMPARE(c.scalar("select count(*) from VW_Consulta_Motoqueiro where Matricula = 5678").toInt(), 0);
+    }
+
+    // A courier who left comes back: in the lists at work again, and he may rent a radio.
+    void courierWhoLeftIsReadmitted_data() { engines(); }
+    void courierWhoLeftIsReadmitted() {
+        QFETCH(QString, engine);
+        Company c(engine);
+        c.seedCompany();
+        const int rentals = c.scalar("select count(*) from tb_locacao_radio").toInt();
+        c.call("proc_readmite_motoqueiro", {{"@amatricula", 4000}});
+        QCOMPARE(c.courierRow(4000).mid(22), QStringList({"<null>", "<null>"}));
+        QCOMPARE(c.scalar("select count(*) from VW_Consulta_Motoqueiro where Matricula = 4000").toInt(), 1);
+        c.sql("exec pri_locacao :r,:m,:u,:c,:p,:v,:s", {158, 4000, c.user, 1, 0.0, 0.0, QVariant()});
+        QCOMPARE(c.scalar("select count(*) from tb_locacao_radio").toInt(), rentals + 1);
+    }
+
+    // A radio keeps its number, standing and rentals when its serial is corrected; its own serial
+    // typed again in other letters is no other radio's.
+    void radioSerialIsCorrected_data() { engines(); }
+    void radioSerialIsCorrected() {
+        QFETCH(QString, engine);
+        Company c(engine);
+        c.seedCompany();
+        const auto radio = [&c](int n) {
+            return c.sql("select NR_SERIAL, Id_Status_Radio, Ds_Modelo from tb_radio where Cd_Radio = :r", {n})
+                .rows.value(0);
+        };
+        const QVariantList before = radio(157);
+        c.call("proc_altera_radio", {{"@aradio", 157}, {"@aserial", " 426tkm0157b "}, {"@amodelo", " EP450 "}});
+        QCOMPARE(radio(157).value(0).toString().trimmed(), "426tkm0157b");
+        QCOMPARE(radio(157).value(1), before.value(1));
+        QCOMPARE(radio(157).value(2).toString().trimmed(), "EP450");
+        c.call("proc_altera_radio", {{"@aradio", 157}, {"@aserial", "426TKM0157B"}});
+        QCOMPARE(radio(157).value(0).toString().trimmed(), "426TKM0157B");
+        QVERIFY(radio(157).value(2).isNull());
+        QCOMPARE(c.scalar("select count(*) from tb_locacao_radio where Cd_Radio = 157 and Id_Status_Radio = 2").toInt(),
+                 1);
     }
 
     void categoriesJoinAndChange_data() { engines(); }

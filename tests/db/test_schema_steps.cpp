@@ -45,8 +45,8 @@ void writeEarlierReleaseFile(const QString& file) {
     sqlite3_close(h);
 }
 
-// A file as the release of step 3 left it, holding the company's rows of sql.
-void writeStepThreeFile(const QString& file, const QByteArray& sql) {
+// A file as the release of that step (3 unless said) left it, holding the company's rows of sql.
+void writeStepThreeFile(const QString& file, const QByteArray& sql, int step = 3) {
     sqlite3* h = nullptr;
     QCOMPARE(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
     const auto run = [h](const QByteArray& text) {
@@ -57,10 +57,10 @@ void writeStepThreeFile(const QString& file, const QByteArray& sql) {
         return rc;
     };
     const db::SchemaScripts& shipped = db::SchemaScripts::shipped();
-    for (const auto& step : shipped.steps)
-        if (step.number <= 3) QCOMPARE(run(step.sql), SQLITE_OK);
+    for (const auto& s : shipped.steps)
+        if (s.number <= step) QCOMPARE(run(s.sql), SQLITE_OK);
     QCOMPARE(run("CREATE TABLE schema_version (step INTEGER NOT NULL, objects TEXT NOT NULL);"
-                 "INSERT INTO schema_version VALUES (3, 'of step 3');" +
+                 "INSERT INTO schema_version VALUES (" + QByteArray::number(step) + ", 'of an earlier step');" +
                  sql),
              SQLITE_OK);
     sqlite3_close(h);
@@ -154,6 +154,37 @@ class SchemaStepsTest : public QObject {
                         "vw_trajeto WHERE upper(TRAJETO) LIKE 'N_O INFORMADO'"),
                  routes);
         QCOMPARE(server->exec("SELECT count(*) FROM pragma_foreign_key_check", {}).rows[0][0].toInt(), 0);
+    }
+
+    // Step 8 indexes the names of a file's streets and routes as they stand, a pair the console
+    // let in twice included, and the registry's check finds them through the index.
+    void nameKeysComeWithStepEight() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("passo7.db");
+        writeStepThreeFile(file,
+                           "INSERT INTO cidade (id_cidade, cidade, Uf) VALUES (1, 'SALVADOR', 'BA');"
+                           "INSERT INTO bairro (ID_BAIRRO, BAIRRO) VALUES (1, 'BARRA');"
+                           "INSERT INTO logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO) VALUES "
+                           "(1, 'RUA', 'CHILE', 1), (2, ' rua', 'chile  ', 1);",
+                           7);
+        auto server = db::EmbeddedServer::open(file);
+        QVERIFY(db::schemaStep(*server) >= 8);
+        const auto plan = [&](const QString& sql) {
+            QStringList out;
+            for (const auto& row : server->exec("EXPLAIN QUERY PLAN " + sql, {}).rows) out << row.last().toString();
+            return out.join(" / ");
+        };
+        const QString street = plan(
+            "SELECT 1 FROM logradouro WHERE ID_BAIRRO = 1 AND upper(ltrim(rtrim(NOME_LOGRADOURO))) = upper('x') "
+            "AND upper(ltrim(rtrim(LOGRADOURO))) = upper('y') AND ID_LOGRADOURO <> -1");
+        QVERIFY2(street.contains("USING INDEX ix_logradouro_chave"), qPrintable(street));
+        QVERIFY2(plan("SELECT 1 FROM trajeto2009 WHERE upper(rtrim(trajeto)) = upper('x')")
+                     .contains("USING INDEX ix_trajeto2009_chave"),
+                 "route by name");
+        QVERIFY_THROWS_EXCEPTION(db::Error, server->callProcedure("proc_cad_logradouro",
+                                                                  {QVariant(), "Rua", "Chile", 1, QVariant(),
+                                                                   QVariant(), 1, QVariant()}));
+        QCOMPARE(server->exec("PRAGMA integrity_check", {}).rows[0][0].toString(), QString("ok"));
     }
 };
 

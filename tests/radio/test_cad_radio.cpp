@@ -2,6 +2,7 @@
 // radio retired; a rented radio keeps its status and cannot be retired; nothing half-written.
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -107,7 +108,7 @@ class CadRadioTest : public QObject {
     void changesTheStatus() {
         lookUp("57");
         QCOMPARE(text(form(), "edtSerial"), "57TKM0057");
-        QVERIFY(!control(form(), "edtSerial")->isEnabled());
+        QVERIFY(!control<QPushButton>(form(), "btnIncluir")->isEnabled());
         changeStatus("E");  // EM MANUTENÇÃO
         QCOMPARE(boxes().texts(), QStringList{QString::fromUtf8("Status do rádio 57 alterado !")});
         QCOMPARE(status(57), 3);
@@ -119,6 +120,45 @@ class CadRadioTest : public QObject {
         QCOMPARE(boxes().texts(), QStringList{QString::fromUtf8("Status do rádio 57 alterado !")});
         QCOMPARE(status(57), 1);
         QCOMPARE(ChecaRadioDisponivel("057").NrSerial.trimmed(), "57TKM0057");
+    }
+
+    // A registered radio's serial and model typed over and saved with Enter on "Alterar s&erial",
+    // rented or not; the rental finds it under its new serial. A serial another radio has is
+    // refused in the server's words, nothing written.
+    void correctsTheSerial_data() {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("corrected") << "57" << "57tkm0999" << QStringList{QString::fromUtf8("Rádio 57 alterado !")}
+                                   << "57|57TKM0999|1|MOTOROLA EP450";
+        QTest::newRow("rented") << "102" << "102TKM9" << QStringList{QString::fromUtf8("Rádio 102 alterado !")}
+                                << "102|102TKM9|2|MOTOROLA EP450";
+        QTest::newRow("another radio's")
+            << "57" << " 12tkm0012" << QStringList{QString::fromUtf8("O serial 12TKM0012 já é do rádio 12 !")}
+            << "57|57TKM0057|1|<null>";
+        QTest::newRow("blank") << "57" << QString()
+                               << QStringList{QString::fromUtf8(ui::kRequiredHeading) + "\rSerial\r"}
+                               << "57|57TKM0057|1|<null>";
+    }
+    void correctsTheSerial() {
+        QFETCH(QString, radio);
+        QFETCH(QString, serial);
+        QFETCH(QStringList, said);
+        QFETCH(QString, stored);
+        lookUp(radio);
+        QCOMPARE(focused(), "cbbStatus");
+        alt(form(), 'S');
+        QCOMPARE(focused(), "edtSerial");
+        for (const char* box : {"edtSerial", "edtModelo"}) control(form(), box)->clear();
+        typeAndEnter(serial);
+        typeAndEnter("motorola ep450");
+        QCOMPARE(focused(), "btnSerial");
+        typeAndEnter({});
+        QCOMPARE(boxes().texts(), said);
+        QCOMPARE(radios().filter(QRegularExpression("^" + radio + "\\|")), QStringList{stored});
+        if (radio == "57" && said.size() == 1 && said[0].startsWith(QString::fromUtf8("Rádio")))
+            QCOMPARE(ChecaRadioDisponivel("057").NrSerial.trimmed(), "57TKM0999");
     }
 
     void retires_data() {

@@ -273,6 +273,52 @@ class CadMotoqueiroTest : public QObject {
         QCOMPARE(rows("select Dt_Saida from tb_motoqueiro where Nr_Matricula = 1234"), QStringList{"<null>"});
     }
 
+    void readmission_data() {
+        QTest::addColumn<QString>("matricula");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QString>("stored");  // Dt_Saida|Ds_Saida afterwards
+        const QString question =
+            QString::fromUtf8("Confirma a readmissão do motoqueiro 4000 - MARIO SAIU, que saiu em 01/06/2008 ?");
+        QTest::newRow("gone, confirmed")
+            << "4000" << true << QStringList{question, QString::fromUtf8("Readmissão registrada !")}
+            << "<null>|<null>";
+        QTest::newRow("gone, not confirmed")
+            << "4000" << false << QStringList{question} << "2008-06-01 00:00:00|PEDIU";
+        QTest::newRow("at work") << "1234" << true
+                                 << QStringList{QString::fromUtf8("O motoqueiro 1234 não saiu da empresa !")}
+                                 << "<null>|<null>";
+        QTest::newRow("a new number")
+            << "4321" << true << QStringList{QString::fromUtf8("Informe a matrícula de um motoqueiro cadastrado.")}
+            << QString();
+    }
+    // "Readmitir", after "Registrar saída" in tab order, brings a courier who left back to work.
+    void readmission() {
+        QFETCH(QString, matricula);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, said);
+        QFETCH(QString, stored);
+        lookUp(matricula);
+        boxes().clear();
+        boxes().answer(yes);
+        control(form(), "edtMotivoSaida")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focused(), "btnReadmitir");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(boxes().texts(), said);
+        const QStringList after =
+            rows("select Dt_Saida, Ds_Saida from tb_motoqueiro where Nr_Matricula = ?", {matricula.toInt()});
+        QCOMPARE(after, stored.isNull() ? QStringList() : QStringList{stored});
+        const int atWork = int(registryfixture::column(*TDMMOTOQUEIRO::get().cdsTodosMotoqueirosATivos, "Matricula")
+                                   .count(matricula));
+        if (matricula != "4000") return;
+        // Back in the couriers at work under his own number; the window shows him working.
+        QCOMPARE(atWork, yes ? 1 : 0);
+        QCOMPARE(control<QLabel>(form(), "lblSituacao")->text(), yes ? "TRABALHANDO" : "SAIU EM 01/06/2008: PEDIU");
+        QCOMPARE(couriers().size(), 3);
+    }
+
     // "Ca&tegorias" opens the category window; the list offers what it registered.
     void categoriesFromTheRegistry() {
         app_->modals().push([](QDialog& categorias) {

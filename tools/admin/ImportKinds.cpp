@@ -103,27 +103,31 @@ Action writeCourier(Backend& db, const Row& row, const Stored& stored) {
     return known ? Action::Change : Action::Add;
 }
 
-// A new radio is registered and then given its status; a stored one with the same serial and model
-// takes the file's status (retired through proc_baixa_radio). Another serial or model for a stored
-// radio goes to proc_cad_radio, which refuses a number already registered.
+// A new radio is registered and then given its status; a stored one takes the file's serial and
+// model (proc_altera_radio, which refuses a serial another radio has) and status (retired through
+// proc_baixa_radio).
 Action writeRadio(Backend& db, const Row& row, const Stored& stored) {
     const QVariant radio = row.integer("Cd_Radio|Radio");
     const QVariant status = row.integer("Id_Status_Radio");
     const auto known = radio.isNull() ? stored.cend() : stored.constFind(storedKey(radio));
-    const bool sameRadio = known != stored.cend() && sameText(known->value(1), row.text("NR_SERIAL|Serial")) &&
+    const bool registered = known != stored.cend();
+    const bool sameBoard = registered && sameText(known->value(1), row.text("NR_SERIAL|Serial")) &&
                            sameText(known->value(2), row.text("Ds_Modelo|Modelo"));
-    if (!sameRadio)
-        db.callProcedure("proc_cad_radio", {{"@aRadio", radio},
-                                            {"@aSerial", row.text("NR_SERIAL|Serial")},
-                                            {"@aModelo", row.text("Ds_Modelo|Modelo")}});
-    const QVariant before = sameRadio ? known->value(3) : QVariant(db::radiostatus::kDisponivel);
+    const Params board{{"@aRadio", radio},
+                       {"@aSerial", row.text("NR_SERIAL|Serial")},
+                       {"@aModelo", row.text("Ds_Modelo|Modelo")}};
+    if (!registered)
+        db.callProcedure("proc_cad_radio", board);
+    else if (!sameBoard)
+        db.callProcedure("proc_altera_radio", board);
+    const QVariant before = registered ? known->value(3) : QVariant(db::radiostatus::kDisponivel);
     const bool statusChanges = !status.isNull() && status.toLongLong() != before.toLongLong();
     if (statusChanges && status.toLongLong() == db::radiostatus::kBaixado)
         db.callProcedure("proc_baixa_radio", {{"@aRadio", radio}});
     else if (statusChanges)
         db.callProcedure("proc_status_radio", {{"@aRadio", radio}, {"@aStatus", status}});
-    if (!sameRadio) return Action::Add;
-    return statusChanges ? Action::Change : Action::Same;
+    if (!registered) return Action::Add;
+    return statusChanges || !sameBoard ? Action::Change : Action::Same;
 }
 
 QStringList courierHeadings() {

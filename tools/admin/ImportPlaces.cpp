@@ -60,16 +60,15 @@ Action writeStreet(Backend& db, const Row& row, const Stored& neighbourhoods) {
     const QString tipo = row.text("LOGRADOURO").trimmed(), nome = row.text("NOME_LOGRADOURO").trimmed();
     const QVariant bairro = neighbourhoodKey(row, "BAIRRO|BAIRRO_INICIO", neighbourhoods);
     const QVariant cidade = cityKey(db, row);
+    // The street by the key of the procedure's own check (ix_logradouro_chave): one seek a line.
     db::ResultSet stored;
     if (!bairro.isNull())
         stored = db.run("select ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, id_cidade, CEP, BAIRRO_FIM, REFERENCIA "
-                        "from logradouro where ID_BAIRRO = :b",
-                        {bairro});
-    qsizetype match = -1;
-    for (qsizetype i = 0; i < stored.rows.size(); ++i)
-        if (upper(stored.rows[i].value(1)) == upper(tipo) && upper(stored.rows[i].value(2)) == upper(nome)) match = i;
-    const bool known = match >= 0;
-    const auto was = [&](int column) { return known ? stored.rows[match].value(column) : QVariant(); };
+                        "from logradouro where ID_BAIRRO = :b and upper(ltrim(rtrim(NOME_LOGRADOURO))) = upper(:n) "
+                        "and upper(ltrim(rtrim(LOGRADOURO))) = upper(:t)",
+                        {bairro, nome, tipo});
+    const bool known = !stored.rows.isEmpty();
+    const auto was = [&](int column) { return known ? stored.rows[0].value(column) : QVariant(); };
     const QVariant cep = textOr(row, "CEP", was(4));
     const QVariant fim = textOr(row, "BAIRRO_FIM", was(5));
     const QVariant referencia = textOr(row, "REFERENCIA", was(6));

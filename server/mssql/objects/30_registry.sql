@@ -140,7 +140,10 @@ BEGIN
     IF LEN(@bairro + N'.') - 1 > 50 THROW 50001, N'proc_cad_bairro: o nome do bairro passa de 50 caracteres.', 1;
     IF LEN(@ponto + N'.') - 1 > 10 THROW 50001, N'proc_cad_bairro: o ponto passa de 10 caracteres.', 1;
     BEGIN TRANSACTION;
-    IF EXISTS (SELECT 1 FROM dbo.bairro WITH (UPDLOCK, HOLDLOCK) WHERE UPPER(LTRIM(RTRIM(BAIRRO))) = UPPER(@nome))
+    -- The key column of the index ix_bairro_chave (schema step 8): a seek, not a scan. The key is
+    -- varchar, as the column is: an nvarchar beside it would convert the column side.
+    DECLARE @chave varchar(4000) = UPPER(@nome);
+    IF EXISTS (SELECT 1 FROM dbo.bairro WITH (UPDLOCK, HOLDLOCK) WHERE BAIRRO_CHAVE = @chave)
     BEGIN
         DECLARE @repetido nvarchar(4000) = N'proc_cad_bairro: o bairro ' + @nome + N' já está cadastrado.';
         THROW 50001, @repetido, 1;

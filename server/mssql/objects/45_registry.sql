@@ -206,6 +206,35 @@ BEGIN
 END;
 GO
 
+IF OBJECT_ID(N'dbo.proc_readmite_motoqueiro', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_readmite_motoqueiro AS RETURN 0');
+GO
+-- A courier who left comes back: his exit date and reason are cleared, and he is in the lists of
+-- couriers at work again under his own number, his history with him.
+ALTER PROCEDURE dbo.proc_readmite_motoqueiro
+    @aMatricula int = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @recusa nvarchar(4000);
+    DECLARE @saiu datetime;
+    IF @aMatricula IS NULL
+        THROW 50001, N'proc_readmite_motoqueiro: informe a matrícula.', 1;
+    BEGIN TRANSACTION;
+    IF NOT EXISTS (SELECT 1 FROM dbo.tb_motoqueiro WITH (UPDLOCK, HOLDLOCK) WHERE Nr_Matricula = @aMatricula)
+        THROW 50001, N'Motoqueiro não localizado,verifique o numero da matricula !', 1;
+    SELECT @saiu = Dt_Saida FROM dbo.tb_motoqueiro WHERE Nr_Matricula = @aMatricula;
+    IF @saiu IS NULL
+    BEGIN
+        SET @recusa = CONCAT(N'O motoqueiro ', @aMatricula, N' não saiu da empresa !');
+        THROW 50001, @recusa, 1;
+    END;
+    UPDATE dbo.tb_motoqueiro SET Dt_Saida = NULL, Ds_Saida = NULL WHERE Nr_Matricula = @aMatricula;
+    COMMIT TRANSACTION;
+END;
+GO
+
 IF OBJECT_ID(N'dbo.proc_cad_categoria_motoqueiro', N'P') IS NULL
     EXEC (N'CREATE PROCEDURE dbo.proc_cad_categoria_motoqueiro AS RETURN 0');
 GO
@@ -291,6 +320,43 @@ BEGIN
     INSERT INTO dbo.tb_Radio_Parceiro (radio, ParceiroDia, Parceironoite)
     SELECT CAST(@aRadio AS varchar(20)), '', ''
     WHERE NOT EXISTS (SELECT 1 FROM dbo.tb_Radio_Parceiro WHERE LTRIM(RTRIM(radio)) = CAST(@aRadio AS varchar(20)));
+    COMMIT TRANSACTION;
+END;
+GO
+
+IF OBJECT_ID(N'dbo.proc_altera_radio', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_altera_radio AS RETURN 0');
+GO
+-- A serial typed wrong, or a radio whose board was changed: its serial and model corrected,
+-- whatever its standing. A serial stays one radio's.
+ALTER PROCEDURE dbo.proc_altera_radio
+    @aRadio int = NULL,
+    @aSerial nvarchar(4000) = NULL,
+    @aModelo nvarchar(4000) = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @serial nvarchar(4000) = LTRIM(RTRIM(@aSerial));
+    DECLARE @dono int;
+    DECLARE @recusa nvarchar(4000);
+    IF @aRadio IS NULL OR NULLIF(@serial, N'') IS NULL
+        THROW 50001, N'proc_altera_radio: informe o número e o serial do rádio.', 1;
+    BEGIN TRANSACTION;
+    IF NOT EXISTS (SELECT 1 FROM dbo.tb_radio WITH (UPDLOCK, HOLDLOCK) WHERE Cd_Radio = @aRadio)
+    BEGIN
+        SET @recusa = CONCAT(N'Rádio ', @aRadio, N' não cadastrado !');
+        THROW 50001, @recusa, 1;
+    END;
+    SELECT @dono = MIN(Cd_Radio) FROM dbo.tb_radio WITH (UPDLOCK, HOLDLOCK)
+    WHERE UPPER(LTRIM(RTRIM(NR_SERIAL))) = UPPER(@serial) AND Cd_Radio <> @aRadio;
+    IF @dono IS NOT NULL
+    BEGIN
+        SET @recusa = CONCAT(N'O serial ', @serial, N' já é do rádio ', @dono, N' !');
+        THROW 50001, @recusa, 1;
+    END;
+    UPDATE dbo.tb_radio SET NR_SERIAL = @serial, Ds_Modelo = NULLIF(LTRIM(RTRIM(@aModelo)), N'')
+    WHERE Cd_Radio = @aRadio;
     COMMIT TRANSACTION;
 END;
 GO

@@ -181,8 +181,9 @@ BEGIN
     -- The category is held until the route is written, so it cannot be removed meanwhile.
     IF NOT EXISTS (SELECT 1 FROM dbo.categoria_valor WITH (HOLDLOCK) WHERE id_categoria_valor = @aCategoria)
         THROW 50001, N'Categoria de valor não cadastrada !', 1;
+    -- The key column of the index ix_trajeto2009_chave (schema step 8): a seek, not a scan.
     IF EXISTS (SELECT 1 FROM dbo.trajeto2009 WITH (UPDLOCK, HOLDLOCK)
-               WHERE UPPER(RTRIM(trajeto)) = UPPER(@nome) AND id_trajeto <> ISNULL(@aTrajeto, -1))
+               WHERE TRAJETO_CHAVE = UPPER(@nome) AND id_trajeto <> ISNULL(@aTrajeto, -1))
     BEGIN
         SET @recusa = CONCAT(N'O trajeto ', @nome, N' já está cadastrado !');
         THROW 50001, @recusa, 1;
@@ -209,5 +210,42 @@ BEGIN
     COMMIT TRANSACTION;
     -- result
     SELECT @id AS id_trajeto;
+END;
+GO
+
+IF OBJECT_ID(N'dbo.proc_exclui_trajeto', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_exclui_trajeto AS RETURN 0');
+GO
+-- A route no order names goes, with the printed table's row of its key; the destination not given
+-- (key 0) is the program's own and stays. The route's row is held first, as an order's takes it.
+ALTER PROCEDURE dbo.proc_exclui_trajeto
+    @aTrajeto int = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @nome nvarchar(4000);
+    DECLARE @pedidos int;
+    DECLARE @recusa nvarchar(4000);
+    IF @aTrajeto IS NULL
+        THROW 50001, N'proc_exclui_trajeto: informe o trajeto.', 1;
+    BEGIN TRANSACTION;
+    SELECT @nome = LTRIM(RTRIM(trajeto)) FROM dbo.trajeto2009 WITH (UPDLOCK, HOLDLOCK) WHERE id_trajeto = @aTrajeto;
+    IF @nome IS NULL
+        THROW 50001, N'Trajeto não cadastrado !', 1;
+    IF @aTrajeto = 0
+    BEGIN
+        SET @recusa = CONCAT(N'O trajeto ', @nome, N' é do programa e não pode ser excluído !');
+        THROW 50001, @recusa, 1;
+    END;
+    SELECT @pedidos = COUNT(*) FROM dbo.pedido WITH (HOLDLOCK) WHERE id_trajeto = @aTrajeto;
+    IF @pedidos > 0
+    BEGIN
+        SET @recusa = CONCAT(N'O trajeto ', @nome, N' tem ', @pedidos, N' pedido(s) e não pode ser excluído !');
+        THROW 50001, @recusa, 1;
+    END;
+    DELETE FROM dbo.trajeto WHERE ID_TRAJETO = @aTrajeto;
+    DELETE FROM dbo.trajeto2009 WHERE id_trajeto = @aTrajeto;
+    COMMIT TRANSACTION;
 END;
 GO

@@ -42,10 +42,13 @@ BEGIN
     IF @nomeBairro IS NULL THROW 50001, N'proc_cad_logradouro: bairro desconhecido.', 1;
     SELECT @nomeCidade = LTRIM(RTRIM(cidade)), @uf = LTRIM(RTRIM(Uf)) FROM dbo.cidade WHERE id_cidade = @aCidade;
     IF @nomeCidade IS NULL THROW 50001, N'proc_cad_logradouro: cidade desconhecida.', 1;
+    -- The key columns of the index ix_logradouro_chave (schema step 8): a seek, not a scan. The
+    -- keys are varchar, as the columns are: an nvarchar beside them would convert the column side.
+    DECLARE @chaveNome varchar(4000) = UPPER(@nome);
+    DECLARE @chaveTipo varchar(4000) = UPPER(@tipo);
     IF EXISTS (SELECT 1 FROM dbo.logradouro WITH (UPDLOCK, HOLDLOCK)
-               WHERE UPPER(LTRIM(RTRIM(LOGRADOURO))) = UPPER(@tipo)
-                 AND UPPER(LTRIM(RTRIM(NOME_LOGRADOURO))) = UPPER(@nome)
-                 AND ID_BAIRRO = @aBairro AND ID_LOGRADOURO <> ISNULL(@aLogradouro, -1))
+               WHERE ID_BAIRRO = @aBairro AND NOME_LOGRADOURO_CHAVE = @chaveNome
+                 AND LOGRADOURO_CHAVE = @chaveTipo AND ID_LOGRADOURO <> ISNULL(@aLogradouro, -1))
     BEGIN
         SET @recusa = CONCAT(N'O logradouro ', @tipo, N' ', @nome, N' já está cadastrado no bairro ', @nomeBairro,
                              N' !');

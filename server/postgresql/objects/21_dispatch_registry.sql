@@ -124,7 +124,8 @@ BEGIN
         RAISE EXCEPTION 'proc_cad_bairro: o ponto passa de 10 caracteres.';
     END IF;
     PERFORM pg_advisory_xact_lock(hashtext('bairro:' || upper(btrim($1))));
-    IF EXISTS (SELECT 1 FROM bairro b WHERE upper(btrim(b.BAIRRO)) = upper(btrim($1))) THEN
+    -- The expression of the index ix_bairro_chave (schema step 8): a seek, not a scan.
+    IF EXISTS (SELECT 1 FROM bairro b WHERE upper(ltrim(rtrim(b.BAIRRO))) = upper(btrim($1))) THEN
         RAISE EXCEPTION 'proc_cad_bairro: o bairro % já está cadastrado.', btrim($1);
     END IF;
     INSERT INTO bairro (BAIRRO, PONTO) VALUES ($1, $2);

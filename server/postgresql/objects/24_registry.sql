@@ -173,6 +173,29 @@ BEGIN
     UPDATE tb_motoqueiro SET Dt_Saida = saida, Ds_Saida = btrim(aMotivo) WHERE Nr_Matricula = aMatricula;
 END $$;
 
+-- A courier who left comes back: his exit date and reason are cleared, and he is in the lists of
+-- couriers at work again under his own number, his history with him.
+DROP FUNCTION IF EXISTS proc_readmite_motoqueiro;
+CREATE FUNCTION proc_readmite_motoqueiro(aMatricula integer DEFAULT NULL)
+RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+    saiu timestamp(0);
+BEGIN
+    IF aMatricula IS NULL THEN
+        RAISE EXCEPTION 'proc_readmite_motoqueiro: informe a matrícula.';
+    END IF;
+    SELECT m.Dt_Saida INTO saiu FROM tb_motoqueiro m WHERE m.Nr_Matricula = aMatricula FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Motoqueiro não localizado,verifique o numero da matricula !';
+    END IF;
+    IF saiu IS NULL THEN
+        RAISE EXCEPTION 'O motoqueiro % não saiu da empresa !', aMatricula;
+    END IF;
+    UPDATE tb_motoqueiro SET Dt_Saida = NULL, Ds_Saida = NULL WHERE Nr_Matricula = aMatricula;
+END $$;
+
 -- A category's name, rental price and the step by which a courier's limit grows; a name already
 -- given to another category is refused (the rental window shows the name).
 DROP FUNCTION IF EXISTS proc_cad_categoria_motoqueiro;
@@ -243,6 +266,32 @@ BEGIN
     INSERT INTO tb_Radio_Parceiro (radio, ParceiroDia, Parceironoite)
     SELECT aRadio::text, '', ''
     WHERE NOT EXISTS (SELECT 1 FROM tb_Radio_Parceiro p WHERE btrim(p.radio) = aRadio::text);
+END $$;
+
+-- A serial typed wrong, or a radio whose board was changed: its serial and model corrected,
+-- whatever its standing. A serial stays one radio's (the lock of proc_cad_radio).
+DROP FUNCTION IF EXISTS proc_altera_radio;
+CREATE FUNCTION proc_altera_radio(aRadio integer DEFAULT NULL, aSerial text DEFAULT NULL, aModelo text DEFAULT NULL)
+RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+    serial text := btrim(aSerial);
+    owner integer;
+BEGIN
+    IF aRadio IS NULL OR dbo.blank_as_null(aSerial) IS NULL THEN
+        RAISE EXCEPTION 'proc_altera_radio: informe o número e o serial do rádio.';
+    END IF;
+    PERFORM pg_advisory_xact_lock(hashtext('radio'));
+    IF NOT EXISTS (SELECT 1 FROM tb_radio r WHERE r.Cd_Radio = aRadio) THEN
+        RAISE EXCEPTION 'Rádio % não cadastrado !', aRadio;
+    END IF;
+    SELECT min(r.Cd_Radio) INTO owner FROM tb_radio r
+    WHERE upper(btrim(r.NR_SERIAL)) = upper(serial) AND r.Cd_Radio <> aRadio;
+    IF owner IS NOT NULL THEN
+        RAISE EXCEPTION 'O serial % já é do rádio % !', serial, owner;
+    END IF;
+    UPDATE tb_radio SET NR_SERIAL = serial, Ds_Modelo = dbo.blank_as_null(aModelo) WHERE Cd_Radio = aRadio;
 END $$;
 
 -- The status of a radio that is neither rented nor retired, to one an operator may set by hand.

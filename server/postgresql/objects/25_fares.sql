@@ -167,6 +167,7 @@ BEGIN
     PERFORM 1 FROM categoria_valor cv WHERE cv.id_categoria_valor = aCategoria FOR SHARE;
     v_nome := btrim(v_origem) || '/' || btrim(v_destino);
     PERFORM pg_advisory_xact_lock(hashtext('trajeto'));
+    -- The expression of the index ix_trajeto2009_chave (schema step 8): a seek, not a scan.
     IF EXISTS (SELECT 1 FROM trajeto2009 t WHERE upper(rtrim(t.trajeto)) = upper(v_nome)
                AND t.id_trajeto <> coalesce(aTrajeto, -1)) THEN
         RAISE EXCEPTION 'O trajeto % já está cadastrado !', v_nome;
@@ -189,4 +190,34 @@ BEGIN
     UPDATE trajeto tr SET valorDia = cv.valorDia, ValorNoite = cv.valorNoite
     FROM categoria_valor cv WHERE cv.id_categoria_valor = aCategoria AND tr.ID_TRAJETO = id;
     RETURN QUERY SELECT id;
+END $$;
+
+-- A route no order names goes, with the printed table's row of its key; the destination not given
+-- (key 0) is the program's own and stays. The route's row is locked first: an order taking it at
+-- this moment is counted, or waits and then finds it gone.
+DROP FUNCTION IF EXISTS proc_exclui_trajeto;
+CREATE FUNCTION proc_exclui_trajeto(aTrajeto integer DEFAULT NULL)
+RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+    v_nome text;
+    v_pedidos bigint;
+BEGIN
+    IF aTrajeto IS NULL THEN
+        RAISE EXCEPTION 'proc_exclui_trajeto: informe o trajeto.';
+    END IF;
+    SELECT btrim(t.trajeto) INTO v_nome FROM trajeto2009 t WHERE t.id_trajeto = aTrajeto FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Trajeto não cadastrado !';
+    END IF;
+    IF aTrajeto = 0 THEN
+        RAISE EXCEPTION 'O trajeto % é do programa e não pode ser excluído !', v_nome;
+    END IF;
+    SELECT count(*) INTO v_pedidos FROM pedido p WHERE p.id_trajeto = aTrajeto;
+    IF v_pedidos > 0 THEN
+        RAISE EXCEPTION 'O trajeto % tem % pedido(s) e não pode ser excluído !', v_nome, v_pedidos;
+    END IF;
+    DELETE FROM trajeto WHERE ID_TRAJETO = aTrajeto;
+    DELETE FROM trajeto2009 WHERE id_trajeto = aTrajeto;
 END $$;

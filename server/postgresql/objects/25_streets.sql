@@ -40,9 +40,11 @@ BEGIN
     IF NOT FOUND THEN
         RAISE EXCEPTION 'proc_cad_logradouro: cidade desconhecida.';
     END IF;
+    -- The expressions of the index ix_logradouro_chave (schema step 8): a seek, not a scan.
     IF EXISTS (SELECT 1 FROM logradouro l
-               WHERE upper(btrim(l.LOGRADOURO)) = upper(v_tipo) AND upper(btrim(l.NOME_LOGRADOURO)) = upper(v_nome)
-                 AND l.ID_BAIRRO = aBairro AND l.ID_LOGRADOURO <> coalesce(aLogradouro, -1)) THEN
+               WHERE l.ID_BAIRRO = aBairro AND upper(ltrim(rtrim(l.NOME_LOGRADOURO))) = upper(v_nome)
+                 AND upper(ltrim(rtrim(l.LOGRADOURO))) = upper(v_tipo)
+                 AND l.ID_LOGRADOURO <> coalesce(aLogradouro, -1)) THEN
         RAISE EXCEPTION 'O logradouro % % já está cadastrado no bairro % !', v_tipo, v_nome, v_nome_bairro;
     END IF;
     IF aLogradouro IS NULL THEN
