@@ -76,7 +76,8 @@ void TfrmAgenda::btnConsultaClick() {
     rides.setParam(0, period.first);
     rides.setParam(1, period.last);
     rides.open();
-    ui->lblTotal->setText(QStringLiteral("%1 corridas").arg(rides.recordCount()));
+    const int count = rides.recordCount();
+    ui->lblTotal->setText(count == 1 ? QStringLiteral("1 corrida") : QStringLiteral("%1 corridas").arg(count));
     if (rides.recordCount() > 0)
         ui->grdAgenda->setCurrentIndex(ui->grdAgenda->model()->index(qBound(0, row, rides.recordCount() - 1), 0));
 }

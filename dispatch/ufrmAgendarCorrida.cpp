@@ -65,7 +65,7 @@ TfrmAgendarCorrida::TfrmAgendarCorrida(QWidget* parent, const DataSet* ride)
     for (QWidget* box : {ui->edtSolicitante, ui->edtLogradouro, ui->edtDestino, ui->edtTrajeto})
         box->installEventFilter(this);
 
-    // The next round half hour, at least the advance ahead, so that a ride booked at once is due.
+    // Today at the hour now, and a week of repetition: the operator types over them.
     const QDateTime now = appclock::now();
     ui->dtpData->setDate(now.date());
     ui->dtpHora->setTime(QTime(now.time().hour(), 0));
@@ -98,7 +98,7 @@ void TfrmAgendarCorrida::edtTelefoneChange() {
                c.text(QStringLiteral("numero")).trimmed(),  c.text(QStringLiteral("complemento")).trimmed(),
                c.text(QStringLiteral("antiga")).trimmed(),  c.text(QStringLiteral("bairro")).trimmed()};
     if (!ride_.isNull()) return;  // a ride changed keeps its own trip
-    ui->edtSolicitante->setFocus();
+    ui->dtpData->setFocus();  // when first: the fare of the route follows the time
 }
 
 void TfrmAgendarCorrida::edtSolicitanteExit() {
