@@ -66,6 +66,25 @@ void writeStepThreeFile(const QString& file, const QByteArray& sql) {
     sqlite3_close(h);
 }
 
+// A file as the release of the given step left it, holding the company's rows of sql.
+void writeStepFile(const QString& file, int last, const QByteArray& sql) {
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
+    const auto run = [h](const QByteArray& text) {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(h, text.constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) qWarning("%s", err);
+        sqlite3_free(err);
+        return rc;
+    };
+    for (const auto& step : db::SchemaScripts::shipped().steps)
+        if (step.number <= last) QCOMPARE(run(step.sql), SQLITE_OK);
+    QCOMPARE(run("CREATE TABLE schema_version (step INTEGER NOT NULL, objects TEXT NOT NULL);"
+                 "INSERT INTO schema_version VALUES (" + QByteArray::number(last) + ", 'earlier');" + sql),
+             SQLITE_OK);
+    sqlite3_close(h);
+}
+
 }  // namespace
 
 class SchemaStepsTest : public QObject {
@@ -153,6 +172,29 @@ class SchemaStepsTest : public QObject {
         QCOMPARE(joined("SELECT id_trajeto || ' ' || TRAJETO || ' ' || valorDia || ',' || valorNoite FROM "
                         "vw_trajeto WHERE upper(TRAJETO) LIKE 'N_O INFORMADO'"),
                  routes);
+        QCOMPARE(server->exec("SELECT count(*) FROM pragma_foreign_key_check", {}).rows[0][0].toInt(), 0);
+    }
+
+    // Step 13 gives a file of step 7 that holds orders the booked rides' table; a ride names the
+    // order it became, one ride per order at most.
+    void bookedRidesComeWithStepThirteen() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("passo7.db");
+        writeStepFile(file, 7,
+                      "INSERT INTO usuario (usuario, senha) VALUES ('ANA', 'x');"
+                      "INSERT INTO pedido (telefone, VALOR, ID_USUARIO) VALUES (32001234, 8, 1);");
+        auto server = db::EmbeddedServer::open(file);
+        QVERIFY(db::schemaStep(*server) >= 13);
+        QCOMPARE(server->exec("SELECT count(*) FROM pedido", {}).rows[0][0].toInt(), 1);
+        const QString ride =
+            "INSERT INTO agenda_corrida (id_serie, dt_corrida, telefone, solicitante, VALOR, ID_USUARIO, id_pedido) "
+            "VALUES (1, '2009-03-02 10:00:00', 32001234, 'ANA', 8, 1, 1)";
+        server->exec(ride, {});
+        QCOMPARE(server->exec("SELECT fl_cancelada || ' ' || (datacad IS NOT NULL) FROM agenda_corrida", {})
+                     .rows[0][0]
+                     .toString(),
+                 QString("0 1"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, server->exec(ride, {}));
         QCOMPARE(server->exec("SELECT count(*) FROM pragma_foreign_key_check", {}).rows[0][0].toInt(), 0);
     }
 };

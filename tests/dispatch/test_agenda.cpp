@@ -49,6 +49,8 @@ struct Booking {
     QDateTime when;
     int repetition = 0;  // the combo's entry: once, every day, weekdays, chosen days
     QDate until;
+    QString telephone = QString::number(kCustomer);  // as typed
+    QString name = QStringLiteral("MARIA DA SILVA");   // the caller it finds
 };
 
 // "A&gendar Corrida" from the menu, the caller's call typed as the operator types it: the number,
@@ -58,8 +60,8 @@ void bookThroughTheWindow(Switchboard& s, const Booking& b) {
     s.app.modals().push([&](QDialog& w) {
         show(w);
         QCOMPARE(focused(), QString("edtTelefone"));
-        testsupport::typeText(QApplication::focusWidget(), QString::number(kCustomer));
-        QCOMPARE(text(&w, "edtNome"), QString("MARIA DA SILVA"));
+        testsupport::typeText(QApplication::focusWidget(), b.telephone);
+        QCOMPARE(text(&w, "edtNome"), b.name);
         QCOMPARE(focused(), QString("dtpData"));
         control<QDateEdit>(&w, "dtpData")->setDate(b.when.date());
         typeAndEnter("");
@@ -275,6 +277,52 @@ class AgendaTest : public QObject {
         QCOMPARE(shown[0].rowCount, 2);
         QVERIFY(shown[0].pages[0].rowTexts(1).contains("CANCELADA"));
         QCOMPARE(dueList(s), QStringList({"PERDIDA 09:50 ANA - BARRA"}));
+    }
+
+    // The caller is found as the main window finds him: an older mobile called in today's form is
+    // its customer's, the first eight digits of a mobile are nobody's; the ride goes under the
+    // number the caller is registered under.
+    void bookingFindsTheCallerAsTheMainWindowDoes_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("registered");
+        QTest::addColumn<int>("other");  // a customer who must not be taken; 0 for none
+        QTest::newRow("older mobile in today's form") << "988887777" << 88887777 << 0;
+        QTest::newRow("first eight digits an older mobile's") << "900198931" << 900198931 << 90019893;
+    }
+    void bookingFindsTheCallerAsTheMainWindowDoes() {
+        QFETCH(QString, typed);
+        QFETCH(int, registered);
+        QFETCH(int, other);
+        Switchboard s([&](TempDatabase& db) {
+            addCustomer(db, registered, "CLIENTE CELULAR", kFlores, kPituba);
+            if (other) addCustomer(db, other, "OUTRO CLIENTE", kPauloVI, kBarra);
+        });
+        Booking b{kMonday.addSecs(1800), 0, QDate()};
+        b.telephone = typed;
+        b.name = "CLIENTE CELULAR";
+        bookThroughTheWindow(s, b);
+        QCOMPARE(s.app.database().scalar("select group_concat(telefone || ' ' || rtrim(solicitante)) from agenda_corrida")
+                     .toString(),
+                 QString("%1 CLIENTE CELULAR").arg(registered));
+    }
+
+    // A number nobody is registered under books nothing: the ride needs the caller's registry.
+    void unregisteredCallerBooksNothing() {
+        Switchboard s;
+        s.app.modals().push([&](QDialog& w) {
+            show(w);
+            testsupport::typeText(QApplication::focusWidget(), "33334444");
+            QCOMPARE(s.app.messages().texts(), QStringList{QString::fromUtf8("Cliente Não cadastrado !")});
+            for (const auto& [box, value] : {std::pair{"edtSolicitante", "ANA"}, {"edtLogradouro", "RUA DAS FLORES"},
+                                             {"edtNumero", "12"}, {"edtDestino", "BARRA"},
+                                             {"edtTrajeto", "PITUBA/BARRA"}, {"edtValor", "8"}})
+                control<QLineEdit>(&w, box)->setText(value);
+            alt(&w, 'g');
+            w.reject();
+        });
+        s.window->action("Action14")->trigger();
+        QCOMPARE(s.app.messages().texts(), QStringList(2, QString::fromUtf8("Cliente Não cadastrado !")));
+        QCOMPARE(s.app.database().scalar("select count(*) from agenda_corrida").toInt(), 0);
     }
 
     // A waiting ride changed in the agenda keeps its place in the repetition; a dispatched one
