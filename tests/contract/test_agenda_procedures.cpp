@@ -3,7 +3,11 @@
 // nothing written, a ride dispatched once however many seats try, and the listing's states.
 // SQL Server's scripts are held to the catalogue by test_tsql_scripts.cpp.
 #include <QTest>
+#include <atomic>
+#include <latch>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "data/Connection.h"
 #include "data/Errors.h"
@@ -63,9 +67,9 @@ class Agenda : public EngineSeats {
                 {"@adestino", 2},     {"@atrajeto", 2},          {"@avalor", 8},
                 {"@amotoqueiro", 7},  {"@acategoria", 1},        {"@ausuario", user}};
     }
-    // A second seat on the same database, as another PC of the switchboard.
-    db::ResultSet callFromOtherSeat(const QString& procedure, const Args& given) {
-        if (!other_) other_ = std::make_unique<Connection>(file_ ? file_->settingsFile() : server_->settingsFile());
+    QString seatSettings() const { return file_ ? file_->settingsFile() : server_->settingsFile(); }
+    // The statement and values of a call, as a seat sends them.
+    static std::pair<QString, QVector<QVariant>> statement(const QString& procedure, const Args& given) {
         const db::ServerObject* o = db::findServerObject(procedure);
         QStringList marks;
         QVector<QVariant> values;
@@ -73,7 +77,13 @@ class Agenda : public EngineSeats {
             marks << ":" + p.name.mid(1);
             values << given.value(p.name.toLower());
         }
-        return other_->run("exec " + o->name + " " + marks.join(","), values);
+        return {"exec " + o->name + " " + marks.join(","), values};
+    }
+    // A second seat on the same database, as another PC of the switchboard.
+    db::ResultSet callFromOtherSeat(const QString& procedure, const Args& given) {
+        if (!other_) other_ = std::make_unique<Connection>(seatSettings());
+        const auto [text, values] = statement(procedure, given);
+        return other_->run(text, values);
     }
     QStringList rides() {
         QStringList out;
@@ -252,6 +262,56 @@ class AgendaProceduresTest : public QObject {
                     .contains(QString::fromUtf8("A corrida agendada já foi despachada !")));
         QVERIFY(s.refusal("proc_cancela_agenda", {{"@aagenda", ride}, {"@ausuario", s.user}})
                     .contains(QString::fromUtf8("A corrida agendada já foi despachada !")));
+    }
+
+    // Seats pressing "&Registra" on the same ride at the same moment, each on its own connection:
+    // one order per ride, every other seat refused in the server's words (never a lock's).
+    void seatsAtOnceDispatchARideOnce_data() {
+        QTest::addColumn<QString>("engine");
+        for (const QString& e : engineNames()) QTest::newRow(qPrintable(e)) << e;
+    }
+    void seatsAtOnceDispatchARideOnce() {
+        QFETCH(QString, engine);
+        Agenda s(engine);
+        constexpr int kSeats = 4, kRides = 5;
+        const QDateTime first(QDate::currentDate().addDays(1), QTime(10, 0));
+        QVector<int> rides;
+        for (int k = 0; k < kRides; ++k)
+            rides << s.call("proc_cad_agenda", s.booking(first.addSecs(60 * k))).rows[0][0].toInt();
+        std::atomic<int> dispatched{0};
+        std::mutex guard;
+        QStringList unexpected;
+        for (const int ride : rides) {
+            const auto [text, values] = Agenda::statement("proc_despacha_agenda", s.order(ride));
+            std::latch start(kSeats);
+            std::vector<std::thread> seats;
+            for (int i = 0; i < kSeats; ++i)
+                seats.emplace_back([&, text = text, values = values] {
+                    Connection seat(s.seatSettings());
+                    try {
+                        seat.run("select 1", {});  // connected before the race begins
+                    } catch (const DatabaseError& e) {
+                        start.count_down();
+                        const std::lock_guard<std::mutex> lock(guard);
+                        unexpected << e.message();
+                        return;
+                    }
+                    start.arrive_and_wait();
+                    try {
+                        seat.run(text, values);
+                        ++dispatched;
+                    } catch (const DatabaseError& e) {
+                        if (e.message().contains(QString::fromUtf8("A corrida agendada já foi despachada !"))) return;
+                        const std::lock_guard<std::mutex> lock(guard);
+                        unexpected << e.message();
+                    }
+                });
+            for (std::thread& t : seats) t.join();
+        }
+        QCOMPARE(unexpected, QStringList());
+        QCOMPARE(dispatched.load(), kRides);
+        QCOMPARE(s.orders(), kRides);
+        QCOMPARE(s.sql("select count(distinct id_pedido) from agenda_corrida").rows[0][0].toInt(), kRides);
     }
 
     // The listing tells each ride's state as of now; cancelling one with the following ones of its
