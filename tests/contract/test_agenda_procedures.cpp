@@ -339,7 +339,7 @@ class AgendaProceduresTest : public QObject {
                      .toInt(),
                  2);
         const db::ResultSet listed =
-            s.call("prs_agenda", {{"@datainicio", ydm(QDateTime(first.addDays(-1), QTime(0, 0)))},
+            s.call("prs_agenda", {{"@datainicio", ydm(QDateTime::currentDateTime().addDays(-1))},
                                   {"@datafim", ydm(QDateTime(first.addDays(4), QTime(23, 59, 59)))}});
         QStringList states;
         for (const auto& row : listed.rows)
