@@ -1,6 +1,7 @@
 // The rides booked ahead as the switchboard sees them: the list of those due beside the radios,
 // the ride taken into the order panel, and its dispatch as the order "&Registra" stores.
 #include <QListWidget>
+#include <algorithm>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 
@@ -28,7 +29,8 @@ constexpr int kRideKey = Qt::UserRole + 1;  // its ID_AGENDA
 void TfrmPrincipal::LoadAgendaList() {
     if (!TDMBUSCA::exists()) return;
     CommandDataSet& rides = *TDMBUSCA::get().cdsAgendaPendente;
-    const datetexts::Period due = dispatch::agenda::duePeriod(appclock::now(), agendaAdvance_);
+    const QDateTime now = appclock::now();
+    const datetexts::Period due = dispatch::agenda::duePeriod(now, agendaAdvance_);
     rides.close();
     rides.setParam(0, due.first);
     rides.setParam(1, due.last);
@@ -39,6 +41,7 @@ void TfrmPrincipal::LoadAgendaList() {
         QVariant key;
         int row;
         bool missed;
+        qint64 distance;  // seconds from now, before or after
     };
     QVector<Line> lines;
     const int state = rides.columnIndex(QStringLiteral("SITUACAO"));
@@ -47,11 +50,14 @@ void TfrmPrincipal::LoadAgendaList() {
         const QString s = rides.textAt(row, state);
         if (!dispatch::agenda::isDue(s)) continue;
         const bool missed = s == QLatin1String(dispatch::agenda::kMissed);
-        lines.push_back({dispatch::agenda::dueLine(rides.value(QStringLiteral("DT_CORRIDA")).toDateTime(),
-                                                   rides.text(QStringLiteral("SOLICITANTE")),
+        const QDateTime when = rides.value(QStringLiteral("DT_CORRIDA")).toDateTime();
+        lines.push_back({dispatch::agenda::dueLine(when, rides.text(QStringLiteral("SOLICITANTE")),
                                                    rides.text(QStringLiteral("DESTINO")), missed),
-                         rides.value(QStringLiteral("ID_AGENDA")), row, missed});
+                         rides.value(QStringLiteral("ID_AGENDA")), row, missed, qAbs(now.secsTo(when))});
     }
+    // The nearest first, whether to come or just missed: one missed hours ago sinks to the end.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.distance < b.distance; });
     QListWidget* list = ui->lstAgenda;
     const QVariant chosen = list->currentItem() ? list->currentItem()->data(kRideKey) : QVariant();
     bool same = list->count() == lines.size();

@@ -167,16 +167,16 @@ class AgendaTest : public QObject {
         QVERIFY(dueList(s).isEmpty());
     }
 
-    // Rides missed in the last hours stay listed, marked, before those to come; a ride further ahead
-    // than [Agenda] Advance waits; its list is read again by the timer.
+    // Rides missed in the last hours stay listed, marked, the nearest to now first whether to come
+    // or missed; a ride further ahead than [Agenda] Advance waits; the timer reads the list again.
     void dueListFollowsTheAdvance_data() {
         QTest::addColumn<QString>("advance");  // the settings file's line; empty: none
         QTest::addColumn<QStringList>("listed");
         QTest::newRow("15 minutes by default")
-            << QString() << QStringList({"PERDIDA 09:30 ANA - BARRA", "10:10 JOAO - BARRA"});
+            << QString() << QStringList({"10:10 JOAO - BARRA", "PERDIDA 09:30 ANA - BARRA"});
         QTest::newRow("Advance=30") << "Advance=30"
-                                    << QStringList({"PERDIDA 09:30 ANA - BARRA", "10:10 JOAO - BARRA",
-                                                    "10:25 PEDRO - BARRA"});
+                                    << QStringList({"10:10 JOAO - BARRA", "10:25 PEDRO - BARRA",
+                                                    "PERDIDA 09:30 ANA - BARRA"});
     }
     void dueListFollowsTheAdvance() {
         QFETCH(QString, advance);
@@ -193,7 +193,9 @@ class AgendaTest : public QObject {
             bookedRide(db, kMonday.addSecs(25 * 60), "PEDRO");
         });
         QCOMPARE(dueList(s), listed);
-        QCOMPARE(s.list("lstAgenda")->item(0)->foreground().color(), QColor(Qt::darkRed));
+        QListWidget* due = s.list("lstAgenda");
+        QCOMPARE(due->item(due->count() - 1)->foreground().color(), QColor(Qt::darkRed));
+        QCOMPARE(due->item(0)->foreground().color(), QListWidgetItem().foreground().color());
         QCOMPARE(s.window->findChild<QLabel*>("lblAgenda")->text(), QString("Agenda (F6): %1").arg(listed.size()));
 
         // A ride booked by another seat shows within the timer's few ticks.
