@@ -15,6 +15,7 @@
 #include "data/modules/UDMPRINCIPAL.h"
 #include "dispatch/AgendaRules.h"
 #include "dispatch/CallTaking.h"
+#include "dispatch/OrderConfirmation.h"
 #include "ui/AfterCommit.h"
 #include "ui/EditBoxes.h"
 #include "ui/ErrorHandler.h"
@@ -40,6 +41,8 @@ TfrmAgendarCorrida::TfrmAgendarCorrida(QWidget* parent, const DataSet* ride)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmAgendarCorrida>()) {
     ui->setupUi(this);
     QryConsultaCliente = new FreeQuery(TDMPRINCIPAL::get().sqlconnection, QStringLiteral("QryConsultaCliente"), this);
+    QryMotoqueiroTrabalhando =
+        new FreeQuery(TDMPRINCIPAL::get().sqlconnection, QStringLiteral("QryMotoqueiroTrabalhando"), this);
     ui::makeTelephoneBox(ui->edtTelefone);
     for (QLineEdit* box : {ui->edtSolicitante, ui->edtLogradouro, ui->edtComplemento, ui->edtAntiga, ui->edtDestino,
                            ui->edtTrajeto, ui->edtOBS})
@@ -216,6 +219,10 @@ void TfrmAgendarCorrida::btnAgendarClick() {
     if (ui->edt_id_logradouro->text().isEmpty() || ui->edt_id_destino->text().isEmpty() ||
         ui->edt_idTrajeto->text().isEmpty())
         throw AppError(QString::fromUtf8("Escolha o endereço, o destino e o trajeto nas listas !"));
+    // A courier named for the ride must be one at work; whether he holds a radio is seen at dispatch.
+    if (const std::optional<int> courier = dispatch::courierNumber(ui->EdtMoto->text());
+        courier && *courier != 0 && !dispatch::isCourierAtWork(*QryMotoqueiroTrabalhando, *courier))
+        throw AppError(dispatch::unregisteredCourierText(*courier));
     const QDateTime when = rideMoment();
     const int rides =
         ride_.isNull() ? int(db::bookingDays(when.date(), repetition(), chosenDays(), ui->dtpAte->date()).size()) : 1;

@@ -48,6 +48,7 @@ class TfrmAgendarCorrida : public QDialog {
 
     std::unique_ptr<Ui::TfrmAgendarCorrida> ui;
     FreeQuery* QryConsultaCliente = nullptr;
+    FreeQuery* QryMotoqueiroTrabalhando = nullptr;
     QString registered_;  // the number the caller is registered under; empty: not found
     struct Caller {
         QString idLogradouro, logradouro, numero, complemento, antiga, bairro;

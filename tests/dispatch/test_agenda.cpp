@@ -18,6 +18,7 @@
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "dispatch/AgendaRules.h"
+#include "dispatch/OrderConfirmation.h"
 #include "reports/engine/ProjectFiles.h"
 #include "reports/engine/ReportRunner.h"
 #include "tests/dispatch/Switchboard.h"
@@ -51,6 +52,7 @@ struct Booking {
     QDate until;
     QString telephone = QString::number(kCustomer);  // as typed
     QString name = QStringLiteral("MARIA DA SILVA");   // the caller it finds
+    QString courier = QStringLiteral("7");
 };
 
 // "A&gendar Corrida" from the menu, the caller's call typed as the operator types it: the number,
@@ -77,7 +79,7 @@ void bookThroughTheWindow(Switchboard& s, const Booking& b) {
         typeAndEnter("");
         QCOMPARE(text(&w, "edtValor"), b.when.time().hour() >= 19 ? QString("10") : QString("8"));
         typeAndEnter("");
-        typeAndEnter("7");
+        typeAndEnter(b.courier);
         typeAndEnter("LEVAR TROCO");
         control<QComboBox>(&w, "cbbRepeticao")->setCurrentIndex(b.repetition);
         if (b.until.isValid()) control<QDateEdit>(&w, "dtpAte")->setDate(b.until);
@@ -306,6 +308,27 @@ class AgendaTest : public QObject {
         QCOMPARE(s.app.database().scalar("select group_concat(telefone || ' ' || rtrim(solicitante)) from agenda_corrida")
                      .toString(),
                  QString("%1 CLIENTE CELULAR").arg(registered));
+    }
+
+    // A courier named for the ride is one at work (with or without a radio today); another
+    // number books nothing.
+    void bookedCourierIsOneAtWork_data() {
+        QTest::addColumn<QString>("courier");
+        QTest::addColumn<int>("rides");
+        QTest::newRow("at work, holding a radio") << "12" << 1;
+        QTest::newRow("none") << "" << 1;
+        QTest::newRow("not a courier") << "99" << 0;
+    }
+    void bookedCourierIsOneAtWork() {
+        QFETCH(QString, courier);
+        QFETCH(int, rides);
+        Switchboard s;
+        Booking b{kMonday.addSecs(1800), 0, QDate()};
+        b.courier = courier;
+        bookThroughTheWindow(s, b);
+        QCOMPARE(s.app.database().scalar("select count(*) from agenda_corrida").toInt(), rides);
+        if (!rides) QCOMPARE(s.app.messages().last(), dispatch::unregisteredCourierText(99));
+        else QCOMPARE(s.app.database().scalar("select coalesce(ID_MOTOQUEIRO, 0) from agenda_corrida").toInt(), courier.toInt());
     }
 
     // A number nobody is registered under books nothing: the ride needs the caller's registry.
