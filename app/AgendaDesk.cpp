@@ -1,9 +1,9 @@
 // The rides booked ahead as the switchboard sees them: the list of those due beside the radios,
 // the ride taken into the order panel, and its dispatch as the order "&Registra" stores.
 #include <QListWidget>
-#include <algorithm>
 #include <QScopedValueRollback>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "app/ufrmPrincipal.h"
 #include "data/Clock.h"
@@ -93,13 +93,18 @@ void TfrmPrincipal::TakeBookedRide() {
     if (row < 0 || row >= rides.recordCount()) return;
     rides.setCurrentRow(row);
     const QVariant ride = rides.value(QStringLiteral("ID_AGENDA"));
-    const auto text = [&rides](const char* column) { return rides.text(QString::fromLatin1(column)).trimmed(); };
-    const dispatch::OrderTrip trip{text("SOLICITANTE"), text("ID_LOGRADOURO"), text("NUMERO"),   text("COMPLEMENTO"),
-                                   text("ANTIGA"),      text("ID_DESTINO"),    text("ID_TRAJETO")};
+    const auto text = [&rides](const char* column) {
+        return rides.text(QString::fromLatin1(column)).trimmed();
+    };
+    const dispatch::OrderTrip trip{text("SOLICITANTE"), text("ID_LOGRADOURO"), text("NUMERO"),
+                                   text("COMPLEMENTO"), text("ANTIGA"),        text("ID_DESTINO"),
+                                   text("ID_TRAJETO")};
     const QString fare = regional::moneyText(rides.money(QStringLiteral("VALOR")));
-    const QString courier = rides.integer(QStringLiteral("ID_MOTOQUEIRO")) == 0 ? QString() : text("ID_MOTOQUEIRO");
+    const QString courier =
+        rides.integer(QStringLiteral("ID_MOTOQUEIRO")) == 0 ? QString() : text("ID_MOTOQUEIRO");
     const QString remarks = text("OBS");
-    const QString when = rides.value(QStringLiteral("DT_CORRIDA")).toDateTime().toString(QStringLiteral("HH:mm"));
+    const QString when =
+        rides.value(QStringLiteral("DT_CORRIDA")).toDateTime().toString(QStringLiteral("HH:mm"));
 
     // The caller as if the number had been typed: the lookup opens the panel for him.
     ClearCallForm();

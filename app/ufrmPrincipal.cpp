@@ -185,7 +185,8 @@ void TfrmPrincipal::loadWorkingLists() {
                          QStringLiteral("id_logradouro"));
     LoadCourierList();
     const QString settings = TDMPRINCIPAL::get().sqlconnection.settingsFile();
-    agendaAdvance_ = dispatch::agenda::advanceMinutes(settings.isEmpty() ? ConnectionSettings::defaultFile() : settings);
+    agendaAdvance_ =
+        dispatch::agenda::advanceMinutes(settings.isEmpty() ? ConnectionSettings::defaultFile() : settings);
     LoadAgendaList();
 }
 

@@ -35,8 +35,8 @@ bool isDue(const QString& state) {
 }
 
 QString dueLine(const QDateTime& when, const QString& requester, const QString& destination, bool missed) {
-    const QString line = when.toString(QStringLiteral("HH:mm")) + u' ' + requester.trimmed() + QStringLiteral(" - ") +
-                         destination.trimmed();
+    const QString line = when.toString(QStringLiteral("HH:mm")) + u' ' + requester.trimmed() +
+                         QStringLiteral(" - ") + destination.trimmed();
     return missed ? QStringLiteral("PERDIDA ") + line : line;
 }
 
@@ -58,8 +58,8 @@ QVariant dispatchRide(ProcedureCall& call, int ride, const OrderBoxes& boxes, in
     call.setParam(QStringLiteral("@aDestino"), toInt(boxes.idDestino));
     call.setParam(QStringLiteral("@aTrajeto"), toInt(boxes.idTrajeto));
     call.setParam(QStringLiteral("@aValor"), QVariant::fromValue(regional::toMoney(boxes.valorDia)));
-    call.setParam(QStringLiteral("@aMotoqueiro"), toInt(boxes.motoqueiro.isEmpty() ? QStringLiteral("0")
-                                                                                    : boxes.motoqueiro));
+    call.setParam(QStringLiteral("@aMotoqueiro"),
+                  toInt(boxes.motoqueiro.isEmpty() ? QStringLiteral("0") : boxes.motoqueiro));
     call.setParam(QStringLiteral("@aCategoria"), toInt(boxes.idCategoria));
     call.setParam(QStringLiteral("@aUsuario"), userId);
     call.setParam(QStringLiteral("@aObs"), boxes.obs);

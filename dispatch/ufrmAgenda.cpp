@@ -28,20 +28,21 @@ TfrmAgenda::TfrmAgenda(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     ui::escCloses(this);
     ui::enterPressesButtons(this);
     const Qt::Alignment centred = Qt::AlignCenter;
-    auto* model = new DataSetModel(TDMCADASTRO::get().cdsAgenda,
-                                   {{QStringLiteral("DT_CORRIDA"), QStringLiteral("Data e hora"), 120, centred},
-                                    {QStringLiteral("SITUACAO"), QString::fromUtf8("Situação"), 90},
-                                    {QStringLiteral("TELEFONE"), QStringLiteral("Telefone"), 80, centred},
-                                    {QStringLiteral("NOME"), QStringLiteral("Cliente")},
-                                    {QStringLiteral("SOLICITANTE"), QStringLiteral("Solicitante")},
-                                    {QStringLiteral("LOGRADOURO"), QString::fromUtf8("Endereço")},
-                                    {QStringLiteral("NUMERO"), QString::fromUtf8("Nº")},
-                                    {QStringLiteral("DESTINO"), QStringLiteral("Destino")},
-                                    {QStringLiteral("VALOR"), QStringLiteral("R$"), 0, centred},
-                                    {QStringLiteral("ID_MOTOQUEIRO"), QStringLiteral("Moto"), 0, centred},
-                                    {QStringLiteral("ID_PEDIDO"), QStringLiteral("Pedido"), 0, centred},
-                                    {QStringLiteral("OBS"), QStringLiteral("OBS")}},
-                                   this);
+    auto* model =
+        new DataSetModel(TDMCADASTRO::get().cdsAgenda,
+                         {{QStringLiteral("DT_CORRIDA"), QStringLiteral("Data e hora"), 120, centred},
+                          {QStringLiteral("SITUACAO"), QString::fromUtf8("Situação"), 90},
+                          {QStringLiteral("TELEFONE"), QStringLiteral("Telefone"), 80, centred},
+                          {QStringLiteral("NOME"), QStringLiteral("Cliente")},
+                          {QStringLiteral("SOLICITANTE"), QStringLiteral("Solicitante")},
+                          {QStringLiteral("LOGRADOURO"), QString::fromUtf8("Endereço")},
+                          {QStringLiteral("NUMERO"), QString::fromUtf8("Nº")},
+                          {QStringLiteral("DESTINO"), QStringLiteral("Destino")},
+                          {QStringLiteral("VALOR"), QStringLiteral("R$"), 0, centred},
+                          {QStringLiteral("ID_MOTOQUEIRO"), QStringLiteral("Moto"), 0, centred},
+                          {QStringLiteral("ID_PEDIDO"), QStringLiteral("Pedido"), 0, centred},
+                          {QStringLiteral("OBS"), QStringLiteral("OBS")}},
+                         this);
     // A missed ride stands out; cancelled ones are greyed.
     model->setRowForeground([](const DataSet& rides, int row) {
         const QString state = rides.textAt(row, rides.columnIndex(QStringLiteral("SITUACAO")));
@@ -77,9 +78,11 @@ void TfrmAgenda::btnConsultaClick() {
     rides.setParam(1, period.last);
     rides.open();
     const int count = rides.recordCount();
-    ui->lblTotal->setText(count == 1 ? QStringLiteral("1 corrida") : QStringLiteral("%1 corridas").arg(count));
+    ui->lblTotal->setText(count == 1 ? QStringLiteral("1 corrida")
+                                     : QStringLiteral("%1 corridas").arg(count));
     if (rides.recordCount() > 0)
-        ui->grdAgenda->setCurrentIndex(ui->grdAgenda->model()->index(qBound(0, row, rides.recordCount() - 1), 0));
+        ui->grdAgenda->setCurrentIndex(
+            ui->grdAgenda->model()->index(qBound(0, row, rides.recordCount() - 1), 0));
 }
 
 bool TfrmAgenda::onWaitingRide() {
@@ -88,8 +91,10 @@ bool TfrmAgenda::onWaitingRide() {
     if (!rides.isOpen() || row < 0 || row >= rides.recordCount()) return false;
     rides.setCurrentRow(row);
     const QString state = rides.text(QStringLiteral("SITUACAO"));
-    if (state == QLatin1String(agenda::kDispatched)) throw AppError(QString::fromUtf8("A corrida agendada já foi despachada !"));
-    if (state == QLatin1String(agenda::kCancelled)) throw AppError(QString::fromUtf8("A corrida agendada está cancelada !"));
+    if (state == QLatin1String(agenda::kDispatched))
+        throw AppError(QString::fromUtf8("A corrida agendada já foi despachada !"));
+    if (state == QLatin1String(agenda::kCancelled))
+        throw AppError(QString::fromUtf8("A corrida agendada está cancelada !"));
     return true;
 }
 

@@ -40,12 +40,13 @@ bool isExit(QEvent* event) {
 TfrmAgendarCorrida::TfrmAgendarCorrida(QWidget* parent, const DataSet* ride)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmAgendarCorrida>()) {
     ui->setupUi(this);
-    QryConsultaCliente = new FreeQuery(TDMPRINCIPAL::get().sqlconnection, QStringLiteral("QryConsultaCliente"), this);
+    QryConsultaCliente =
+        new FreeQuery(TDMPRINCIPAL::get().sqlconnection, QStringLiteral("QryConsultaCliente"), this);
     QryMotoqueiroTrabalhando =
         new FreeQuery(TDMPRINCIPAL::get().sqlconnection, QStringLiteral("QryMotoqueiroTrabalhando"), this);
     ui::makeTelephoneBox(ui->edtTelefone);
-    for (QLineEdit* box : {ui->edtSolicitante, ui->edtLogradouro, ui->edtComplemento, ui->edtAntiga, ui->edtDestino,
-                           ui->edtTrajeto, ui->edtOBS})
+    for (QLineEdit* box : {ui->edtSolicitante, ui->edtLogradouro, ui->edtComplemento, ui->edtAntiga,
+                           ui->edtDestino, ui->edtTrajeto, ui->edtOBS})
         ui::makeUpperCase(box);
     for (QLineEdit* box : {ui->edtNumero, ui->edtValor, ui->EdtMoto}) ui::makeDigitOnly(box);
     ui::enterMovesFocus(this);
@@ -60,11 +61,13 @@ TfrmAgendarCorrida::TfrmAgendarCorrida(QWidget* parent, const DataSet* ride)
         streets_->setEntries(*busca.cdsListalogradouro, QStringLiteral("nome_logradouro"),
                              QStringLiteral("id_logradouro"));
         busca.cdslistabairro->open();
-        destinations_->setEntries(*busca.cdslistabairro, QStringLiteral("bairro"), QStringLiteral("id_bairro"));
+        destinations_->setEntries(*busca.cdslistabairro, QStringLiteral("bairro"),
+                                  QStringLiteral("id_bairro"));
         busca.cdsListatrajeto->open();
         routes_->setEntries(*busca.cdsListatrajeto, QStringLiteral("trajeto"), QStringLiteral("id_Trajeto"));
     });
-    for (ui::TypeAhead* pick : {streets_, destinations_, routes_}) ui::keepUnderBox(pick->list(), pick->box(), 250, 150);
+    for (ui::TypeAhead* pick : {streets_, destinations_, routes_})
+        ui::keepUnderBox(pick->list(), pick->box(), 250, 150);
     for (QWidget* box : {ui->edtSolicitante, ui->edtLogradouro, ui->edtDestino, ui->edtTrajeto})
         box->installEventFilter(this);
 
@@ -75,8 +78,10 @@ TfrmAgendarCorrida::TfrmAgendarCorrida(QWidget* parent, const DataSet* ride)
     ui->dtpAte->setDate(now.date().addDays(7));
     cbbRepeticaoChange();
 
-    ui::onSignal(ui->edtTelefone, &QLineEdit::textChanged, this, [this](const QString&) { edtTelefoneChange(); });
-    ui::onSignal(ui->cbbRepeticao, &QComboBox::currentIndexChanged, this, [this](int) { cbbRepeticaoChange(); });
+    ui::onSignal(ui->edtTelefone, &QLineEdit::textChanged, this,
+                 [this](const QString&) { edtTelefoneChange(); });
+    ui::onSignal(ui->cbbRepeticao, &QComboBox::currentIndexChanged, this,
+                 [this](int) { cbbRepeticaoChange(); });
     ui::onSignal(ui->btnAgendar, &QPushButton::clicked, this, [this](bool) { btnAgendarClick(); });
     ui::onSignal(ui->btnFechar, &QPushButton::clicked, this, [this](bool) { reject(); });
     ui->edtTelefone->setFocus();
@@ -91,17 +96,19 @@ void TfrmAgendarCorrida::edtTelefoneChange() {
     if (!telephone::isLookedUp(typed)) return;
     const QString found = telephone::findCustomer(*QryConsultaCliente, typed);
     if (found.isEmpty()) {
-        if (telephone::isComplete(typed)) ui::messages().information(QStringLiteral("Cliente Não cadastrado !"));
+        if (telephone::isComplete(typed))
+            ui::messages().information(QStringLiteral("Cliente Não cadastrado !"));
         return;
     }
     registered_ = found;
     FreeQuery& c = *QryConsultaCliente;
     ui->edtNome->setText(c.text(QStringLiteral("nome")).trimmed());
-    caller_ = {c.text(QStringLiteral("id_logradouro")), c.text(QStringLiteral("nome_logradouro")).trimmed(),
-               c.text(QStringLiteral("numero")).trimmed(),  c.text(QStringLiteral("complemento")).trimmed(),
-               c.text(QStringLiteral("antiga")).trimmed(),  c.text(QStringLiteral("bairro")).trimmed()};
+    caller_ = {
+        c.text(QStringLiteral("id_logradouro")),    c.text(QStringLiteral("nome_logradouro")).trimmed(),
+        c.text(QStringLiteral("numero")).trimmed(), c.text(QStringLiteral("complemento")).trimmed(),
+        c.text(QStringLiteral("antiga")).trimmed(), c.text(QStringLiteral("bairro")).trimmed()};
     if (!ride_.isNull()) return;  // a ride changed keeps its own trip
-    ui->dtpData->setFocus();  // when first: the fare of the route follows the time
+    ui->dtpData->setFocus();      // when first: the fare of the route follows the time
 }
 
 void TfrmAgendarCorrida::edtSolicitanteExit() {
@@ -153,7 +160,8 @@ void TfrmAgendarCorrida::cbbRepeticaoChange() {
     const db::Repetition r = repetition();
     const bool repeats = r != db::Repetition::Once && ride_.isNull();
     ui->dtpAte->setEnabled(repeats);
-    for (QCheckBox* day : {ui->chkSeg, ui->chkTer, ui->chkQua, ui->chkQui, ui->chkSex, ui->chkSab, ui->chkDom})
+    for (QCheckBox* day :
+         {ui->chkSeg, ui->chkTer, ui->chkQua, ui->chkQui, ui->chkSex, ui->chkSab, ui->chkDom})
         day->setEnabled(repeats && r == db::Repetition::ChosenDays);
 }
 
@@ -163,7 +171,8 @@ db::Repetition TfrmAgendarCorrida::repetition() const {
 
 int TfrmAgendarCorrida::chosenDays() const {
     int days = 0, bit = 1;
-    for (const QCheckBox* day : {ui->chkSeg, ui->chkTer, ui->chkQua, ui->chkQui, ui->chkSex, ui->chkSab, ui->chkDom}) {
+    for (const QCheckBox* day :
+         {ui->chkSeg, ui->chkTer, ui->chkQua, ui->chkQui, ui->chkSex, ui->chkSab, ui->chkDom}) {
         if (day->isChecked()) days |= bit;
         bit <<= 1;
     }
@@ -225,16 +234,23 @@ void TfrmAgendarCorrida::btnAgendarClick() {
         throw AppError(dispatch::unregisteredCourierText(*courier));
     const QDateTime when = rideMoment();
     const int rides =
-        ride_.isNull() ? int(db::bookingDays(when.date(), repetition(), chosenDays(), ui->dtpAte->date()).size()) : 1;
+        ride_.isNull()
+            ? int(db::bookingDays(when.date(), repetition(), chosenDays(), ui->dtpAte->date()).size())
+            : 1;
     const QString question =
-        !ride_.isNull() ? QStringLiteral("Gravar a corrida agendada de %1 ?").arg(when.toString("dd/MM/yyyy HH:mm"))
-        : rides == 1    ? QStringLiteral("Agendar a corrida de %1 ?").arg(when.toString("dd/MM/yyyy HH:mm"))
-                        : QStringLiteral("Agendar %1 corridas a partir de %2 ?").arg(rides).arg(when.toString("dd/MM/yyyy HH:mm"));
+        !ride_.isNull()
+            ? QStringLiteral("Gravar a corrida agendada de %1 ?").arg(when.toString("dd/MM/yyyy HH:mm"))
+        : rides == 1 ? QStringLiteral("Agendar a corrida de %1 ?").arg(when.toString("dd/MM/yyyy HH:mm"))
+                     : QStringLiteral("Agendar %1 corridas a partir de %2 ?")
+                           .arg(rides)
+                           .arg(when.toString("dd/MM/yyyy HH:mm"));
     if (!ui::messages().question(question, QStringLiteral("Agenda"))) return;
 
     ProcedureCall& grava = *TDMCADASTRO::get().proc_cad_agenda;
     using regional::toInt;
-    const auto keyOrNull = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(toInt(text)); };
+    const auto keyOrNull = [](const QString& text) {
+        return text.isEmpty() ? QVariant() : QVariant(toInt(text));
+    };
     grava.setParam(QStringLiteral("@aAgenda"), ride_);
     grava.setParam(QStringLiteral("@aData"), dispatch::agenda::momentText(when));
     grava.setParam(QStringLiteral("@aRepeticao"), int(repetition()));

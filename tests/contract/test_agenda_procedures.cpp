@@ -56,16 +56,16 @@ class Agenda : public EngineSeats {
     }
 
     Args booking(const QDateTime& when) const {
-        return {{"@adata", ydm(when)},       {"@arepeticao", 0},       {"@atelefone", kCustomer},
-                {"@asolicitante", "MARIA"},  {"@alogradouro", 2},      {"@anumero", "120"},
-                {"@adestino", 2},            {"@atrajeto", 2},         {"@avalor", 8},
-                {"@aobs", "LEVAR TROCO"},    {"@ausuario", user}};
+        return {{"@adata", ydm(when)},      {"@arepeticao", 0},  {"@atelefone", kCustomer},
+                {"@asolicitante", "MARIA"}, {"@alogradouro", 2}, {"@anumero", "120"},
+                {"@adestino", 2},           {"@atrajeto", 2},    {"@avalor", 8},
+                {"@aobs", "LEVAR TROCO"},   {"@ausuario", user}};
     }
     Args order(int ride) const {
-        return {{"@aagenda", ride},   {"@atelefone", kCustomer}, {"@asolicitante", "MARIA"},
-                {"@alogradouro", 2},  {"@anumero", "120"},       {"@abairro", 1},
-                {"@adestino", 2},     {"@atrajeto", 2},          {"@avalor", 8},
-                {"@amotoqueiro", 7},  {"@acategoria", 1},        {"@ausuario", user}};
+        return {{"@aagenda", ride},  {"@atelefone", kCustomer}, {"@asolicitante", "MARIA"},
+                {"@alogradouro", 2}, {"@anumero", "120"},       {"@abairro", 1},
+                {"@adestino", 2},    {"@atrajeto", 2},          {"@avalor", 8},
+                {"@amotoqueiro", 7}, {"@acategoria", 1},        {"@ausuario", user}};
     }
     QString seatSettings() const { return file_ ? file_->settingsFile() : server_->settingsFile(); }
     // The statement and values of a call, as a seat sends them.
@@ -87,7 +87,8 @@ class Agenda : public EngineSeats {
     }
     QStringList rides() {
         QStringList out;
-        for (const auto& row : sql("select dt_corrida, fl_cancelada, id_pedido from agenda_corrida order by dt_corrida").rows)
+        for (const auto& row :
+             sql("select dt_corrida, fl_cancelada, id_pedido from agenda_corrida order by dt_corrida").rows)
             out << row[0].toDateTime().toString("ddd dd/MM HH:mm") + (row[1].toBool() ? " cancelada" : "") +
                        (row[2].isNull() ? "" : " pedido");
         return out;
@@ -137,7 +138,8 @@ class AgendaProceduresTest : public QObject {
         QFETCH(int, chosen);
         QFETCH(QString, days);
         QStringList got;
-        for (const QDate& d : db::bookingDays(QDate(2029, 1, 5), db::Repetition(repetition), chosen, QDate(2029, 1, 10)))
+        for (const QDate& d :
+             db::bookingDays(QDate(2029, 1, 5), db::Repetition(repetition), chosen, QDate(2029, 1, 10)))
             got << QString::number(d.day());
         QCOMPARE(got.join(' '), days);
     }
@@ -162,17 +164,21 @@ class AgendaProceduresTest : public QObject {
         const QDate friday = comingFriday();
         const QTime at(7, 30);
         const QDate until = friday.addDays(5);
-        const db::ResultSet booked = s.call(
-            "proc_cad_agenda", with(s.booking(QDateTime(friday, at)),
-                                    {{"@arepeticao", repetition}, {"@adias", chosen}, {"@aate", ydm(QDateTime(until, QTime()))}}));
+        const db::ResultSet booked =
+            s.call("proc_cad_agenda",
+                   with(s.booking(QDateTime(friday, at)), {{"@arepeticao", repetition},
+                                                           {"@adias", chosen},
+                                                           {"@aate", ydm(QDateTime(until, QTime()))}}));
         const QVector<QDate> days = db::bookingDays(friday, db::Repetition(repetition), chosen, until);
         QCOMPARE(s.rides(), expectedRides(days, at));
         QCOMPARE(booked.rows[0][1].toInt(), days.size());
         QCOMPARE(s.sql("select count(distinct id_serie) from agenda_corrida").rows[0][0].toInt(), 1);
-        QCOMPARE(s.sql("select min(id_agenda) from agenda_corrida").rows[0][0].toInt(), booked.rows[0][0].toInt());
+        QCOMPARE(s.sql("select min(id_agenda) from agenda_corrida").rows[0][0].toInt(),
+                 booked.rows[0][0].toInt());
         if (repetition == 2)  // weekdays: no ride on the Saturday or the Sunday after the Friday
             for (const auto& row : s.sql("select dt_corrida from agenda_corrida").rows)
-                QVERIFY2(row[0].toDateTime().date().dayOfWeek() < Qt::Saturday, qPrintable(row[0].toString()));
+                QVERIFY2(row[0].toDateTime().date().dayOfWeek() < Qt::Saturday,
+                         qPrintable(row[0].toString()));
     }
 
     void refusalsInTheSameWordsWriteNothing_data() {
@@ -183,32 +189,58 @@ class AgendaProceduresTest : public QObject {
         const QDateTime tomorrow(QDate::currentDate().addDays(1), QTime(10, 0));
         const QDate friday = comingFriday();
         const QVector<std::tuple<const char*, const char*, QVariantMap, const char*>> cases = {
-            {"no date", "proc_cad_agenda", {{"@adata", QVariant()}}, "Informe a data e a hora da corrida agendada !"},
-            {"a moment passed", "proc_cad_agenda", {{"@adata", ydm(QDateTime::currentDateTime().addSecs(-3600))}},
+            {"no date",
+             "proc_cad_agenda",
+             {{"@adata", QVariant()}},
+             "Informe a data e a hora da corrida agendada !"},
+            {"a moment passed",
+             "proc_cad_agenda",
+             {{"@adata", ydm(QDateTime::currentDateTime().addSecs(-3600))}},
              "A data e a hora da corrida agendada já passaram !"},
-            {"a caller not registered", "proc_cad_agenda", {{"@atelefone", 32000000}}, "Cliente não cadastrado !"},
-            {"a repetition with no last day", "proc_cad_agenda", {{"@arepeticao", 1}},
+            {"a caller not registered",
+             "proc_cad_agenda",
+             {{"@atelefone", 32000000}},
+             "Cliente não cadastrado !"},
+            {"a repetition with no last day",
+             "proc_cad_agenda",
+             {{"@arepeticao", 1}},
              "Informe até que dia a corrida se repete !"},
-            {"a last day before the first", "proc_cad_agenda",
-             {{"@arepeticao", 1}, {"@aate", ydm(tomorrow.addDays(-1))}}, "Informe até que dia a corrida se repete !"},
-            {"longer than a year", "proc_cad_agenda",
-             {{"@arepeticao", 2}, {"@aate", ydm(tomorrow.addDays(366))}}, "Uma corrida se repete por no máximo um ano !"},
-            {"chosen days, none chosen", "proc_cad_agenda",
+            {"a last day before the first",
+             "proc_cad_agenda",
+             {{"@arepeticao", 1}, {"@aate", ydm(tomorrow.addDays(-1))}},
+             "Informe até que dia a corrida se repete !"},
+            {"longer than a year",
+             "proc_cad_agenda",
+             {{"@arepeticao", 2}, {"@aate", ydm(tomorrow.addDays(366))}},
+             "Uma corrida se repete por no máximo um ano !"},
+            {"chosen days, none chosen",
+             "proc_cad_agenda",
              {{"@arepeticao", 3}, {"@adias", 0}, {"@aate", ydm(tomorrow.addDays(7))}},
              "Escolha os dias da semana em que a corrida se repete !"},
-            {"Saturdays from Monday to Friday", "proc_cad_agenda",
+            {"Saturdays from Monday to Friday",
+             "proc_cad_agenda",
              {{"@adata", ydm(QDateTime(friday.addDays(3), QTime(8, 0)))},
               {"@arepeticao", 3},
               {"@adias", 32},
               {"@aate", ydm(QDateTime(friday.addDays(7), QTime()))}},
              "Nenhum dia do período escolhido cai na repetição !"},
-            {"an unknown ride changed", "proc_cad_agenda", {{"@aagenda", 999}}, "Corrida agendada não encontrada !"},
-            {"an unknown ride cancelled", "proc_cancela_agenda", {{"@aagenda", 999}}, "Corrida agendada não encontrada !"},
-            {"an unknown ride dispatched", "proc_despacha_agenda", {{"@aagenda", 999}}, "Corrida agendada não encontrada !"},
+            {"an unknown ride changed",
+             "proc_cad_agenda",
+             {{"@aagenda", 999}},
+             "Corrida agendada não encontrada !"},
+            {"an unknown ride cancelled",
+             "proc_cancela_agenda",
+             {{"@aagenda", 999}},
+             "Corrida agendada não encontrada !"},
+            {"an unknown ride dispatched",
+             "proc_despacha_agenda",
+             {{"@aagenda", 999}},
+             "Corrida agendada não encontrada !"},
         };
         for (const QString& e : engineNames())
             for (const auto& [name, procedure, changes, message] : cases)
-                QTest::newRow(qPrintable(e + ": " + name)) << e << procedure << changes << QString::fromUtf8(message);
+                QTest::newRow(qPrintable(e + ": " + name))
+                    << e << procedure << changes << QString::fromUtf8(message);
     }
     void refusalsInTheSameWordsWriteNothing() {
         QFETCH(QString, engine);
@@ -218,7 +250,8 @@ class AgendaProceduresTest : public QObject {
         Agenda s(engine);
         s.call("proc_cad_agenda", s.booking(QDateTime(QDate::currentDate().addDays(2), QTime(9, 0))));
         const QStringList before = s.rides();
-        Args args = procedure == "proc_cad_agenda" ? s.booking(QDateTime(QDate::currentDate().addDays(1), QTime(10, 0)))
+        Args args = procedure == "proc_cad_agenda"
+                        ? s.booking(QDateTime(QDate::currentDate().addDays(1), QTime(10, 0)))
                     : procedure == "proc_despacha_agenda" ? s.order(0)
                                                           : Args{{"@ausuario", s.user}};
         for (auto it = changes.cbegin(); it != changes.cend(); ++it) args[it.key()] = it.value();
@@ -248,7 +281,9 @@ class AgendaProceduresTest : public QObject {
                      qPrintable(e.message()));
         }
         QCOMPARE(s.orders(), 1);
-        QCOMPARE(s.sql("select id_pedido from agenda_corrida where id_agenda = :a", {ride}).rows[0][0].toInt(), order);
+        QCOMPARE(
+            s.sql("select id_pedido from agenda_corrida where id_agenda = :a", {ride}).rows[0][0].toInt(),
+            order);
         const db::ResultSet written =
             s.sql("select telefone, rtrim(solicitante), ID_MOTOQUEIRO, id_destino, ID_USUARIO from pedido");
         QCOMPARE(written.rows[0][0].toInt(), kCustomer);
@@ -256,7 +291,10 @@ class AgendaProceduresTest : public QObject {
         QCOMPARE(written.rows[0][2].toInt(), 7);
         QCOMPARE(written.rows[0][3].toInt(), 2);
         QCOMPARE(written.rows[0][4].toInt(), s.user);
-        QCOMPARE(s.sql("select chamadas from tb_chamadas_telefone where telefone = :t", {kCustomer}).rows[0][0].toInt(), 1);
+        QCOMPARE(s.sql("select chamadas from tb_chamadas_telefone where telefone = :t", {kCustomer})
+                     .rows[0][0]
+                     .toInt(),
+                 1);
         // Dispatched, it can be neither changed nor cancelled.
         QVERIFY(s.refusal("proc_cad_agenda", with(s.booking(when), {{"@aagenda", ride}}))
                     .contains(QString::fromUtf8("A corrida agendada já foi despachada !")));
@@ -301,7 +339,8 @@ class AgendaProceduresTest : public QObject {
                         seat.run(text, values);
                         ++dispatched;
                     } catch (const DatabaseError& e) {
-                        if (e.message().contains(QString::fromUtf8("A corrida agendada já foi despachada !"))) return;
+                        if (e.message().contains(QString::fromUtf8("A corrida agendada já foi despachada !")))
+                            return;
                         const std::lock_guard<std::mutex> lock(guard);
                         unexpected << e.message();
                     }
@@ -324,20 +363,23 @@ class AgendaProceduresTest : public QObject {
         QFETCH(QString, engine);
         Agenda s(engine);
         const QDate first = QDate::currentDate().addDays(1);
-        const int serie = s.call("proc_cad_agenda", with(s.booking(QDateTime(first, QTime(10, 0))),
-                                                         {{"@arepeticao", 1}, {"@aate", ydm(QDateTime(first.addDays(3), QTime()))}}))
-                              .rows[0][0]
-                              .toInt();
+        const int serie =
+            s.call("proc_cad_agenda",
+                   with(s.booking(QDateTime(first, QTime(10, 0))),
+                        {{"@arepeticao", 1}, {"@aate", ydm(QDateTime(first.addDays(3), QTime()))}}))
+                .rows[0][0]
+                .toInt();
         // A ride whose time went by without a dispatch, as yesterday's would be.
         s.sql("update agenda_corrida set dt_corrida = :d where id_agenda = :a",
               {QDateTime::currentDateTime().addSecs(-600), serie});
         const db::ResultSet ids = s.sql("select id_agenda from agenda_corrida order by dt_corrida");
         const int second = ids.rows[1][0].toInt(), third = ids.rows[2][0].toInt();
         s.call("proc_despacha_agenda", s.order(second));
-        QCOMPARE(s.call("proc_cancela_agenda", {{"@aagenda", third}, {"@ausuario", s.user}, {"@aseguintes", true}})
-                     .rows[0][0]
-                     .toInt(),
-                 2);
+        QCOMPARE(
+            s.call("proc_cancela_agenda", {{"@aagenda", third}, {"@ausuario", s.user}, {"@aseguintes", true}})
+                .rows[0][0]
+                .toInt(),
+            2);
         const db::ResultSet listed =
             s.call("prs_agenda", {{"@datainicio", ydm(QDateTime::currentDateTime().addDays(-1))},
                                   {"@datafim", ydm(QDateTime(first.addDays(4), QTime(23, 59, 59)))}});
@@ -351,7 +393,8 @@ class AgendaProceduresTest : public QObject {
         QCOMPARE(listed.rows[0][listed.columnIndex("DESTINO")].toString(), QString("BARRA"));
         QCOMPARE(listed.rows[0][listed.columnIndex("TRAJETO")].toString(), QString("PITUBA/BARRA"));
         QCOMPARE(listed.rows[0][listed.columnIndex("USUARIO")].toString(), QString("OPERADOR"));
-        QVERIFY(s.refusal("proc_despacha_agenda", s.order(third)).contains(QString::fromUtf8("A corrida agendada está cancelada !")));
+        QVERIFY(s.refusal("proc_despacha_agenda", s.order(third))
+                    .contains(QString::fromUtf8("A corrida agendada está cancelada !")));
         QCOMPARE(s.orders(), 1);
     }
 };

@@ -243,8 +243,11 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_CAD_VEICULO_LISTA", {{"@alista", "COR"}, {"@aitem", QVariant()}, {"@anome", "AZUL"}}},
         {"PROC_EXCLUI_VEICULO_LISTA", {{"@alista", "COR"}, {"@aitem", 1}}},
         {"PROC_CAD_AGENDA",
-         {{"@aagenda", QVariant()}, {"@adata", "2030/01/01 10:00:00"}, {"@arepeticao", 0},
-          {"@atelefone", 32001234}, {"@asolicitante", "ANA"}}},
+         {{"@aagenda", QVariant()},
+          {"@adata", "2030/01/01 10:00:00"},
+          {"@arepeticao", 0},
+          {"@atelefone", 32001234},
+          {"@asolicitante", "ANA"}}},
         {"PROC_CANCELA_AGENDA", {{"@aagenda", 1}}},
         {"PROC_DESPACHA_AGENDA", {{"@aagenda", 1}, {"@atelefone", 32001234}, {"@asolicitante", "ANA"}}},
     };

@@ -80,7 +80,8 @@ void writeStepFile(const QString& file, int last, const QByteArray& sql) {
     for (const auto& step : db::SchemaScripts::shipped().steps)
         if (step.number <= last) QCOMPARE(run(step.sql), SQLITE_OK);
     QCOMPARE(run("CREATE TABLE schema_version (step INTEGER NOT NULL, objects TEXT NOT NULL);"
-                 "INSERT INTO schema_version VALUES (" + QByteArray::number(last) + ", 'earlier');" + sql),
+                 "INSERT INTO schema_version VALUES (" +
+                 QByteArray::number(last) + ", 'earlier');" + sql),
              SQLITE_OK);
     sqlite3_close(h);
 }
@@ -187,7 +188,8 @@ class SchemaStepsTest : public QObject {
         QVERIFY(db::schemaStep(*server) >= 13);
         QCOMPARE(server->exec("SELECT count(*) FROM pedido", {}).rows[0][0].toInt(), 1);
         const QString ride =
-            "INSERT INTO agenda_corrida (id_serie, dt_corrida, telefone, solicitante, VALOR, ID_USUARIO, id_pedido) "
+            "INSERT INTO agenda_corrida (id_serie, dt_corrida, telefone, solicitante, VALOR, ID_USUARIO, "
+            "id_pedido) "
             "VALUES (1, '2009-03-02 10:00:00', 32001234, 'ANA', 8, 1, 1)";
         server->exec(ride, {});
         QCOMPARE(server->exec("SELECT fl_cancelada || ' ' || (datacad IS NOT NULL) FROM agenda_corrida", {})

@@ -40,9 +40,10 @@ QString sourceDir() {
 
 // A ride written as an earlier booking left it, at a moment the test chooses.
 void bookedRide(TempDatabase& db, const QDateTime& when, const char* solicitante = "JOAO") {
-    db.sql("insert into agenda_corrida (id_serie, dt_corrida, telefone, solicitante, id_logradouro, numero, "
-           "id_destino, id_trajeto, VALOR, ID_USUARIO) values (0, ?, ?, ?, 2, '120', 2, 2, 8, ?)",
-           {when.toString("yyyy-MM-dd HH:mm:ss"), kCustomer, solicitante, fixtureUser(db)});
+    db.sql(
+        "insert into agenda_corrida (id_serie, dt_corrida, telefone, solicitante, id_logradouro, numero, "
+        "id_destino, id_trajeto, VALOR, ID_USUARIO) values (0, ?, ?, ?, 2, '120', 2, 2, 8, ?)",
+        {when.toString("yyyy-MM-dd HH:mm:ss"), kCustomer, solicitante, fixtureUser(db)});
     db.sql("update agenda_corrida set id_serie = id_agenda where id_serie = 0");
 }
 
@@ -50,8 +51,8 @@ struct Booking {
     QDateTime when;
     int repetition = 0;  // the combo's entry: once, every day, weekdays, chosen days
     QDate until;
-    QString telephone = QString::number(kCustomer);  // as typed
-    QString name = QStringLiteral("MARIA DA SILVA");   // the caller it finds
+    QString telephone = QString::number(kCustomer);   // as typed
+    QString name = QStringLiteral("MARIA DA SILVA");  // the caller it finds
     QString courier = QStringLiteral("7");
 };
 
@@ -117,34 +118,41 @@ class AgendaTest : public QObject {
         bookThroughTheWindow(s, {kMonday.addSecs(600), 0, QDate()});
         QCOMPARE(s.app.messages().texts().last(), QString("Corrida agendada !"));
         const auto ride = s.app.database().sql(
-            "select id_agenda, dt_corrida || '', rtrim(solicitante), id_logradouro, numero, complemento, id_destino, "
+            "select id_agenda, dt_corrida || '', rtrim(solicitante), id_logradouro, numero, complemento, "
+            "id_destino, "
             "id_trajeto, VALOR, ID_MOTOQUEIRO, OBS, ID_USUARIO from agenda_corrida");
         QCOMPARE(ride.rows.size(), 1);
         const int rideId = ride.rows[0][0].toInt();
         QStringList stored;
         for (int c = 1; c < ride.rows[0].size(); ++c) stored << ride.rows[0][c].toString();
-        QCOMPARE(stored, QStringList({"2009-03-02 10:10:00", "MARIA DA SILVA", "2", "120", "APTO 101", "2", "2",
-                                      "8", "7", "LEVAR TROCO", QString::number(s.operatorId)}));
+        QCOMPARE(stored, QStringList({"2009-03-02 10:10:00", "MARIA DA SILVA", "2", "120", "APTO 101", "2",
+                                      "2", "8", "7", "LEVAR TROCO", QString::number(s.operatorId)}));
         QCOMPARE(dueList(s), QStringList({"10:10 MARIA DA SILVA - BARRA"}));
 
         QTest::keyClick(s.window.get(), Qt::Key_F6);
         QCOMPARE(focused(), QString("lstAgenda"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        const std::pair<const char*, const char*> panel[] = {
-            {"edtTelefone", "32345678"},       {"edtSolicitante", "MARIA DA SILVA"},
-            {"Edtnome_logradouroPD", "RUA DAS FLORES"}, {"edtnumeropd", "120"},
-            {"edtComplementoPD", "APTO 101"},  {"edtDestino", "BARRA"},
-            {"edtTrajeto", "PITUBA/BARRA"},    {"edtValorDia", "8"},
-            {"edtValornoite", "10"},           {"EdtMotoPD", "7"},
-            {"edtOBSpd", "LEVAR TROCO"},       {"edt_idTrajeto", "2"}};
+        const std::pair<const char*, const char*> panel[] = {{"edtTelefone", "32345678"},
+                                                             {"edtSolicitante", "MARIA DA SILVA"},
+                                                             {"Edtnome_logradouroPD", "RUA DAS FLORES"},
+                                                             {"edtnumeropd", "120"},
+                                                             {"edtComplementoPD", "APTO 101"},
+                                                             {"edtDestino", "BARRA"},
+                                                             {"edtTrajeto", "PITUBA/BARRA"},
+                                                             {"edtValorDia", "8"},
+                                                             {"edtValornoite", "10"},
+                                                             {"EdtMotoPD", "7"},
+                                                             {"edtOBSpd", "LEVAR TROCO"},
+                                                             {"edt_idTrajeto", "2"}};
         for (const auto& [box, value] : panel) QCOMPARE(s.box(box)->text(), QString(value));
         QCOMPARE(s.window->bookedRide().toInt(), rideId);
 
         Connection otherSeat(s.app.settingsFile());
         const auto otherSeatDispatches = [&] {
-            return otherSeat.run("exec proc_despacha_agenda :a, :t, :s, :l, :n, :c, :o, :b, :d, :r, :v, :m, :g, :u, :x",
-                                 {rideId, kCustomer, "MARIA", 2, "120", QVariant(), QVariant(), kPituba, kBarra,
-                                  kRoutePitubaBarra, 8, 10, 1, s.operatorId, QVariant()});
+            return otherSeat.run(
+                "exec proc_despacha_agenda :a, :t, :s, :l, :n, :c, :o, :b, :d, :r, :v, :m, :g, :u, :x",
+                {rideId, kCustomer, "MARIA", 2, "120", QVariant(), QVariant(), kPituba, kBarra,
+                 kRoutePitubaBarra, 8, 10, 1, s.operatorId, QVariant()});
         };
         const int before = s.orders();
         if (otherSeatFirst) otherSeatDispatches();
@@ -152,7 +160,8 @@ class AgendaTest : public QObject {
         s.app.messages().answer(true);  // "Fechar pedido ?"
         s.button("btnRegistraPD")->click();
         if (otherSeatFirst) {
-            QVERIFY2(s.app.messages().texts().join('\n').contains(QString::fromUtf8("A corrida agendada já foi despachada !")),
+            QVERIFY2(s.app.messages().texts().join('\n').contains(
+                         QString::fromUtf8("A corrida agendada já foi despachada !")),
                      qPrintable(s.app.messages().texts().join('\n')));
         } else {
             QVERIFY_THROWS_EXCEPTION(DatabaseError, otherSeatDispatches());
@@ -198,7 +207,8 @@ class AgendaTest : public QObject {
         QListWidget* due = s.list("lstAgenda");
         QCOMPARE(due->item(due->count() - 1)->foreground().color(), QColor(Qt::darkRed));
         QCOMPARE(due->item(0)->foreground().color(), QListWidgetItem().foreground().color());
-        QCOMPARE(s.window->findChild<QLabel*>("lblAgenda")->text(), QString("Agenda (F6): %1").arg(listed.size()));
+        QCOMPARE(s.window->findChild<QLabel*>("lblAgenda")->text(),
+                 QString("Agenda (F6): %1").arg(listed.size()));
 
         // A ride booked by another seat shows within the timer's few ticks.
         bookedRide(s.app.database(), kMonday.addSecs(5 * 60), "NOVA");
@@ -215,8 +225,9 @@ class AgendaTest : public QObject {
         QVERIFY2(s.app.messages().texts().contains("Agendar 2 corridas a partir de 06/03/2009 20:00 ?"),
                  qPrintable(s.app.messages().texts().join('\n')));
         QCOMPARE(s.app.messages().texts().last(), QString("2 corridas agendadas !"));
-        QCOMPARE(s.app.database().scalar("select group_concat(dt_corrida, ' / ') from agenda_corrida").toString(),
-                 QString("2009-03-06 20:00:00 / 2009-03-09 20:00:00"));
+        QCOMPARE(
+            s.app.database().scalar("select group_concat(dt_corrida, ' / ') from agenda_corrida").toString(),
+            QString("2009-03-06 20:00:00 / 2009-03-09 20:00:00"));
         QCOMPARE(s.app.database().scalar("select max(VALOR) from agenda_corrida").toInt(), 10);  // night fare
 
         QStringList seen;
@@ -235,7 +246,8 @@ class AgendaTest : public QObject {
             w.reject();
         });
         s.window->action("ac_Uagenda")->trigger();
-        QCOMPARE(seen, QStringList({QDate(2009, 3, 6).toString("ddd") + " 1", QDate(2009, 3, 7).toString("ddd") + " 0",
+        QCOMPARE(seen, QStringList({QDate(2009, 3, 6).toString("ddd") + " 1",
+                                    QDate(2009, 3, 7).toString("ddd") + " 0",
                                     QDate(2009, 3, 9).toString("ddd") + " 1", "semana 1 1 corrida"}));
     }
 
@@ -252,8 +264,8 @@ class AgendaTest : public QObject {
         QDir::setCurrent(sourceDir());
         reports::forgetLoadedProjects();
         QList<reports::LaidOutReport> shown;
-        const auto before =
-            reports::setPreviewHandler([&](const reports::LaidOutReport& r, const ReportProjectInfo&) { shown << r; });
+        const auto before = reports::setPreviewHandler(
+            [&](const reports::LaidOutReport& r, const ReportProjectInfo&) { shown << r; });
         QStringList states;
         s.app.modals().push([&](QDialog& w) {
             show(w);
@@ -276,7 +288,9 @@ class AgendaTest : public QObject {
         QVERIFY2(s.app.messages().texts().contains("3 corridas agendadas canceladas !"),
                  qPrintable(s.app.messages().texts().join('\n')));
         QCOMPARE(states, QStringList({"PERDIDA", "CANCELADA"}));
-        QCOMPARE(s.app.database().scalar("select count(*) from agenda_corrida where fl_cancelada <> 0").toInt(), 3);
+        QCOMPARE(
+            s.app.database().scalar("select count(*) from agenda_corrida where fl_cancelada <> 0").toInt(),
+            3);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].rowCount, 2);
         QVERIFY(shown[0].pages[0].rowTexts(1).contains("CANCELADA"));
@@ -305,7 +319,8 @@ class AgendaTest : public QObject {
         b.telephone = typed;
         b.name = "CLIENTE CELULAR";
         bookThroughTheWindow(s, b);
-        QCOMPARE(s.app.database().scalar("select group_concat(telefone || ' ' || rtrim(solicitante)) from agenda_corrida")
+        QCOMPARE(s.app.database()
+                     .scalar("select group_concat(telefone || ' ' || rtrim(solicitante)) from agenda_corrida")
                      .toString(),
                  QString("%1 CLIENTE CELULAR").arg(registered));
     }
@@ -327,8 +342,11 @@ class AgendaTest : public QObject {
         b.courier = courier;
         bookThroughTheWindow(s, b);
         QCOMPARE(s.app.database().scalar("select count(*) from agenda_corrida").toInt(), rides);
-        if (!rides) QCOMPARE(s.app.messages().last(), dispatch::unregisteredCourierText(99));
-        else QCOMPARE(s.app.database().scalar("select coalesce(ID_MOTOQUEIRO, 0) from agenda_corrida").toInt(), courier.toInt());
+        if (!rides)
+            QCOMPARE(s.app.messages().last(), dispatch::unregisteredCourierText(99));
+        else
+            QCOMPARE(s.app.database().scalar("select coalesce(ID_MOTOQUEIRO, 0) from agenda_corrida").toInt(),
+                     courier.toInt());
     }
 
     // A number nobody is registered under books nothing: the ride needs the caller's registry.
@@ -338,9 +356,12 @@ class AgendaTest : public QObject {
             show(w);
             testsupport::typeText(QApplication::focusWidget(), "33334444");
             QCOMPARE(s.app.messages().texts(), QStringList{QString::fromUtf8("Cliente Não cadastrado !")});
-            for (const auto& [box, value] : {std::pair{"edtSolicitante", "ANA"}, {"edtLogradouro", "RUA DAS FLORES"},
-                                             {"edtNumero", "12"}, {"edtDestino", "BARRA"},
-                                             {"edtTrajeto", "PITUBA/BARRA"}, {"edtValor", "8"}})
+            for (const auto& [box, value] : {std::pair{"edtSolicitante", "ANA"},
+                                             {"edtLogradouro", "RUA DAS FLORES"},
+                                             {"edtNumero", "12"},
+                                             {"edtDestino", "BARRA"},
+                                             {"edtTrajeto", "PITUBA/BARRA"},
+                                             {"edtValor", "8"}})
                 control<QLineEdit>(&w, box)->setText(value);
             alt(&w, 'g');
             w.reject();
@@ -374,8 +395,10 @@ class AgendaTest : public QObject {
         });
         s.window->action("ac_Uagenda")->trigger();
         QCOMPARE(s.app.modals().opened.mid(1), QStringList({"TfrmAgenda", "TfrmAgendarCorrida"}));
-        QCOMPARE(s.app.database().scalar("select dt_corrida || ' ' || rtrim(solicitante) || ' ' || count(*) from "
-                                         "agenda_corrida").toString(),
+        QCOMPARE(s.app.database()
+                     .scalar("select dt_corrida || ' ' || rtrim(solicitante) || ' ' || count(*) from "
+                             "agenda_corrida")
+                     .toString(),
                  QString("2009-03-02 11:30:00 JOSE 1"));
     }
 };
