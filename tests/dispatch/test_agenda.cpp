@@ -17,6 +17,7 @@
 #include "data/Clock.h"
 #include "data/Connection.h"
 #include "data/Errors.h"
+#include "data/Passwords.h"
 #include "dispatch/AgendaRules.h"
 #include "dispatch/OrderConfirmation.h"
 #include "reports/engine/ProjectFiles.h"
@@ -24,6 +25,7 @@
 #include "tests/dispatch/Switchboard.h"
 #include "tests/support/OperatorKeys.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TestServer.h"
 
 using namespace callfixture;
 using namespace operatorkeys;
@@ -59,8 +61,8 @@ struct Booking {
 // "A&gendar Corrida" from the menu, the caller's call typed as the operator types it: the number,
 // the day and time, Enter through requester and street (the caller's own), the destination's
 // first letters, the route it names, the courier and a remark; then "A&gendar", answered Yes.
-void bookThroughTheWindow(Switchboard& s, const Booking& b) {
-    s.app.modals().push([&](QDialog& w) {
+void bookThroughTheWindow(TestApp& app, TfrmPrincipal& window, const Booking& b) {
+    app.modals().push([&](QDialog& w) {
         show(w);
         QCOMPARE(focused(), QString("edtTelefone"));
         testsupport::typeText(QApplication::focusWidget(), b.telephone);
@@ -78,18 +80,22 @@ void bookThroughTheWindow(Switchboard& s, const Booking& b) {
         typeAndEnter("BAR");
         QCOMPARE(text(&w, "edtTrajeto"), QString("PITUBA/BARRA"));
         typeAndEnter("");
-        QCOMPARE(text(&w, "edtValor"), b.when.time().hour() >= 19 ? QString("10") : QString("8"));
+        const QTime t = b.when.time();
+        QCOMPARE(text(&w, "edtValor"), t >= QTime(7, 0) && t < QTime(19, 0) ? QString("8") : QString("10"));
         typeAndEnter("");
         typeAndEnter(b.courier);
         typeAndEnter("LEVAR TROCO");
         control<QComboBox>(&w, "cbbRepeticao")->setCurrentIndex(b.repetition);
         if (b.until.isValid()) control<QDateEdit>(&w, "dtpAte")->setDate(b.until);
-        s.app.messages().answer(true);
+        app.messages().answer(true);
         alt(&w, 'g');
         w.reject();
     });
-    s.window->action("Action14")->trigger();
-    QCOMPARE(s.app.modals().opened.last(), QString("TfrmAgendarCorrida"));
+    window.action("Action14")->trigger();
+    QCOMPARE(app.modals().opened.last(), QString("TfrmAgendarCorrida"));
+}
+void bookThroughTheWindow(Switchboard& s, const Booking& b) {
+    bookThroughTheWindow(s.app, *s.window, b);
 }
 
 QStringList dueList(Switchboard& s) {
@@ -369,6 +375,73 @@ class AgendaTest : public QObject {
         s.window->action("Action14")->trigger();
         QCOMPARE(s.app.messages().texts(), QStringList(2, QString::fromUtf8("Cliente Não cadastrado !")));
         QCOMPARE(s.app.database().scalar("select count(*) from agenda_corrida").toInt(), 0);
+    }
+
+    // On a PostgreSQL server, as a seat of the operators' role: booked through the window for now
+    // + 10 minutes, due, taken into the panel and dispatched as its order; another seat is refused.
+    void aRideDueIsDispatchedOnAServer() {
+        if (!testserver::available()) QSKIP(qPrintable(testserver::unavailableReason()));
+        TempServerDatabase pg;
+        for (const char* text :
+             {"insert into cidade (id_cidade, cidade, Uf) values (1, 'SALVADOR', 'BA')",
+              "insert into bairro (ID_BAIRRO, BAIRRO, PONTO) values (1, 'PITUBA', 'P1')",
+              "insert into bairro (ID_BAIRRO, BAIRRO, PONTO) values (2, 'BARRA', 'P2')",
+              "insert into categoria_telefone (id_categoria, categoria_telefone) values (1, 'RESIDENCIAL')",
+              "insert into logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO, id_cidade) "
+              "values (2, 'RUA', 'RUA DAS FLORES', 1, 1)",
+              "insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) "
+              "values (1, 8, 10, 'CATEGORIA 1')",
+              "insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor, id_bairro_origem, "
+              "id_bairro_destino) values (2, 'PITUBA/BARRA', 1, 1, 2)"})
+            pg.sql(QString::fromUtf8(text));
+        pg.sql("insert into usuario (usuario, senha, acesso) values ('OPERADOR', :s, '1')",
+               {hashPassword(upperAsciiLetters(QStringLiteral("SENHA")))});
+        const int user = pg.scalar("select id_usuario from usuario where usuario = 'OPERADOR'").toInt();
+        pg.sql(
+            "insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, COMPLEMENTO, ID_BAIRRO, ID_CIDADE, "
+            "UF, "
+            "ID_CATEGORIA, ID_USUARIO) values (:t, 'MARIA DA SILVA', 2, '120', 'APTO 101', 1, 1, 'BA', 1, "
+            ":u)",
+            {kCustomer, user});
+        // The server's own clock decides what is past: the seat's is the wall clock too.
+        const QDateTime now = QDateTime::currentDateTime();
+        TestApp app(pg.settingsFile(), QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())));
+        auto window = app.openMainWindow(QStringLiteral("OPERADOR"), QStringLiteral("SENHA"));
+        QVERIFY(window);
+        show(*window);
+        app.messages().clear();
+        app.modals().opened.clear();
+        const QDateTime when = appclock::now().addSecs(600);
+        Booking b{when, 0, QDate()};
+        b.courier.clear();
+        bookThroughTheWindow(app, *window, b);
+        QCOMPARE(app.messages().texts().last(), QString("Corrida agendada !"));
+        QCOMPARE(listEntries(window->findChild<QListWidget*>("lstAgenda")),
+                 QStringList({when.toString("HH:mm") + " MARIA DA SILVA - BARRA"}));
+
+        QTest::keyClick(window.get(), Qt::Key_F6);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const int ride = window->bookedRide().toInt();
+        QVERIFY(ride > 0);
+        app.messages().clear();
+        app.messages().answer(true);  // "Fechar pedido ?"
+        window->findChild<QPushButton*>("btnRegistraPD")->click();
+        QVERIFY2(app.messages().texts() == QStringList{"Fechar pedido ?"},
+                 qPrintable(app.messages().texts().join('\n')));
+        Connection otherSeat(pg.settingsFile());
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError,
+            otherSeat.run(
+                "exec proc_despacha_agenda :a, :t, :s, :l, :n, :c, :o, :b, :d, :r, :v, :m, :g, :u, :x",
+                {ride, kCustomer, "MARIA", 2, "120", QVariant(), QVariant(), 1, 2, 2, 8, 0, 1, user,
+                 QVariant()}));
+        QCOMPARE(pg.scalar("select count(*) from pedido").toInt(), 1);
+        QCOMPARE(pg.scalar("select p.VALOR from agenda_corrida a join pedido p on p.id_pedido = a.id_pedido "
+                           "where a.id_agenda = :a",
+                           {ride})
+                     .toDouble(),
+                 when.time() >= QTime(7, 0) && when.time() < QTime(19, 0) ? 8.0 : 10.0);  // the shift's fare
+        QVERIFY(listEntries(window->findChild<QListWidget*>("lstAgenda")).isEmpty());
     }
 
     // A waiting ride changed in the agenda keeps its place in the repetition; a dispatched one
