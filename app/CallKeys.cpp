@@ -44,8 +44,13 @@ void TfrmPrincipal::RepeatOrder() {
         startFromCallerAddress();
         return;
     }
+    fillPanel(*trip);
+    focusFirstEmptyBoxOr(ui->EdtMotoPD);
+}
+
+void TfrmPrincipal::fillPanel(const dispatch::OrderTrip& trip) {
     const QScopedValueRollback<bool> quiet(fillingPanel_, true);
-    ui->edtSolicitante->setText(trip->solicitante.isEmpty() ? ui->edtNome->text() : trip->solicitante);
+    ui->edtSolicitante->setText(trip.solicitante.isEmpty() ? ui->edtNome->text() : trip.solicitante);
     // An entry no longer listed (a street removed since) leaves its box empty for the operator.
     const auto resolve = [](ui::TypeAhead* list, const QString& key, QLineEdit* keyHolder) {
         const bool listed = list->selectKey(key);
@@ -54,15 +59,15 @@ void TfrmPrincipal::RepeatOrder() {
         list->hideList();
         return listed;
     };
-    resolve(streets_, trip->idLogradouro, ui->edt_id_logradouroPd);
-    ui->edtnumeropd->setText(trip->numero);
-    ui->edtComplementoPD->setText(trip->complemento);
-    ui->edtAntigaPd->setText(trip->antiga);
-    resolve(destinations_, trip->idDestino, ui->edt_id_destinoPd);
+    resolve(streets_, trip.idLogradouro, ui->edt_id_logradouroPd);
+    ui->edtnumeropd->setText(trip.numero);
+    ui->edtComplementoPD->setText(trip.complemento);
+    ui->edtAntigaPd->setText(trip.antiga);
+    resolve(destinations_, trip.idDestino, ui->edt_id_destinoPd);
     // The route's fares as the table has them today, as choosing the route gives them.
     CommandDataSet& routes = *TDMBUSCA::get().cdsListatrajeto;
     dispatch::Fares fares;
-    if (resolve(routes_, trip->idTrajeto, ui->edt_idTrajeto) &&
+    if (resolve(routes_, trip.idTrajeto, ui->edt_idTrajeto) &&
         routes_->goToSelectedRow(routes, QStringLiteral("id_Trajeto")))
         fares = dispatch::routeFares(routes);
     ui->edtValorDia->setText(fares.day);
@@ -70,7 +75,6 @@ void TfrmPrincipal::RepeatOrder() {
     // Long names read from their beginning.
     for (QLineEdit* box : {ui->edtSolicitante, ui->Edtnome_logradouroPD, ui->edtDestino, ui->edtTrajeto})
         box->setCursorPosition(0);
-    focusFirstEmptyBoxOr(ui->EdtMotoPD);
 }
 
 void TfrmPrincipal::startFromCallerAddress() {

@@ -58,7 +58,9 @@ const MenuRoute kRoutes[] = {
     {"ac_CXreceber", "TfrmLancamentosAvulso", false},
     {"ac_CXTiposLancamento", "TfrmCadTipoLancamento", true},
 
+    {"ac_Uagenda", "TfrmAgenda", false},
     {"ac_Urecibo", "TfrmRecibo", true},
+    {"Action14", "TfrmAgendarCorrida", false},
     {"ac_ParceiroRadio", "TfrmParceirosRadio", false},
 
     {"ac_manualOperador", "TfrmManual", false},

@@ -66,12 +66,14 @@ void TfrmPrincipal::btnRegistraPDClick() {
         courier == dispatch::CourierStanding::WithoutRadio ? ui::QuestionIcon::Warning
                                                            : ui::QuestionIcon::Question);
     if (answer == ui::Answer::Cancel) return;
-    const QVariant number = InsertOrder();
+    const bool booked = !bookedRide_.isNull();
+    const QVariant number = booked ? DispatchBookedRide() : InsertOrder();
     const QString registered = dispatch::registeredOrderText(number, order.motoqueiro, order.valorDia);
     statusBar()->showMessage(registered);
     // Stored: what fails from here on is the window's, and must not read as a failed order.
     ui::afterCommit(
-        [this, answer] {
+        [this, answer, booked] {
+            if (booked) LoadAgendaList();
             if (answer == ui::Answer::Yes) {
                 ClearCallForm();
             } else {

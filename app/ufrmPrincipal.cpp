@@ -15,11 +15,13 @@
 
 #include "app/ufrmlog.h"
 #include "callerid/CallerIdController.h"
+#include "data/Connection.h"
 #include "data/CustomerByTelephone.h"
 #include "data/SessionUser.h"
 #include "data/Telephone.h"
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMPRINCIPAL.h"
+#include "dispatch/AgendaRules.h"
 #include "dispatch/CallTaking.h"
 #include "dispatch/LastOrdersModel.h"
 #include "registry/ufrmCadCliente.h"
@@ -45,6 +47,9 @@ enum RepeatedWork { kLookup, kRefresh };
 
 // The radio list is never narrower than this; it widens to its longest entry where there is room.
 constexpr int kRadioListWidth = 200;
+
+// Ticks of the one-second timer between two readings of the rides due.
+constexpr int kAgendaTicks = 15;
 
 bool isExit(QEvent* event) {
     if (event->type() != QEvent::FocusOut) return false;
@@ -74,6 +79,7 @@ TfrmPrincipal::TfrmPrincipal(std::function<void()> beforeLogin, QWidget* parent)
     connect(ui->ac_teclas, &QAction::triggered, this, [this] { ui::guarded([this] { ShowKeys(); }); });
     addWindowKey("ac_repetePedido", Qt::Key_F5, &TfrmPrincipal::RepeatOrder);
     addWindowKey("ac_menu", Qt::Key_F10, &TfrmPrincipal::openMenuBar);
+    addWindowKey("ac_agendaPendente", Qt::Key_F6, &TfrmPrincipal::focusAgendaList);
     new ui::KeyPreview(this,
                        [this](QWidget* receiver, QKeyEvent* key) { return FormKeyPress(receiver, key); });
 
@@ -178,6 +184,10 @@ void TfrmPrincipal::loadWorkingLists() {
     streets_->setEntries(*busca.cdsListalogradouro, QStringLiteral("nome_logradouro"),
                          QStringLiteral("id_logradouro"));
     LoadCourierList();
+    const QString settings = TDMPRINCIPAL::get().sqlconnection.settingsFile();
+    agendaAdvance_ =
+        dispatch::agenda::advanceMinutes(settings.isEmpty() ? ConnectionSettings::defaultFile() : settings);
+    LoadAgendaList();
 }
 
 void TfrmPrincipal::ReloadWorkingLists() {
@@ -296,6 +306,7 @@ void TfrmPrincipal::BitBtn2Click() {
 }
 
 void TfrmPrincipal::ClearOrderPanel() {
+    bookedRide_ = QVariant();
     ui::clearEditBoxes(ui->pnPedido);
     for (QLineEdit* key : {ui->edt_id_logradouroPd, ui->edt_id_destinoPd, ui->edt_idTrajeto}) key->clear();
     for (ui::TypeAhead* pick : {streets_, destinations_, routes_, couriers_}) {
@@ -306,6 +317,7 @@ void TfrmPrincipal::ClearOrderPanel() {
 
 void TfrmPrincipal::ClearCallForm() {
     panelCaller_.clear();
+    bookedRide_ = QVariant();
     ui::clearEditBoxes(this);
     ui->grdPedido->hide();
     ui->pnPedido->hide();
@@ -457,6 +469,11 @@ void TfrmPrincipal::timerTick() {
     // not again when the lookup has told the same failure.
     try {
         timerTimer();
+        // Rides come due by the minute: the list is read again every few ticks.
+        if (++agendaTicks_ >= kAgendaTicks) {
+            agendaTicks_ = 0;
+            LoadAgendaList();
+        }
         failures_->succeeded(kRefresh);
     } catch (...) {
         failures_->failed(kRefresh, ui::currentErrorText(), ui::FailureNotices::When::Now);
@@ -511,6 +528,10 @@ void TfrmPrincipal::ac_sairExecute() {
 }
 
 bool TfrmPrincipal::FormKeyPress(QWidget* receiver, QKeyEvent* key) {
+    if (receiver == ui->lstAgenda && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        ui::guarded([this] { TakeBookedRide(); });
+        return true;
+    }
     if (receiver == ui->edtSolicitante && key->modifiers() == Qt::NoModifier &&
         (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && ui->grdPedido->isVisible()) {
         chooseOrder(key->key() == Qt::Key_Up ? -1 : 1);

@@ -20,6 +20,7 @@ class QTimer;
 
 namespace dispatch {
 struct OrderBoxes;
+struct OrderTrip;
 }
 namespace ui {
 class FailureNotices;
@@ -80,6 +81,14 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     QString callerTelephone() const;
     void ShowKeys();  // F1
 
+    // Rides booked ahead (AgendaDesk.cpp): those due within [Agenda] Advance minutes, missed ones
+    // marked, listed beside the radios; Enter on one (F6 reaches the list) fills the order panel
+    // as F5 does, and "&Registra" then dispatches that ride as its order.
+    void LoadAgendaList();
+    void TakeBookedRide();
+    QVariant bookedRide() const { return bookedRide_; }  // the ride the panel holds; null: none
+    int agendaAdvance() const { return agendaAdvance_; }
+
     // ui::CallAreaLink
     QString telephoneText() const override;
     void handBackTelephone(const QString& telephone) override;
@@ -119,6 +128,9 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     void chooseOrder(int step);  // Up and Down in the requester box move through the grid
     void startFromCallerAddress();
     void focusFirstEmptyBoxOr(QWidget* fallback);
+    void fillPanel(const dispatch::OrderTrip& trip);  // the panel from a trip, its fares today's
+    void focusAgendaList();                            // F6
+    QVariant DispatchBookedRide();                     // the ride's order; its number
 
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     std::function<void()> beforeLogin_;
@@ -134,4 +146,7 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     ui::TypeAhead* destinations_ = nullptr;
     ui::TypeAhead* routes_ = nullptr;
     ui::TypeAhead* couriers_ = nullptr;
+    QVariant bookedRide_;     // the booked ride the order panel was filled from
+    int agendaAdvance_ = 15;  // read from the settings file at login
+    int agendaTicks_ = 0;     // the due list is read again every few ticks, not every second
 };

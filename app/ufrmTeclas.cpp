@@ -17,6 +17,9 @@ const QVector<CallKey>& callKeys() {
          "endereço, destino, trajeto e valores de hoje; o cursor vai para Moto. Cliente sem pedido: "
          "o endereço do próprio cliente, e o cursor vai para Destino."},
         {"↑ ↓ (em Solicitante)", "Escolhe na grade outro pedido para repetir."},
+        {"F6",
+         "Vai à lista de corridas agendadas a despachar; Enter leva a escolhida ao painel, e Registra a "
+         "despacha."},
         {"Enter", "Próximo campo; num botão, aperta o botão; numa pergunta, Sim."},
         {"Tab", "Próximo campo."},
         {"Alt+R", "Registra o pedido (de qualquer campo do painel)."},

@@ -576,10 +576,66 @@ QVector<ServerObject> listProcedures() {
     };
 }
 
+// Rides booked ahead: each ride of a booking is a row of its own (ID_AGENDA), those of one
+// repetition share ID_SERIE. @aRepeticao 0 once, 1 every day, 2 weekdays, 3 the days of @aDias
+// (Monday 1, Tuesday 2, ... Sunday 64), each until @aAte. @aAgenda given: that one ride changed.
+QVector<ServerObject> agendaProcedures() {
+    return {
+        proc("proc_cad_agenda",
+             {in("@aAgenda", T::Integer), required("@aData", T::DateTime), in("@aRepeticao", T::Integer),
+              in("@aDias", T::Integer), in("@aAte", T::DateTime), required("@aTelefone", T::Integer),
+              required("@aSolicitante", T::Text), in("@aLogradouro", T::Integer), in("@aNumero"),
+              in("@aComplemento"), in("@aAntiga"), in("@aDestino", T::Integer), in("@aTrajeto", T::Integer),
+              required("@aValor", T::Money), in("@aMotoqueiro", T::Integer), in("@aObs"),
+              required("@aUsuario", T::Integer)},
+             {{"ID_SERIE", T::Integer}, {"QT_CORRIDAS", T::Integer}}, Writes),
+        // @aSeguintes 1: the waiting rides of the same repetition after this one as well.
+        proc(
+            "proc_cancela_agenda",
+            {required("@aAgenda", T::Integer), required("@aUsuario", T::Integer), in("@aSeguintes", T::Bool)},
+            {{"QT_CORRIDAS", T::Integer}}, Writes),
+        // The rides booked from the first moment to the last, with their state as of now:
+        // AGUARDANDO, DESPACHADA, PERDIDA (its time passed) or CANCELADA; QT_SEGUINTES: the rides of the
+        // same repetition after it that still wait.
+        proc("prs_agenda", {date("@DataInicio"), date("@DataFim")},
+             {{"ID_AGENDA", T::Integer},
+              {"ID_SERIE", T::Integer},
+              {"DT_CORRIDA", T::DateTime},
+              {"TELEFONE", T::Integer},
+              {"NOME", T::Text},
+              {"SOLICITANTE", T::Text},
+              {"ID_LOGRADOURO", T::Integer},
+              {"LOGRADOURO", T::Text},
+              {"NUMERO", T::Text},
+              {"COMPLEMENTO", T::Text},
+              {"ANTIGA", T::Text},
+              {"ID_DESTINO", T::Integer},
+              {"DESTINO", T::Text},
+              {"ID_TRAJETO", T::Integer},
+              {"TRAJETO", T::Text},
+              {"VALOR", T::Money},
+              {"ID_MOTOQUEIRO", T::Integer},
+              {"OBS", T::Text},
+              {"SITUACAO", T::Text},
+              {"ID_PEDIDO", T::Integer},
+              {"USUARIO", T::Text},
+              {"QT_SEGUINTES", T::Integer}}),
+        // The ride taken by this seat: its order written and linked in one go, refused when another
+        // seat dispatched it first or it was cancelled.
+        proc("proc_despacha_agenda",
+             {required("@aAgenda", T::Integer), required("@aTelefone", T::Integer),
+              required("@aSolicitante", T::Text), in("@aLogradouro", T::Integer), in("@aNumero"),
+              in("@aComplemento"), in("@aAntiga"), in("@aBairro", T::Integer), in("@aDestino", T::Integer),
+              in("@aTrajeto", T::Integer), required("@aValor", T::Money), in("@aMotoqueiro", T::Integer),
+              in("@aCategoria", T::Integer), required("@aUsuario", T::Integer), in("@aObs")},
+             {{"ID_PEDIDO", T::Integer}}, Writes),
+    };
+}
+
 QVector<ServerObject> build() {
     return views() + startupProcedures() + dispatchAndRegistryProcedures() + radioAndFinanceProcedures() +
            reportProcedures() + backOfficeProcedures() + operatorProcedures() + fareProcedures() +
-           streetRegistryProcedures() + listProcedures();
+           streetRegistryProcedures() + listProcedures() + agendaProcedures();
 }
 
 }  // namespace

@@ -69,5 +69,9 @@ TDMBUSCA::TDMBUSCA(QObject* parent) : QObject(parent) {
                             {text("dataInicial"), text("Datafinal")});
     cdspedidodata->setRowNumberColumn("Recno");
 
+    cdsAgendaPendente = command(this, "cdsAgendaPendente", "exec prs_agenda :DataInicio, :DataFim",
+                                {text("DataInicio"), text("DataFim")});
+    proc_despacha_agenda = catalogueProcedure(this, "proc_despacha_agenda");
+
     becomeLive();
 }

@@ -55,4 +55,7 @@ class TDMBUSCA : public QObject, public LiveInstance<TDMBUSCA> {
 
     // Orders of a period.
     CommandDataSet* cdspedidodata = nullptr;
+    // Rides booked ahead that are due, and the seat's dispatch of one.
+    CommandDataSet* cdsAgendaPendente = nullptr;
+    ProcedureCall* proc_despacha_agenda = nullptr;
 };

@@ -77,6 +77,10 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
                                    "from tb_tipo_lancamento order by ds_tipo_lancamento");
     proc_cad_tipo_lancamento = catalogueProcedure(this, "proc_cad_tipo_lancamento");
     proc_exclui_tipo_lancamento = catalogueProcedure(this, "proc_exclui_tipo_lancamento");
+    cdsAgenda = command(this, "cdsAgenda", "exec prs_agenda :DataInicio, :DataFim",
+                        {text("DataInicio"), text("DataFim")});
+    proc_cad_agenda = catalogueProcedure(this, "proc_cad_agenda");
+    proc_cancela_agenda = catalogueProcedure(this, "proc_cancela_agenda");
 
     cdsMotoqueiro->open();
     becomeLive();

@@ -71,4 +71,8 @@ class TDMCADASTRO : public QObject, public LiveInstance<TDMCADASTRO> {
     CommandDataSet* cdsCadTipoLancamento = nullptr;
     ProcedureCall* proc_cad_tipo_lancamento = nullptr;
     ProcedureCall* proc_exclui_tipo_lancamento = nullptr;
+    // Rides booked ahead: the agenda of a day or a week, booking and cancelling.
+    CommandDataSet* cdsAgenda = nullptr;
+    ProcedureCall* proc_cad_agenda = nullptr;
+    ProcedureCall* proc_cancela_agenda = nullptr;
 };

@@ -108,9 +108,9 @@ class MainWindowTest : public QObject {
         row("ac_CXSaidas", "&Saídas ", "Caixa", "", false);
         row("ac_CXContasapagar", "&Contas a pagar", "Caixa", "", false);
         row("ac_CXTiposLancamento", "&Tipos de lançamento", "Caixa", "", true);
-        row("ac_Uagenda", "&Agenda", "Utilitários", "", false);
+        row("ac_Uagenda", "&Agenda", "Utilitários", "", true);
         row("ac_Urecibo", "&Recibo", "Utilitários", "", true);
-        row("Action14", "A&gendar Corrida", "Utilitários", "", false);
+        row("Action14", "A&gendar Corrida", "Utilitários", "", true);
         row("ac_ParceiroRadio", "&Parceiros de Rádio", "Utilitários", "", true);
         row("ac_manualOperador", "&Manual do operador", "Ajuda", "", true);
         row("ac_teclas", "&Teclas", "Ajuda", "F1", true);
@@ -173,6 +173,10 @@ class MainWindowTest : public QObject {
                                                    << "TfrmMovimentoPedido" << true;
         QTest::newRow("Caixa receives as Radio") << 1 << "ac_CXreceber"
                                                  << "TfrmLancamentosAvulso" << true;
+        QTest::newRow("booking a ride at level 1") << 1 << "Action14"
+                                                   << "TfrmAgendarCorrida" << true;
+        QTest::newRow("agenda at level 1") << 1 << "ac_Uagenda"
+                                           << "TfrmAgenda" << true;
     }
     void levelGates() {
         QFETCH(int, level);

@@ -17,6 +17,8 @@
 #include "app/ufrmPrincipal.h"
 #include "app/ufrmTeclas.h"
 #include "app/ufrmlog.h"
+#include "dispatch/ufrmAgenda.h"
+#include "dispatch/ufrmAgendarCorrida.h"
 #include "dispatch/ufrmAtualizaPedido.h"
 #include "dispatch/ufrmMovimentoPedido.h"
 #include "dispatch/ufrmconsultaPedido.h"
@@ -92,6 +94,8 @@ QVector<WindowCase> everyWindow() {
         dialog<TfrmTeclas>("TfrmTeclas"),
         dialog<TfrmManual>("TfrmManual"),
         dialog<TfrmAtualizaPedido>("TfrmAtualizaPedido"),
+        dialog<TfrmAgendarCorrida>("TfrmAgendarCorrida"),
+        dialog<TfrmAgenda>("TfrmAgenda"),
         dialog<TfrmMovimentoPedido>("TfrmMovimentoPedido"),
         dialog<TfrmconsultaPedido>("TfrmconsultaPedido"),
         dialog<TfrmLancamentosAvulso>("TfrmLancamentosAvulso"),

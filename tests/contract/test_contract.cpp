@@ -152,6 +152,10 @@ class ContractDb {
                 {bairro, user});
         // The registration time is the server's; the period listings look at March 2009.
         run("update pedido set datacad = :d", {QDateTime(QDate(2009, 3, 2), QTime(10, 0))});
+        // A ride booked for that day, still waiting: ride 1 of its own repetition.
+        run("insert into agenda_corrida (id_serie, dt_corrida, telefone, solicitante, id_logradouro, numero, "
+            "id_trajeto, VALOR, ID_USUARIO) values (1, :d, 32001234, 'ANA', 1, '10', 1, 8, :u)",
+            {QDateTime(QDate(2009, 3, 2), QTime(10, 30)), user});
         // Courier 5678 holds radio 157; 1234 and radio 158 are free.
         openRental =
             db_->run("exec pri_locacao :r,:m,:u,:c,:p,:v,:s", {157, 5678, user, 1, 0.0, 0.0, QVariant()})
@@ -245,6 +249,14 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_EXCLUI_TIPO_LANCAMENTO", {{"@atipo", 7}}},
         {"PROC_CAD_VEICULO_LISTA", {{"@alista", "COR"}, {"@aitem", QVariant()}, {"@anome", "AZUL"}}},
         {"PROC_EXCLUI_VEICULO_LISTA", {{"@alista", "COR"}, {"@aitem", 1}}},
+        {"PROC_CAD_AGENDA",
+         {{"@aagenda", QVariant()},
+          {"@adata", "2030/01/01 10:00:00"},
+          {"@arepeticao", 0},
+          {"@atelefone", 32001234},
+          {"@asolicitante", "ANA"}}},
+        {"PROC_CANCELA_AGENDA", {{"@aagenda", 1}}},
+        {"PROC_DESPACHA_AGENDA", {{"@aagenda", 1}, {"@atelefone", 32001234}, {"@asolicitante", "ANA"}}},
     };
     const auto of = own.constFind(o.name.toUpper());
     if (of != own.constEnd() && of->contains(p.name.toLower())) return of->value(p.name.toLower());

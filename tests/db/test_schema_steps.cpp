@@ -45,8 +45,8 @@ void writeEarlierReleaseFile(const QString& file) {
     sqlite3_close(h);
 }
 
-// A file as the release of that step (3 unless said) left it, holding the company's rows of sql.
-void writeStepThreeFile(const QString& file, const QByteArray& sql, int step = 3) {
+// A file as the release of that step left it, holding the company's rows of sql.
+void writeStepFile(const QString& file, int step, const QByteArray& sql) {
     sqlite3* h = nullptr;
     QCOMPARE(sqlite3_open(file.toUtf8().constData(), &h), SQLITE_OK);
     const auto run = [h](const QByteArray& text) {
@@ -139,7 +139,7 @@ class SchemaStepsTest : public QObject {
         QFETCH(QString, routes);
         QTemporaryDir dir;
         const QString file = dir.filePath("passo3.db");
-        writeStepThreeFile(file, companyRows);
+        writeStepFile(file, 3, companyRows);
         auto server = db::EmbeddedServer::open(file);
         QVERIFY(db::schemaStep(*server) >= 4);
         const auto joined = [&](const QString& sql) {
@@ -161,12 +161,11 @@ class SchemaStepsTest : public QObject {
     void nameKeysComeWithStepEight() {
         QTemporaryDir dir;
         const QString file = dir.filePath("passo7.db");
-        writeStepThreeFile(file,
+        writeStepFile(file, 7,
                            "INSERT INTO cidade (id_cidade, cidade, Uf) VALUES (1, 'SALVADOR', 'BA');"
                            "INSERT INTO bairro (ID_BAIRRO, BAIRRO) VALUES (1, 'BARRA');"
                            "INSERT INTO logradouro (ID_LOGRADOURO, LOGRADOURO, NOME_LOGRADOURO, ID_BAIRRO) VALUES "
-                           "(1, 'RUA', 'CHILE', 1), (2, ' rua', 'chile  ', 1);",
-                           7);
+                           "(1, 'RUA', 'CHILE', 1), (2, ' rua', 'chile  ', 1);");
         auto server = db::EmbeddedServer::open(file);
         QVERIFY(db::schemaStep(*server) >= 8);
         const auto plan = [&](const QString& sql) {
@@ -185,6 +184,30 @@ class SchemaStepsTest : public QObject {
                                                                   {QVariant(), "Rua", "Chile", 1, QVariant(),
                                                                    QVariant(), 1, QVariant()}));
         QCOMPARE(server->exec("PRAGMA integrity_check", {}).rows[0][0].toString(), QString("ok"));
+    }
+
+    // Step 13 gives a file of step 7 that holds orders the booked rides' table; a ride names the
+    // order it became, one ride per order at most.
+    void bookedRidesComeWithStepThirteen() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("passo7.db");
+        writeStepFile(file, 7,
+                      "INSERT INTO usuario (usuario, senha) VALUES ('ANA', 'x');"
+                      "INSERT INTO pedido (telefone, VALOR, ID_USUARIO) VALUES (32001234, 8, 1);");
+        auto server = db::EmbeddedServer::open(file);
+        QVERIFY(db::schemaStep(*server) >= 13);
+        QCOMPARE(server->exec("SELECT count(*) FROM pedido", {}).rows[0][0].toInt(), 1);
+        const QString ride =
+            "INSERT INTO agenda_corrida (id_serie, dt_corrida, telefone, solicitante, VALOR, ID_USUARIO, "
+            "id_pedido) "
+            "VALUES (1, '2009-03-02 10:00:00', 32001234, 'ANA', 8, 1, 1)";
+        server->exec(ride, {});
+        QCOMPARE(server->exec("SELECT fl_cancelada || ' ' || (datacad IS NOT NULL) FROM agenda_corrida", {})
+                     .rows[0][0]
+                     .toString(),
+                 QString("0 1"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, server->exec(ride, {}));
+        QCOMPARE(server->exec("SELECT count(*) FROM pragma_foreign_key_check", {}).rows[0][0].toInt(), 0);
     }
 };
 

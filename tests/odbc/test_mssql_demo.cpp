@@ -262,7 +262,12 @@ class MssqlDemoTest : public QObject {
         QVERIFY(loaded.contains("bairro"));  // beside the install's destination not given
         QCOMPARE(unchecked, loaded);
         QCOMPARE(rechecked, loaded);
-        QCOMPARE(identityTurnedOn, script_.identity);
+        // Each table the demo fills with an identity column, and only those (the booked rides'
+        // table stays empty in the demo company).
+        QSet<QString> loadedIdentity;
+        for (const QString& t : loaded)
+            if (script_.identity.contains(t.toLower())) loadedIdentity << t.toLower();
+        QCOMPARE(identityTurnedOn, loadedIdentity);
         // Every row but the install's, in full statements but the last of each table.
         int split = 0;
         for (const QString& t : loaded) {

@@ -90,6 +90,10 @@ GRANT EXECUTE ON dbo.proc_cad_tipo_lancamento TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_exclui_tipo_lancamento TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_veiculo_lista TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_exclui_veiculo_lista TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cad_agenda TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cancela_agenda TO mototaxi_operador;
+GRANT EXECUTE ON dbo.prs_agenda TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_despacha_agenda TO mototaxi_operador;
 
 -- Tables the program reads with its own statements.
 GRANT SELECT ON dbo.tb_motoqueiro TO mototaxi_operador;
