@@ -82,7 +82,8 @@ class ConsultaPedidoTest : public QObject {
             titles << model->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(titles,
                  (QStringList{"RecNo", "DAtacad", "ID_MOTOQUEIRO", "TELEFONE", "SOLICITANTE",
-                              QString::fromUtf8("ENDEREÇO"), "BAIRRO", "CATEGORIA_TELEFONE", "USUARIO"}));
+                              QString::fromUtf8("ENDEREÇO"), "BAIRRO", "CATEGORIA_TELEFONE", "USUARIO",
+                              "CANCELADO"}));
     }
 
     void listsTheChosenShift_data() {

@@ -87,6 +87,9 @@ GRANT EXECUTE ON dbo.proc_cad_tipo_lancamento TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_exclui_tipo_lancamento TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cad_veiculo_lista TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_exclui_veiculo_lista TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cancela_pedido TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_corrige_pedido TO mototaxi_operador;
+GRANT EXECUTE ON dbo.PRS_REL_PEDIDO_CANCELADO TO mototaxi_operador;
 
 -- Tables the program reads with its own statements.
 GRANT SELECT ON dbo.tb_motoqueiro TO mototaxi_operador;
