@@ -238,6 +238,8 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_EXCLUI_TIPO_LANCAMENTO", {{"@atipo", 7}}},
         {"PROC_CAD_VEICULO_LISTA", {{"@alista", "COR"}, {"@aitem", QVariant()}, {"@anome", "AZUL"}}},
         {"PROC_EXCLUI_VEICULO_LISTA", {{"@alista", "COR"}, {"@aitem", 1}}},
+        {"PROC_CANCELA_PEDIDO", {{"@apedido", 1}, {"@amotivo", "PEDIDO DUPLICADO"}}},
+        {"PROC_CORRIGE_PEDIDO", {{"@apedido", 1}, {"@adestino", 1}, {"@atrajeto", 1}}},
     };
     const auto of = own.constFind(o.name.toUpper());
     if (of != own.constEnd() && of->contains(p.name.toLower())) return of->value(p.name.toLower());
