@@ -84,8 +84,9 @@ void TfrmAtualizaPedido::FormCreate() {
 
     // Destination, route and fare are corrected at level 3 only, and never on a cancelled order.
     const bool cancelled = list.isOpen() && !list.eof() && dispatch::isCancelled(list, list.currentRow());
-    ui->grpCorrecao->setVisible(SessionUser().isAdministrator() && !cancelled);
-    if (ui->grpCorrecao->isVisible()) showTrip();
+    const bool corrects = SessionUser().isAdministrator() && !cancelled;
+    ui->grpCorrecao->setVisible(corrects);
+    if (corrects) showTrip();
 }
 
 void TfrmAtualizaPedido::showTrip() {

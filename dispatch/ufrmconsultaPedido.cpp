@@ -1,5 +1,6 @@
 #include "dispatch/ufrmconsultaPedido.h"
 
+#include <QAction>
 #include <QHeaderView>
 
 #include "data/Clock.h"
@@ -40,6 +41,11 @@ TfrmconsultaPedido::TfrmconsultaPedido(QWidget* parent)
     ui::onSignal(ui->btnConsulta, &QPushButton::clicked, this, [this](bool) { btnConsultaClick(); });
     ui::onSignal(ui->btnImprimir, &QPushButton::clicked, this, [this](bool) { btnImprimirClick(); });
     ui::onSignal(ui->btnCancela, &QPushButton::clicked, this, [this](bool) { btnCancelaClick(); });
+    // F8 anywhere in the window, as in the movement list.
+    auto* cancelKey = new QAction(this);
+    cancelKey->setShortcut(QKeySequence(QString::fromLatin1(dispatch::kCancelKey)));
+    addAction(cancelKey);
+    ui::onSignal(cancelKey, &QAction::triggered, this, [this](bool) { btnCancelaClick(); });
     FormCreate();
 }
 
