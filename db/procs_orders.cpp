@@ -12,14 +12,16 @@ namespace {
 using namespace procs;
 
 const QStringList& cancelReasons() {
-    static const QStringList reasons = {QStringLiteral("CLIENTE DESISTIU"), QString::fromUtf8("MOTO NÃO CHEGOU"),
+    static const QStringList reasons = {QStringLiteral("CLIENTE DESISTIU"),
+                                        QString::fromUtf8("MOTO NÃO CHEGOU"),
                                         QStringLiteral("PEDIDO DUPLICADO"), QStringLiteral("OUTRO")};
     return reasons;
 }
 
 // Whether the order is cancelled; refused when there is no such order.
 bool orderCancelled(ProcContext& c, qint64 order) {
-    const ResultSet rs = c.query("SELECT dt_cancelamento IS NOT NULL FROM pedido WHERE id_pedido = ?", {order});
+    const ResultSet rs =
+        c.query("SELECT dt_cancelamento IS NOT NULL FROM pedido WHERE id_pedido = ?", {order});
     if (rs.rows.isEmpty()) throw Error(QString::fromUtf8("Pedido %1 não encontrado !").arg(order));
     return rs.rows[0][0].toLongLong() != 0;
 }
@@ -35,20 +37,23 @@ void addOrderChanges(ProcedureRegistry& r) {
         const QString reason = c.text(1).trimmed().toUpper();
         const QString note = c.text(2).trimmed();
         if (!cancelReasons().contains(reason))
-            throw Error(QString::fromUtf8("Motivo de cancelamento desconhecido: %1 !").arg(c.text(1).trimmed()));
+            throw Error(
+                QString::fromUtf8("Motivo de cancelamento desconhecido: %1 !").arg(c.text(1).trimmed()));
         if (reason == QLatin1String("OUTRO") && note.isEmpty())
             throw Error(QString::fromUtf8("Descreva o motivo do cancelamento !"));
         if (note.size() > 200)
-            throw Error(QString::fromUtf8("proc_cancela_pedido: a descrição do motivo vai até 200 caracteres."));
+            throw Error(
+                QString::fromUtf8("proc_cancela_pedido: a descrição do motivo vai até 200 caracteres."));
         if (orderCancelled(c, order))
             throw Error(QString::fromUtf8("O pedido %1 já está cancelado !").arg(order));
         c.execute(
             "INSERT INTO pedido_alteracao (id_pedido, tipo, motivo, observacao, id_usuario) "
             "VALUES (?, 'CANCELAMENTO', ?, ?, ?)",
             {order, reason, note.isEmpty() ? QVariant() : QVariant(note), c.integer(3)});
-        c.execute("UPDATE pedido SET dt_cancelamento = (SELECT dt_alteracao FROM pedido_alteracao "
-                  "WHERE id_alteracao = ?) WHERE id_pedido = ?",
-                  {c.lastInsertId(), order});
+        c.execute(
+            "UPDATE pedido SET dt_cancelamento = (SELECT dt_alteracao FROM pedido_alteracao "
+            "WHERE id_alteracao = ?) WHERE id_pedido = ?",
+            {c.lastInsertId(), order});
         return {};
     });
 
@@ -57,11 +62,13 @@ void addOrderChanges(ProcedureRegistry& r) {
         const qint64 order = c.integer(0), destination = c.integer(1), route = c.integer(2);
         const qint64 fare = units(c.arg(3));
         if (orderCancelled(c, order))
-            throw Error(QString::fromUtf8("O pedido %1 está cancelado e não pode ser corrigido !").arg(order));
+            throw Error(
+                QString::fromUtf8("O pedido %1 está cancelado e não pode ser corrigido !").arg(order));
         if (fare < 0) throw Error(QString::fromUtf8("O valor do pedido não pode ser negativo !"));
         requireRow(c, "SELECT 1 FROM bairro WHERE ID_BAIRRO = ?", destination, "Destino %1 não cadastrado !");
         requireRow(c, "SELECT 1 FROM trajeto2009 WHERE id_trajeto = ?", route, "Trajeto %1 não cadastrado !");
-        const ResultSet was = c.query("SELECT id_destino, id_trajeto, VALOR FROM pedido WHERE id_pedido = ?", {order});
+        const ResultSet was =
+            c.query("SELECT id_destino, id_trajeto, VALOR FROM pedido WHERE id_pedido = ?", {order});
         const auto& old = was.rows[0];
         if (!old[0].isNull() && old[0].toLongLong() == destination && !old[1].isNull() &&
             old[1].toLongLong() == route && units(old[2]) == fare)
@@ -79,16 +86,18 @@ void addOrderChanges(ProcedureRegistry& r) {
     r.add("PRS_REL_PEDIDO_CANCELADO", [](ProcContext& c) -> Rows {
         QString from, to;
         if (!period(c, 0, &from, &to)) return {};
-        Rows rows = c.query("SELECT p.id_pedido, p.datacad || '', p.telefone, CAST(p.ID_MOTOQUEIRO AS TEXT), "
-                            "p.VALOR, a.motivo, a.observacao, rtrim(u.usuario), p.dt_cancelamento || '' "
-                            "FROM pedido p "
-                            "LEFT JOIN pedido_alteracao a ON a.id_alteracao = (SELECT max(x.id_alteracao) "
-                            "FROM pedido_alteracao x WHERE x.id_pedido = p.id_pedido AND x.tipo = 'CANCELAMENTO') "
-                            "LEFT JOIN usuario u ON u.id_usuario = a.id_usuario "
-                            "WHERE p.datacad BETWEEN ? AND ? AND p.dt_cancelamento IS NOT NULL "
-                            "ORDER BY p.datacad, p.id_pedido",
-                            {from, to})
-                        .rows;
+        Rows rows =
+            c.query(
+                 "SELECT p.id_pedido, p.datacad || '', p.telefone, CAST(p.ID_MOTOQUEIRO AS TEXT), "
+                 "p.VALOR, a.motivo, a.observacao, rtrim(u.usuario), p.dt_cancelamento || '' "
+                 "FROM pedido p "
+                 "LEFT JOIN pedido_alteracao a ON a.id_alteracao = (SELECT max(x.id_alteracao) "
+                 "FROM pedido_alteracao x WHERE x.id_pedido = p.id_pedido AND x.tipo = 'CANCELAMENTO') "
+                 "LEFT JOIN usuario u ON u.id_usuario = a.id_usuario "
+                 "WHERE p.datacad BETWEEN ? AND ? AND p.dt_cancelamento IS NOT NULL "
+                 "ORDER BY p.datacad, p.id_pedido",
+                 {from, to})
+                .rows;
         return withMoments(withMoments(std::move(rows), 1), 8);
     });
 }

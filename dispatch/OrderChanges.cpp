@@ -9,7 +9,8 @@
 namespace dispatch {
 
 const QStringList& cancelReasons() {
-    static const QStringList reasons = {QStringLiteral("Cliente desistiu"), QString::fromUtf8("Moto não chegou"),
+    static const QStringList reasons = {QStringLiteral("Cliente desistiu"),
+                                        QString::fromUtf8("Moto não chegou"),
                                         QStringLiteral("Pedido duplicado"), QStringLiteral("Outro")};
     return reasons;
 }

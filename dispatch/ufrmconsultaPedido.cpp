@@ -99,6 +99,7 @@ void TfrmconsultaPedido::btnImprimirClick() {
 
 void TfrmconsultaPedido::btnCancelaClick() {
     CommandDataSet* orders = TDMRELATORIO::get().cdsConsultapedido;
-    if (!orders->isOpen() || !cancelListedOrder(this, *orders, ui->grdConsulta1->currentIndex().row())) return;
+    if (!orders->isOpen() || !cancelListedOrder(this, *orders, ui->grdConsulta1->currentIndex().row()))
+        return;
     ui::afterCommit([this] { btnConsultaClick(); });
 }

@@ -15,7 +15,8 @@ namespace {
 using namespace contractfixture;
 
 constexpr int kTelefone = 33330001;
-const QString kMarch5 = QStringLiteral("2009/05/03 00:00:00"), kMarch5End = QStringLiteral("2009/05/03 23:59:59");
+const QString kMarch5 = QStringLiteral("2009/05/03 00:00:00"),
+              kMarch5End = QStringLiteral("2009/05/03 23:59:59");
 
 // Three orders of courier 7 on 5 March 2009 from telephone 33330001: 1 from BARRA (8,00),
 // 2 and 3 from ONDINA (10,00 and 12,00); order 3 cancelled as a duplicate.
@@ -28,9 +29,12 @@ class Orders : public EngineSeats {
         sql("insert into bairro (BAIRRO) values ('ONDINA')");
         barra = id("select ID_BAIRRO from bairro where BAIRRO = 'BARRA'");
         ondina = id("select ID_BAIRRO from bairro where BAIRRO = 'ONDINA'");
-        sql("insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) values (1, 8, 10, 'X')");
-        sql("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (1, 'BARRA/ONDINA', 1)");
-        sql("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (2, 'ONDINA/BARRA', 1)");
+        sql("insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) values (1, 8, "
+            "10, 'X')");
+        sql("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (1, 'BARRA/ONDINA', "
+            "1)");
+        sql("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (2, 'ONDINA/BARRA', "
+            "1)");
         int hour = 8;
         for (const auto& [bairro, valor] : {std::pair{barra, 8.0}, {ondina, 10.0}, {ondina, 12.0}})
             sql("insert into pedido (telefone, solicitante, id_bairro, id_destino, id_trajeto, VALOR, "
@@ -44,10 +48,10 @@ class Orders : public EngineSeats {
         for (const auto& row : rs.rows) {
             QStringList cells;
             for (const QVariant& v : row)
-                cells << (v.isNull()                               ? QString("<null>")
-                          : v.typeId() == QMetaType::QDateTime     ? v.toDateTime().toString("yyyy-MM-dd HH:mm")
-                          : v.typeId() == QMetaType::Double        ? QString::number(v.toDouble())
-                                                                   : v.toString().trimmed());
+                cells << (v.isNull()                           ? QString("<null>")
+                          : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("yyyy-MM-dd HH:mm")
+                          : v.typeId() == QMetaType::Double    ? QString::number(v.toDouble())
+                                                               : v.toString().trimmed());
             out << cells.join('|');
         }
         return out;
@@ -57,7 +61,9 @@ class Orders : public EngineSeats {
     }
     // The orders and their changes, to tell that a refused call left them as they were.
     QStringList state() {
-        return rows("select id_pedido, dt_cancelamento, id_destino, id_trajeto, VALOR from pedido order by id_pedido") +
+        return rows(
+                   "select id_pedido, dt_cancelamento, id_destino, id_trajeto, VALOR from pedido order by "
+                   "id_pedido") +
                rows("select id_pedido, tipo from pedido_alteracao order by id_alteracao");
     }
     int user = 0, barra = 0, ondina = 0;
@@ -71,16 +77,28 @@ Args typicalCall(const QString& procedure, int user) {
 
 const QVector<Refusal>& refusals() {
     static const QVector<Refusal> cases = {
-        {"unknown reason", "proc_cancela_pedido", {{"@amotivo", "ENGANO"}},
+        {"unknown reason",
+         "proc_cancela_pedido",
+         {{"@amotivo", "ENGANO"}},
          "Motivo de cancelamento desconhecido: ENGANO !"},
-        {"another reason undescribed", "proc_cancela_pedido", {{"@amotivo", "outro"}, {"@aobs", "  "}},
+        {"another reason undescribed",
+         "proc_cancela_pedido",
+         {{"@amotivo", "outro"}, {"@aobs", "  "}},
          "Descreva o motivo do cancelamento !"},
         {"no such order", "proc_cancela_pedido", {{"@apedido", 999}}, "Pedido 999 não encontrado !"},
         {"cancelled twice", "proc_cancela_pedido", {{"@apedido", 3}}, "O pedido 3 já está cancelado !"},
-        {"cancelled order corrected", "proc_corrige_pedido", {{"@apedido", 3}},
+        {"cancelled order corrected",
+         "proc_corrige_pedido",
+         {{"@apedido", 3}},
          "O pedido 3 está cancelado e não pode ser corrigido !"},
-        {"no such order corrected", "proc_corrige_pedido", {{"@apedido", 999}}, "Pedido 999 não encontrado !"},
-        {"negative fare", "proc_corrige_pedido", {{"@avalor", -1.0}}, "O valor do pedido não pode ser negativo !"},
+        {"no such order corrected",
+         "proc_corrige_pedido",
+         {{"@apedido", 999}},
+         "Pedido 999 não encontrado !"},
+        {"negative fare",
+         "proc_corrige_pedido",
+         {{"@avalor", -1.0}},
+         "O valor do pedido não pode ser negativo !"},
         {"unknown destination", "proc_corrige_pedido", {{"@adestino", 999}}, "Destino 999 não cadastrado !"},
         {"unknown route", "proc_corrige_pedido", {{"@atrajeto", 999}}, "Trajeto 999 não cadastrado !"},
     };
@@ -129,9 +147,10 @@ class OrderChangeProceduresTest : public QObject {
     void cancelledOrderCountsNoMore() {
         QFETCH(QString, engine);
         Orders s(engine);
-        s.call("proc_cancela_pedido",
-               {{"@apedido", 2}, {"@amotivo", QString::fromUtf8("Moto não chegou")}, {"@aobs", " demorou "},
-                {"@ausuario", s.user}});
+        s.call("proc_cancela_pedido", {{"@apedido", 2},
+                                       {"@amotivo", QString::fromUtf8("Moto não chegou")},
+                                       {"@aobs", " demorou "},
+                                       {"@ausuario", s.user}});
         const QString admin = QString::number(s.user);
         QCOMPARE(s.rows("select id_pedido, tipo, motivo, observacao, id_usuario from pedido_alteracao "
                         "order by id_alteracao"),
@@ -140,27 +159,32 @@ class OrderChangeProceduresTest : public QObject {
         QCOMPARE(s.rows("select count(*) from pedido p join pedido_alteracao a on a.id_pedido = p.id_pedido "
                         "where p.dt_cancelamento = a.dt_alteracao"),
                  QStringList{"2"});
-        QCOMPARE(s.rows("select ID_PEDIDO, CANCELADO from VW_Consulta_Pedido order by ID_PEDIDO"),
-                 (QStringList{"1|<null>", QString::fromUtf8("2|MOTO NÃO CHEGOU: demorou"), "3|PEDIDO DUPLICADO"}));
-        QCOMPARE(s.texts(s.call("proc_consulta_Pedido", {{"@datai", kMarch5}, {"@dataf", kMarch5End}})).size(), 3);
+        QCOMPARE(
+            s.rows("select ID_PEDIDO, CANCELADO from VW_Consulta_Pedido order by ID_PEDIDO"),
+            (QStringList{"1|<null>", QString::fromUtf8("2|MOTO NÃO CHEGOU: demorou"), "3|PEDIDO DUPLICADO"}));
+        QCOMPARE(
+            s.texts(s.call("proc_consulta_Pedido", {{"@datai", kMarch5}, {"@dataf", kMarch5End}})).size(), 3);
         QCOMPARE(s.rows("select chamadas from tb_chamadas_telefone where telefone = :t", {kTelefone}),
                  QStringList{"3"});
-        QCOMPARE(s.rows("select ID_PEDIDO from VW_PEDIDO_NEW where telefone = :t", {kTelefone}), QStringList{"1"});
+        QCOMPARE(s.rows("select ID_PEDIDO from VW_PEDIDO_NEW where telefone = :t", {kTelefone}),
+                 QStringList{"1"});
 
         const auto first = [&](const db::ResultSet& rs) {
             QStringList out;
             for (const auto& row : rs.rows) out << row[0].toString();
             return out;
         };
-        QCOMPARE(first(s.call("PRC_PEDIDO_MOTO_PERIODO", {{"@moto", 7}, {"@datainicio", kMarch5},
-                                                          {"@datafim", kMarch5End}})),
+        QCOMPARE(first(s.call("PRC_PEDIDO_MOTO_PERIODO",
+                              {{"@moto", 7}, {"@datainicio", kMarch5}, {"@datafim", kMarch5End}})),
                  QStringList{"1"});
-        QCOMPARE(first(s.call("proc_PEDIDO_PERIODO", {{"@datainicial", kMarch5}, {"@datafinal", kMarch5End}})),
-                 QStringList{"1"});
+        QCOMPARE(
+            first(s.call("proc_PEDIDO_PERIODO", {{"@datainicial", kMarch5}, {"@datafinal", kMarch5End}})),
+            QStringList{"1"});
         QCOMPARE(s.texts(s.call("PROC_CHAMAS_BAIRRO", {{"@datainicio", kMarch5}, {"@datafim", kMarch5End}})),
                  QStringList{"BARRA|1|8|100"});
-        QCOMPARE(s.texts(s.call("proc_chamadasbairro_periodo", {{"@datai", kMarch5}, {"@dataf", kMarch5End}})),
-                 QStringList{"BARRA|1"});
+        QCOMPARE(
+            s.texts(s.call("proc_chamadasbairro_periodo", {{"@datai", kMarch5}, {"@dataf", kMarch5End}})),
+            QStringList{"BARRA|1"});
         QCOMPARE(s.texts(s.call("proc_Conta_pedido", {{"@mes", 3}, {"@ano", 2009}})).value(4),
                  QString("5|1|FRACO"));
         QCOMPARE(s.texts(s.call("proc_Conta_pedido_mes", {{"@ano", 2009}})).value(2).section('|', 0, 1),
@@ -170,7 +194,8 @@ class OrderChangeProceduresTest : public QObject {
         QCOMPARE(apart.size(), 2);
         QCOMPARE(apart[0].section('|', 0, 7),
                  QString::fromUtf8("2|2009-03-05 09:00|33330001|7|10|MOTO NÃO CHEGOU|demorou|ADMIN"));
-        QCOMPARE(apart[1].section('|', 0, 7), QString("3|2009-03-05 10:00|33330001|7|12|PEDIDO DUPLICADO|<null>|ADMIN"));
+        QCOMPARE(apart[1].section('|', 0, 7),
+                 QString("3|2009-03-05 10:00|33330001|7|12|PEDIDO DUPLICADO|<null>|ADMIN"));
     }
 
     // What the order had is kept with the operator; a correction to what it has is none.
@@ -184,11 +209,15 @@ class OrderChangeProceduresTest : public QObject {
         s.call("proc_corrige_pedido", args);
         QCOMPARE(s.rows("select id_destino, id_trajeto, VALOR from pedido where id_pedido = 1"),
                  QStringList{QString("%1|2|15").arg(s.ondina)});
-        QCOMPARE(s.rows("select id_pedido, tipo, motivo, id_destino_anterior, id_trajeto_anterior, valor_anterior, "
-                        "id_usuario from pedido_alteracao where tipo = 'CORRECAO'"),
-                 QStringList{QString("1|CORRECAO|<null>|%1|1|8|%2").arg(s.barra).arg(s.user)});
-        QCOMPARE(s.rows("select count(*) from pedido_alteracao where tipo = 'CORRECAO' and dt_alteracao is not null"),
-                 QStringList{"1"});
+        QCOMPARE(
+            s.rows(
+                "select id_pedido, tipo, motivo, id_destino_anterior, id_trajeto_anterior, valor_anterior, "
+                "id_usuario from pedido_alteracao where tipo = 'CORRECAO'"),
+            QStringList{QString("1|CORRECAO|<null>|%1|1|8|%2").arg(s.barra).arg(s.user)});
+        QCOMPARE(
+            s.rows(
+                "select count(*) from pedido_alteracao where tipo = 'CORRECAO' and dt_alteracao is not null"),
+            QStringList{"1"});
     }
 };
 

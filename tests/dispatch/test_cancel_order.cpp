@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,13 +52,14 @@ class CancelOrderTest : public QObject {
     TempDatabase& db() { return app_->database(); }
     QStringList changes() {
         QStringList out;
-        for (const auto& r : db().server()
-                                 .exec("select id_pedido, tipo, coalesce(motivo, ''), coalesce(observacao, ''), "
-                                       "id_usuario, dt_alteracao, coalesce(id_destino_anterior, ''), "
-                                       "coalesce(id_trajeto_anterior, ''), coalesce(valor_anterior, '') "
-                                       "from pedido_alteracao order by id_alteracao",
-                                       {})
-                                 .rows) {
+        for (const auto& r :
+             db().server()
+                 .exec("select id_pedido, tipo, coalesce(motivo, ''), coalesce(observacao, ''), "
+                       "id_usuario, dt_alteracao, coalesce(id_destino_anterior, ''), "
+                       "coalesce(id_trajeto_anterior, ''), coalesce(valor_anterior, '') "
+                       "from pedido_alteracao order by id_alteracao",
+                       {})
+                 .rows) {
             QStringList cells;
             for (const QVariant& v : r) cells << cellText(v);
             out << cells.join('|');
@@ -68,9 +69,10 @@ class CancelOrderTest : public QObject {
     QStringList cancelledOrders() {
         QStringList out;
         for (const auto& r :
-             db().server().exec("select id_pedido, dt_cancelamento from pedido where dt_cancelamento is not null "
-                                "order by id_pedido",
-                                {})
+             db().server()
+                 .exec("select id_pedido, dt_cancelamento from pedido where dt_cancelamento is not null "
+                       "order by id_pedido",
+                       {})
                  .rows)
             out << r[0].toString() + "|" + cellText(r[1]);
         return out;
@@ -96,23 +98,30 @@ class CancelOrderTest : public QObject {
                                               QString("PEDIDO %1").arg(i + 1));
         setSessionUser({user_, "FIXTURE", 1});
     }
-    void cleanup() {
-        app_.reset();
-    }
+    void cleanup() { app_.reset(); }
 
     void cancelsTheChosenOrderWithItsReason_data() {
         QTest::addColumn<int>("reason");  // in the list; -1 none chosen
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");  // reason|text kept; empty: refused
         QTest::addColumn<QString>("said");
-        QTest::newRow("cliente desistiu") << 0 << "" << "CLIENTE DESISTIU|" << "Pedido cancelado !";
+        QTest::newRow("cliente desistiu") << 0 << ""
+                                          << "CLIENTE DESISTIU|"
+                                          << "Pedido cancelado !";
         QTest::newRow("moto não chegou, with a text")
             << 1 << "25 min" << QString::fromUtf8("MOTO NÃO CHEGOU|25 MIN") << "Pedido cancelado !";
-        QTest::newRow("pedido duplicado") << 2 << "" << "PEDIDO DUPLICADO|" << "Pedido cancelado !";
-        QTest::newRow("outro, described") << 3 << "ligou errado" << "OUTRO|LIGOU ERRADO"
+        QTest::newRow("pedido duplicado") << 2 << ""
+                                          << "PEDIDO DUPLICADO|"
                                           << "Pedido cancelado !";
-        QTest::newRow("outro without its text") << 3 << "" << "" << "Descreva o motivo do cancelamento !";
-        QTest::newRow("no reason") << -1 << "" << "" << "Escolha o motivo do cancelamento !";
+        QTest::newRow("outro, described") << 3 << "ligou errado"
+                                          << "OUTRO|LIGOU ERRADO"
+                                          << "Pedido cancelado !";
+        QTest::newRow("outro without its text") << 3 << ""
+                                                << ""
+                                                << "Descreva o motivo do cancelamento !";
+        QTest::newRow("no reason") << -1 << ""
+                                   << ""
+                                   << "Escolha o motivo do cancelamento !";
     }
     void cancelsTheChosenOrderWithItsReason() {
         QFETCH(int, reason);
@@ -184,9 +193,12 @@ class CancelOrderTest : public QObject {
 
     // Level 3 corrects destination, route and fare; what the order had is kept with who and when.
     void correctionAtLevelThreeIsRecorded() {
-        db().sql("insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) "
-                 "values (2, 12.5, 15, 'LONGA')");
-        db().sql("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (2, 'CENTRO/CÉU AZUL', 2)");
+        db().sql(
+            "insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) "
+            "values (2, 12.5, 15, 'LONGA')");
+        db().sql(
+            "insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (2, 'CENTRO/CÉU AZUL', "
+            "2)");
         setSessionUser({user_, "FIXTURE", 3});
         TfrmMovimentoPedido w;
         w.show();
@@ -214,12 +226,13 @@ class CancelOrderTest : public QObject {
         QCOMPARE(trajeto, QString("CENTRO/CERRADO AZUL"));
         QCOMPARE(valor, QString("7,5"));
         QCOMPARE(app_->messages().texts(), QStringList{"Pedido corrigido !"});
-        QCOMPARE(changes(),
-                 QStringList{QString("%1|CORRECAO|||%2|2009-03-02 10:00:00|2|1|7.5").arg(orders_[2]).arg(user_)});
-        const auto row = db().server()
-                             .exec("select id_destino, id_trajeto, VALOR from pedido where id_pedido = ?",
-                                   {orders_[2]})
-                             .rows[0];
+        QCOMPARE(
+            changes(),
+            QStringList{QString("%1|CORRECAO|||%2|2009-03-02 10:00:00|2|1|7.5").arg(orders_[2]).arg(user_)});
+        const auto row =
+            db().server()
+                .exec("select id_destino, id_trajeto, VALOR from pedido where id_pedido = ?", {orders_[2]})
+                .rows[0];
         QCOMPARE(row, (QVector<QVariant>{4, 2, 12.5}));
         QCOMPARE(grid->model()->index(0, 6).data().toString(), QString("R$ 12,50"));
     }
@@ -229,7 +242,8 @@ class CancelOrderTest : public QObject {
         TfrmMovimentoPedido w;
         w.show();
         bool visible = true;
-        app_->modals().push([&](QDialog& d) { visible = d.findChild<QGroupBox*>("grpCorrecao")->isVisible(); });
+        app_->modals().push(
+            [&](QDialog& d) { visible = d.findChild<QGroupBox*>("grpCorrecao")->isVisible(); });
         auto* grid = w.findChild<QTableView*>("grdMovimento");
         grid->setCurrentIndex(grid->model()->index(0, 1));
         QTest::keyClick(grid, Qt::Key_Return);

@@ -117,8 +117,9 @@ class CancelledOrdersCountTest : public QObject {
             << QStringList{} << "0 pedidos cancelados — R$ 0,00";
         QTest::newRow("one cancelled")
             << true << QStringList{QString::fromUtf8("NAZARÉ|2|R$ 20,00|100")}
-            << QStringList{QString::fromUtf8("2|05/03/2009 09:00:00|33330001|7|R$ 10,00|PEDIDO DUPLICADO||JOÃO|"
-                                             "20/03/2009 10:00:00")}
+            << QStringList{QString::fromUtf8(
+                   "2|05/03/2009 09:00:00|33330001|7|R$ 10,00|PEDIDO DUPLICADO||JOÃO|"
+                   "20/03/2009 10:00:00")}
             << QString::fromUtf8("1 pedido cancelado — R$ 10,00");
     }
     void leavesTheStatisticsAndShowsItApart() {
