@@ -260,7 +260,12 @@ class MssqlDemoTest : public QObject {
         QVERIFY(loaded.contains("bairro"));  // beside the install's destination not given
         QCOMPARE(unchecked, loaded);
         QCOMPARE(rechecked, loaded);
-        QCOMPARE(identityTurnedOn, script_.identity);
+        // Every identity table the demo fills (the orders' changes it has none of).
+        QSet<QString> loadedIdentity;
+        for (const QString& t : loaded)
+            if (script_.identity.contains(t.toLower())) loadedIdentity << t.toLower();
+        QVERIFY(loadedIdentity.contains("pedido"));
+        QCOMPARE(identityTurnedOn, loadedIdentity);
         // Every row but the install's, in full statements but the last of each table.
         int split = 0;
         for (const QString& t : loaded) {
