@@ -237,18 +237,33 @@ class CancelOrderTest : public QObject {
         QCOMPARE(grid->model()->index(0, 6).data().toString(), QString("R$ 12,50"));
     }
 
-    // Below level 3 the dialog offers no correction.
-    void noCorrectionBelowLevelThree() {
+    // The correction is offered at level 3 only, and never for a cancelled order.
+    void correctionOfferedAtLevelThreeOnOrdersInForce_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("operator") << 1 << false << false;
+        QTest::newRow("administrator") << 3 << false << true;
+        QTest::newRow("administrator, order cancelled") << 3 << true << false;
+    }
+    void correctionOfferedAtLevelThreeOnOrdersInForce() {
+        QFETCH(int, level);
+        QFETCH(bool, cancelled);
+        QFETCH(bool, offered);
+        if (cancelled)
+            db().server().run("exec proc_cancela_pedido :p, :m, :o, :u",
+                              {orders_[2], "OUTRO", "TESTE", user_});
+        setSessionUser({user_, "FIXTURE", level});
         TfrmMovimentoPedido w;
         w.show();
-        bool visible = true;
+        bool visible = !offered;
         app_->modals().push(
             [&](QDialog& d) { visible = d.findChild<QGroupBox*>("grpCorrecao")->isVisible(); });
         auto* grid = w.findChild<QTableView*>("grdMovimento");
         grid->setCurrentIndex(grid->model()->index(0, 1));
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(app_->modals().opened, QStringList{"TfrmAtualizaPedido"});
-        QVERIFY(!visible);
+        QCOMPARE(visible, offered);
     }
 
     // The caller's newest order cancelled: F5 takes the one before, the count of calls stays.
