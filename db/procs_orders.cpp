@@ -1,7 +1,7 @@
 // Stand-in procedures of an order's changes after the call: cancelled with a reason, or its
 // destination, route and fare corrected; each change kept in pedido_alteracao with the operator
-// and the moment. A cancelled order stays, marked, and the counts pass it over. Each refusal
-// comes before anything is written.
+// and the moment. A cancelled order stays, marked, and the counts pass it over; only a level 3
+// operator corrects. Each refusal comes before anything is written.
 #include "db/Error.h"
 #include "db/ProcHelpers.h"
 #include "db/Procedures.h"
@@ -65,6 +65,9 @@ void addOrderChanges(ProcedureRegistry& r) {
             throw Error(
                 QString::fromUtf8("O pedido %1 está cancelado e não pode ser corrigido !").arg(order));
         if (fare < 0) throw Error(QString::fromUtf8("O valor do pedido não pode ser negativo !"));
+        if (c.query("SELECT 1 FROM usuario WHERE id_usuario = ? AND trim(acesso) = '3'", {c.integer(4)})
+                .rows.isEmpty())
+            throw Error(QString::fromUtf8("Só o nível 3 corrige destino, trajeto e valor de um pedido !"));
         requireRow(c, "SELECT 1 FROM bairro WHERE ID_BAIRRO = ?", destination, "Destino %1 não cadastrado !");
         requireRow(c, "SELECT 1 FROM trajeto2009 WHERE id_trajeto = ?", route, "Trajeto %1 não cadastrado !");
         const ResultSet was =

@@ -25,6 +25,8 @@ class Orders : public EngineSeats {
     explicit Orders(const QString& engine) : EngineSeats(engine) {
         sql("insert into usuario (usuario, senha, acesso) values ('ADMIN', 'x', '3')");
         user = sql("select id_usuario from usuario where usuario = 'ADMIN'").rows[0][0].toInt();
+        sql("insert into usuario (usuario, senha, acesso) values ('OPERADOR', 'x', '1')");
+        operador = sql("select id_usuario from usuario where usuario = 'OPERADOR'").rows[0][0].toInt();
         sql("insert into bairro (BAIRRO) values ('BARRA')");
         sql("insert into bairro (BAIRRO) values ('ONDINA')");
         barra = id("select ID_BAIRRO from bairro where BAIRRO = 'BARRA'");
@@ -66,7 +68,7 @@ class Orders : public EngineSeats {
                    "id_pedido") +
                rows("select id_pedido, tipo from pedido_alteracao order by id_alteracao");
     }
-    int user = 0, barra = 0, ondina = 0;
+    int user = 0, operador = 0, barra = 0, ondina = 0;
 };
 
 Args typicalCall(const QString& procedure, int user) {
@@ -101,6 +103,11 @@ const QVector<Refusal>& refusals() {
          "O valor do pedido não pode ser negativo !"},
         {"unknown destination", "proc_corrige_pedido", {{"@adestino", 999}}, "Destino 999 não cadastrado !"},
         {"unknown route", "proc_corrige_pedido", {{"@atrajeto", 999}}, "Trajeto 999 não cadastrado !"},
+        // @ausuario -1: the fixture's level 1 operator.
+        {"corrected below level 3",
+         "proc_corrige_pedido",
+         {{"@ausuario", -1}},
+         "Só o nível 3 corrige destino, trajeto e valor de um pedido !"},
     };
     return cases;
 }
@@ -131,6 +138,7 @@ class OrderChangeProceduresTest : public QObject {
         Args args = with(typicalCall(r.procedure, s.user), r.args);
         if (r.procedure == QLatin1String("proc_corrige_pedido") && !r.args.contains("@adestino"))
             args["@adestino"] = s.ondina;
+        if (args.value("@ausuario") == QVariant(-1)) args["@ausuario"] = s.operador;
         const QStringList before = s.state();
         try {
             s.call(r.procedure, args);

@@ -199,6 +199,7 @@ class CancelOrderTest : public QObject {
         db().sql(
             "insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (2, 'CENTRO/CÉU AZUL', "
             "2)");
+        db().sql("update usuario set acesso = '3' where id_usuario = ?", {user_});
         setSessionUser({user_, "FIXTURE", 3});
         TfrmMovimentoPedido w;
         w.show();

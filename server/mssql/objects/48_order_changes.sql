@@ -1,7 +1,7 @@
 -- An order's changes after the call, as the embedded stand-ins (db/procs_orders.cpp): cancelled
 -- with a reason, or its destination, route and fare corrected; each change kept in
 -- dbo.pedido_alteracao with the operator and the moment. A cancelled order stays, marked, and the
--- counts pass it over. The order's row is held (UPDLOCK, HOLDLOCK) from the check to the write,
+-- counts pass it over; only a level 3 operator corrects. The order's row is held (UPDLOCK, HOLDLOCK) from the check to the write,
 -- so two seats cancelling it at once take turns and the second is refused; every refusal comes
 -- before anything is written.
 
@@ -78,6 +78,8 @@ BEGIN
         THROW 50001, @recusa, 1;
     END;
     IF @aValor < 0 THROW 50001, N'O valor do pedido não pode ser negativo !', 1;
+    IF NOT EXISTS (SELECT 1 FROM dbo.usuario WHERE id_usuario = @aUsuario AND LTRIM(RTRIM(acesso)) = '3')
+        THROW 50001, N'Só o nível 3 corrige destino, trajeto e valor de um pedido !', 1;
     IF NOT EXISTS (SELECT 1 FROM dbo.bairro WHERE ID_BAIRRO = @aDestino)
     BEGIN
         SET @recusa = CONCAT(N'Destino ', @aDestino, N' não cadastrado !');

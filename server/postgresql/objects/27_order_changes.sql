@@ -1,7 +1,7 @@
 -- An order's changes after the call, as the embedded stand-ins (db/procs_orders.cpp): cancelled
 -- with a reason, or its destination, route and fare corrected; each change kept in
 -- pedido_alteracao with the operator and the moment. A cancelled order stays, marked, and the
--- counts pass it over. The order's row is locked first, so two seats cancelling it at once take
+-- counts pass it over; only a level 3 operator corrects. The order's row is locked first, so two seats cancelling it at once take
 -- turns and the second is refused; every refusal comes before anything is written.
 
 -- Whether the order is cancelled, its row locked; refused when there is no such order.
@@ -61,6 +61,9 @@ BEGIN
     END IF;
     IF aValor < 0 THEN
         RAISE EXCEPTION 'O valor do pedido não pode ser negativo !';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM usuario u WHERE u.id_usuario = aUsuario AND btrim(u.acesso) = '3') THEN
+        RAISE EXCEPTION 'Só o nível 3 corrige destino, trajeto e valor de um pedido !';
     END IF;
     IF NOT EXISTS (SELECT 1 FROM bairro b WHERE b.ID_BAIRRO = aDestino) THEN
         RAISE EXCEPTION 'Destino % não cadastrado !', aDestino;
