@@ -31,6 +31,9 @@ const QVector<CallKey>& callKeys() {
          "Destino, Alt+N a Nº, Alt+O a OBS, Alt+V a Valor dia, Alt+M a Moto."},
         {"F10", "Abre o menu (as setas passam de um menu a outro)."},
         {"F2", "Corridas dia."},
+        {"F8 (em Corridas dia e na consulta por data)",
+         "Cancela o pedido escolhido, com o motivo; o pedido fica na lista, marcado como cancelado, e sai "
+         "do extrato, das estatísticas e do F5."},
         {"F11", "Tabela de trajetos."},
         {"Ctrl+L, Ctrl+R, Ctrl+D", "Locar rádio, Receber, Devolver rádio."},
         {"Esc",

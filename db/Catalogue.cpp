@@ -96,7 +96,8 @@ QVector<ServerObject> views() {
                                     {"USUARIO", T::Text},
                                     {"Data", T::DateTime},
                                     {"OBS", T::Text},
-                                    {"ID_MOTOQUEIRO", T::Text}}),
+                                    {"ID_MOTOQUEIRO", T::Text},
+                                    {"CANCELADO", T::Text}}),
         view("vw_trajeto", {{"id_trajeto", T::Integer},
                             {"TRAJETO", T::Text},
                             {"VALORDIA", T::Money},
@@ -306,7 +307,8 @@ QVector<ServerObject> dispatchAndRegistryProcedures() {
               {"USUARIO", T::Text},
               {"OBS", T::Text},
               {"ID_MOTOQUEIRO", T::Text},
-              {"DAtacad", T::DateTime}}),
+              {"DAtacad", T::DateTime},
+              {"CANCELADO", T::Text}}),
         proc("proc_consulta_DadosCliente", {},
              {{"DataCad", T::DateTime},
               {"TELEFONE", T::Integer},
@@ -632,10 +634,37 @@ QVector<ServerObject> agendaProcedures() {
     };
 }
 
+// An order cancelled (@aMotivo one of CLIENTE DESISTIU, MOTO NÃO CHEGOU, PEDIDO DUPLICADO or
+// OUTRO, the last with @aObs) or its destination, route and fare corrected, stamped with the
+// operator; and the period's cancelled orders, which the statistics leave out of their counts.
+QVector<ServerObject> orderChangeProcedures() {
+    return {
+        proc("proc_cancela_pedido",
+             {required("@aPedido", T::Integer), required("@aMotivo", T::Text), in("@aObs"),
+              required("@aUsuario", T::Integer)},
+             {}, Writes),
+        proc("proc_corrige_pedido",
+             {required("@aPedido", T::Integer), required("@aDestino", T::Integer), required("@aTrajeto", T::Integer),
+              required("@aValor", T::Money), required("@aUsuario", T::Integer)},
+             {}, Writes),
+        proc("PRS_REL_PEDIDO_CANCELADO", {date("@DataInicio"), date("@DataFim")},
+             {{"ID_PEDIDO", T::Integer},
+              {"Data", T::DateTime},
+              {"TELEFONE", T::Integer},
+              {"ID_MOTOQUEIRO", T::Text},
+              {"VALOR", T::Money},
+              {"MOTIVO", T::Text},
+              {"OBSERVACAO", T::Text},
+              {"USUARIO", T::Text},
+              {"DT_CANCELAMENTO", T::DateTime}}),
+    };
+}
+
 QVector<ServerObject> build() {
     return views() + startupProcedures() + dispatchAndRegistryProcedures() + radioAndFinanceProcedures() +
            reportProcedures() + backOfficeProcedures() + operatorProcedures() + fareProcedures() +
-           streetRegistryProcedures() + listProcedures() + agendaProcedures();
+           streetRegistryProcedures() + listProcedures() + agendaProcedures() +
+           orderChangeProcedures();
 }
 
 }  // namespace

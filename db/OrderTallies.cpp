@@ -52,7 +52,7 @@ Tallies tallyPart(ProcContext& c, const char* keyColumn, const QString& from, co
     Tallies out(withMoment);
     feedRows(c, QByteArray(keyColumn) + ", VALOR" + (withMoment ? ", datacad" : ""),
              QByteArray("pedido INDEXED BY ix_pedido_estatistica WHERE datacad >= ?2 AND datacad ") +
-                 (toIncluded ? "<= ?3" : "< ?3") + condition,
+                 (toIncluded ? "<= ?3" : "< ?3") + " AND dt_cancelamento IS NULL" + condition,
              [&out, withMoment](sqlite3_value** v) {
                  out.add(isNull(v[0]) ? kNoKey : sqlite3_value_int64(v[0]), unitsOf(v[1]),
                          withMoment ? bytesOf(v[2]) : QByteArrayView());

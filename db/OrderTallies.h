@@ -292,9 +292,9 @@ inline qint64 unitsOf(sqlite3_value* v) {
     return std::llround(sqlite3_value_double(v) * 10000.0);
 }
 
-// Adds up the orders of the period per value of keyColumn (a column of the index), keeping
-// only those that also meet condition (on the index's columns, may be empty). A period of some
-// days is cut in kTallyParts spans read at once (ProcContext::together).
+// Adds up the orders in force (not cancelled) of the period per value of keyColumn (a column of the index),
+// keeping only those that also meet condition (on the index's columns, may be empty). A period of some days
+// is cut in kTallyParts spans read at once (ProcContext::together).
 inline constexpr int kTallyParts = 4;
 Tallies tallyOrders(ProcContext& c, const char* keyColumn, const QString& from, const QString& to,
                     bool withMoment = false, const QByteArray& condition = {});

@@ -95,6 +95,7 @@ ProcedureRegistry::ProcedureRegistry() {
     registerStreetRegistryProcedures(*this);
     registerListProcedures(*this);
     registerAgendaProcedures(*this);
+    registerOrderChangeProcedures(*this);
 }
 
 void ProcedureRegistry::add(const char* name, ProcedureBody body) {

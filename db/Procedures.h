@@ -102,5 +102,6 @@ void registerFareProcedures(ProcedureRegistry& r);
 void registerStreetRegistryProcedures(ProcedureRegistry& r);
 void registerListProcedures(ProcedureRegistry& r);
 void registerAgendaProcedures(ProcedureRegistry& r);
+void registerOrderChangeProcedures(ProcedureRegistry& r);
 
 }  // namespace db

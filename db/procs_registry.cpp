@@ -45,7 +45,7 @@ void addOrderProcedures(ProcedureRegistry& r) {
         return c
             .query(
                 "SELECT ID_PEDIDO, TELEFONE, SOLICITANTE, Endereco, ANTIGA, BAIRRO, TRAJETO, VALOR, "
-                "CATEGORIA_TELEFONE, USUARIO, OBS, ID_MOTOQUEIRO, Data "
+                "CATEGORIA_TELEFONE, USUARIO, OBS, ID_MOTOQUEIRO, Data, CANCELADO "
                 "FROM VW_Consulta_Pedido WHERE Data >= ? AND Data <= ? ORDER BY Data, ID_PEDIDO",
                 {from, to})
             .rows;

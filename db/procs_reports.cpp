@@ -151,7 +151,7 @@ Rows byNamedKey(const Tallies& tallies, const QHash<qint64, QVector<QVariant>>& 
 
 // The order listings: number, caller, the pickup address as one text, neighbourhood, route,
 // fare, telephone category and operator; %1 the listing's own columns before the courier,
-// %2 its condition. Oldest first.
+// %2 its condition. Oldest first; orders cancelled are left out.
 constexpr const char* kOrderListing =
     "SELECT p.id_pedido, p.telefone, p.solicitante, "
     "trim(coalesce(trim(l.LOGRADOURO) || ' ', '') || coalesce(trim(l.NOME_LOGRADOURO), '') "
@@ -165,10 +165,13 @@ constexpr const char* kOrderListing =
     "LEFT JOIN trajeto2009 t ON t.id_trajeto = p.id_trajeto "
     "LEFT JOIN categoria_telefone ct ON ct.id_categoria = p.ID_CATEGORIA "
     "LEFT JOIN usuario u ON u.id_usuario = p.ID_USUARIO "
-    "WHERE %2 ORDER BY p.datacad, p.id_pedido";
+    "WHERE %2 AND p.dt_cancelamento IS NULL ORDER BY p.datacad, p.id_pedido";
 
 qint64 ordersBetween(ProcContext& c, const QString& from, const QString& to) {
-    return c.query("SELECT count(*) FROM pedido WHERE datacad BETWEEN ? AND ?", {from, to})
+    // The statistics' index holds the mark: counted from it alone.
+    return c.query("SELECT count(*) FROM pedido INDEXED BY ix_pedido_estatistica "
+                   "WHERE datacad BETWEEN ? AND ? AND dt_cancelamento IS NULL",
+                   {from, to})
         .rows.value(0)
         .value(0)
         .toLongLong();
@@ -312,7 +315,8 @@ void addOrderSummaries(ProcedureRegistry& r) {
         // The latest of the caller's orders in the period, as the index of the period orders it.
         RowScan latestOrder(c,
                             "SELECT datacad || '' FROM pedido INDEXED BY ix_pedido_telefone_datacad "
-                            "WHERE telefone = ?1 AND datacad BETWEEN ?2 AND ?3 ORDER BY datacad DESC LIMIT 1");
+                            "WHERE telefone = ?1 AND datacad BETWEEN ?2 AND ?3 AND dt_cancelamento IS NULL "
+                            "ORDER BY datacad DESC LIMIT 1");
         latestOrder.bind(2, from);
         latestOrder.bind(3, to);
         Rows rows;

@@ -5,7 +5,10 @@
 
 #include "data/DataSetModel.h"
 #include "data/modules/UDMBUSCA.h"
+#include "dispatch/OrderChanges.h"
 #include "dispatch/ufrmAtualizaPedido.h"
+#include "dispatch/ufrmCancelaPedido.h"
+#include "ui/AfterCommit.h"
 #include "ui/ErrorHandler.h"
 #include "ui/KeyFilters.h"
 #include "ui/LabelClick.h"
@@ -27,11 +30,20 @@ QVector<GridColumn> listColumns() {
             {"CATEGORIA_TELEFONE", "Telefone ?"},
             {"USUARIO", "Usuario"},
             {"Data", {}},
-            {"OBS", {}}};
+            {"OBS", {}},
+            {"CANCELADO", "Cancelado"}};
+}
+
+// A cancelled order stays in the list, greyed, its reason in the last column.
+void greyCancelled(DataSetModel* model) {
+    model->setRowForeground([](const DataSet& orders, int row) {
+        return dispatch::isCancelled(orders, row) ? QColor(Qt::gray) : QColor();
+    });
 }
 
 DataSetModel* showList(QTableView* grid, QObject* owner) {
     auto* model = new DataSetModel(TDMBUSCA::get().cdsMovimentoPedido, listColumns(), owner);
+    greyCancelled(model);
     ui::setUpGrid(grid, model);
     return model;
 }
@@ -54,6 +66,7 @@ TfrmMovimentoPedido::TfrmMovimentoPedido(QWidget* parent)
     ui::onSignal(ui->ac_Atualiza, &QAction::triggered, this, [this](bool) { ac_AtualizaExecute(); });
     ui::onSignal(ui->ac_Consulta, &QAction::triggered, this, [this](bool) { ac_ConsultaExecute(); });
     ui::onSignal(ui->ac_Sair, &QAction::triggered, this, [this](bool) { ac_SairExecute(); });
+    ui::onSignal(ui->ac_Cancela, &QAction::triggered, this, [this](bool) { ac_CancelaExecute(); });
     ui::onSignal(ui->btnFiltra, &QPushButton::clicked, this, [this](bool) { btnFiltraClick(); });
     new ui::LabelClick(ui->lbldesativafiltro1, [this] { lbldesativafiltro1Click(); });
     for (QTableView* grid : {ui->grdMovimento, ui->grdConsulta})
@@ -101,6 +114,16 @@ void TfrmMovimentoPedido::ac_ConsultaExecute() {
 
 void TfrmMovimentoPedido::ac_SairExecute() {
     close();
+}
+
+void TfrmMovimentoPedido::ac_CancelaExecute() {
+    QTableView* grid = ui->PageControl1->currentWidget() == ui->Consulta ? ui->grdConsulta : ui->grdMovimento;
+    CommandDataSet* list = TDMBUSCA::get().cdsMovimentoPedido;
+    if (!list->isOpen() || !cancelListedOrder(this, *list, grid->currentIndex().row())) return;
+    ui::afterCommit([this] {
+        reopenList();
+        ui->lblTotal->setText(QString::number(TDMBUSCA::get().cdsMovimentoPedido->recordCount()));
+    });
 }
 
 void TfrmMovimentoPedido::btnFiltraClick() {

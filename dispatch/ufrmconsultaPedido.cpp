@@ -1,5 +1,6 @@
 #include "dispatch/ufrmconsultaPedido.h"
 
+#include <QAction>
 #include <QHeaderView>
 
 #include "data/Clock.h"
@@ -8,7 +9,10 @@
 #include "data/modules/ReportProjectInfo.h"
 #include "data/modules/UDMRELATORIO.h"
 #include "data/modules/URVPEDIDOS.h"
+#include "dispatch/OrderChanges.h"
+#include "dispatch/ufrmCancelaPedido.h"
 #include "reports/engine/ReportRunner.h"
+#include "ui/AfterCommit.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GridColumns.h"
 #include "ui_ufrmconsultaPedido.h"
@@ -20,9 +24,13 @@ TfrmconsultaPedido::TfrmconsultaPedido(QWidget* parent)
 
     QVector<GridColumn> columns;
     for (const char* name : {"RecNo", "DAtacad", "ID_MOTOQUEIRO", "TELEFONE", "SOLICITANTE", "ENDEREÇO",
-                             "BAIRRO", "CATEGORIA_TELEFONE", "USUARIO"})
+                             "BAIRRO", "CATEGORIA_TELEFONE", "USUARIO", "CANCELADO"})
         columns.push_back({QString::fromUtf8(name), {}});
     auto* model = new DataSetModel(TDMRELATORIO::get().cdsConsultapedido, columns, this);
+    // A cancelled order stays listed, greyed, its reason in the last column.
+    model->setRowForeground([](const DataSet& orders, int row) {
+        return dispatch::isCancelled(orders, row) ? QColor(Qt::gray) : QColor();
+    });
     ui->grdConsulta1->setModel(model);
     ui->grdConsulta1->setWordWrap(false);
     ui::keepGridColumnsFitted(ui->grdConsulta1);
@@ -32,6 +40,12 @@ TfrmconsultaPedido::TfrmconsultaPedido(QWidget* parent)
 
     ui::onSignal(ui->btnConsulta, &QPushButton::clicked, this, [this](bool) { btnConsultaClick(); });
     ui::onSignal(ui->btnImprimir, &QPushButton::clicked, this, [this](bool) { btnImprimirClick(); });
+    ui::onSignal(ui->btnCancela, &QPushButton::clicked, this, [this](bool) { btnCancelaClick(); });
+    // F8 anywhere in the window, as in the movement list.
+    auto* cancelKey = new QAction(this);
+    cancelKey->setShortcut(QKeySequence(QString::fromLatin1(dispatch::kCancelKey)));
+    addAction(cancelKey);
+    ui::onSignal(cancelKey, &QAction::triggered, this, [this](bool) { btnCancelaClick(); });
     FormCreate();
 }
 
@@ -81,4 +95,11 @@ void TfrmconsultaPedido::btnImprimirClick() {
     if (!TDMRELATORIO::get().cdsConsultapedido->isOpen()) return;
     ReportProjectInfo project = reportProject();
     reports::runReport(project, QString::fromLatin1(kReportName));
+}
+
+void TfrmconsultaPedido::btnCancelaClick() {
+    CommandDataSet* orders = TDMRELATORIO::get().cdsConsultapedido;
+    if (!orders->isOpen() || !cancelListedOrder(this, *orders, ui->grdConsulta1->currentIndex().row()))
+        return;
+    ui::afterCommit([this] { btnConsultaClick(); });
 }

@@ -24,6 +24,7 @@ class TfrmconsultaPedido : public QDialog {
     void FormDestroy();
     void btnConsultaClick();
     void btnImprimirClick();
+    void btnCancelaClick();
 
     std::unique_ptr<Ui::TfrmconsultaPedido> ui;
 };

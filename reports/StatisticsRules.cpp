@@ -2,6 +2,8 @@
 
 #include <QPalette>
 
+#include "data/DataSet.h"
+#include "data/Regional.h"
 #include "ui/PaletteShades.h"
 
 namespace reports {
@@ -61,6 +63,18 @@ datetexts::Period shiftPeriod(Shift shift, const QDate& first, const QDate& last
 
 int monthParameter(int selectedEntry) {
     return selectedEntry < 0 ? 0 : selectedEntry + 1;
+}
+
+QString cancelledTotal(const DataSet& cancelled) {
+    Money total;
+    const int value = cancelled.columnIndex(QStringLiteral("VALOR"));
+    for (int row = 0; value >= 0 && row < cancelled.recordCount(); ++row)
+        total += Money::fromDouble(cancelled.valueAt(row, value).toDouble());
+    const int n = cancelled.recordCount();
+    return QString::fromUtf8("%1 %2 — %3")
+        .arg(n)
+        .arg(n == 1 ? QStringLiteral("pedido cancelado") : QStringLiteral("pedidos cancelados"))
+        .arg(regional::currencyText(total));
 }
 
 }  // namespace reports

@@ -8,6 +8,7 @@
 #include "data/DateTexts.h"
 #include "data/Money.h"
 
+class DataSet;
 class QPalette;
 
 namespace reports {
@@ -41,5 +42,9 @@ datetexts::Period shiftPeriod(Shift shift, const QDate& first, const QDate& last
 // The month parameter of the day count: the position of the selected month entry plus one
 // (JANEIRO is 1), 0 when no entry is selected.
 int monthParameter(int selectedEntry);
+
+// What the cancelled orders of the period add up to, as the count label shows it:
+// "3 pedidos cancelados — R$ 45,00". The other summaries count none of them.
+QString cancelledTotal(const DataSet& cancelled);
 
 }  // namespace reports

@@ -38,6 +38,7 @@ TfrmRelestatisticas::TfrmRelestatisticas(QWidget* parent)
         {ui->rbRecebimentoMoto, rel.cdsRelExtratoMotoqueiro},
         {ui->rbRelLocacoes, rel.cdsRelLocacaoTurno},
         {ui->rbSaidaMoto, rel.cdsSaidaMotoqueiro},
+        {ui->rbCancelados, rel.cdsRelPedidoCancelado},
     };
 
     dsConsulta = new DataSetModel(nullptr, {}, this);
@@ -86,6 +87,7 @@ void TfrmRelestatisticas::btnConsultaClick() {
         s.dataSet->setParam(1, p.last);
         s.dataSet->open();
         if (s.button == ui->rbSaidaMoto) ui->lblTotal->setText(QString::number(s.dataSet->recordCount()));
+        if (s.button == ui->rbCancelados) ui->lblTotal->setText(reports::cancelledTotal(*s.dataSet));
         return;
     }
 }

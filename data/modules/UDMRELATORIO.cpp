@@ -37,6 +37,9 @@ TDMRELATORIO::TDMRELATORIO(QObject* parent) : QObject(parent) {
         period("cdsRelLocacaoTurno", "exec PRS_LOCACAO_TURNO :dataInicio ,:datafim", "dataInicio", "datafim");
     cdsSaidaMotoqueiro =
         period("cdsSaidaMotoqueiro", "proc_saida_motoqueiro :datainicio ,:Datafim", "datainicio", "Datafim");
+    cdsRelPedidoCancelado =
+        period("cdsRelPedidoCancelado", "exec PRS_REL_PEDIDO_CANCELADO :datainicio ,:datafim", "datainicio",
+               "datafim");
 
     cdsPedidoMensal = command(this, "cdsPedidoMensal", "exec proc_Conta_pedido_mes :ano", {integer("ano")});
     cdsRelPedidoMes =

@@ -28,6 +28,8 @@ class TDMRELATORIO : public QObject, public LiveInstance<TDMRELATORIO> {
     CommandDataSet* cdsRelExtratoMotoqueiro = nullptr;
     CommandDataSet* cdsRelLocacaoTurno = nullptr;
     CommandDataSet* cdsSaidaMotoqueiro = nullptr;
+    // The period's cancelled orders, which the other summaries leave out.
+    CommandDataSet* cdsRelPedidoCancelado = nullptr;
 
     // Order counts.
     CommandDataSet* cdsPedidoMensal = nullptr;

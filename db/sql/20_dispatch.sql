@@ -63,8 +63,9 @@ BEGIN
     ON CONFLICT (telefone) DO UPDATE SET chamadas = chamadas + 1;
 END;
 
--- Orders with the names of what they refer to. A caller's newest orders are read through
--- the pedido(telefone, id_pedido) index.
+-- Orders in force with the names of what they refer to: a cancelled order is no trip of the
+-- caller's to take again. A caller's newest orders are read through the pedido(telefone,
+-- id_pedido) index.
 DROP VIEW IF EXISTS VW_PEDIDO_NEW;
 CREATE VIEW VW_PEDIDO_NEW AS
 SELECT
@@ -88,7 +89,8 @@ LEFT JOIN logradouro l ON l.ID_LOGRADOURO = p.id_logradouro
 LEFT JOIN bairro b ON b.ID_BAIRRO = p.id_bairro
 LEFT JOIN trajeto2009 t ON t.id_trajeto = p.id_trajeto
 LEFT JOIN categoria_telefone ct ON ct.id_categoria = p.ID_CATEGORIA
-LEFT JOIN usuario u ON u.id_usuario = p.ID_USUARIO;
+LEFT JOIN usuario u ON u.id_usuario = p.ID_USUARIO
+WHERE p.dt_cancelamento IS NULL;
 
 -- Every route once, with the day and night fares of its fare category, by route name.
 DROP VIEW IF EXISTS vw_trajeto;

@@ -5,6 +5,7 @@
 -- pickup address is put together here so that every list shows it the same way, and the
 -- courier number goes out as text because the reassignment writes it as text.
 -- Outer joins: an order whose street, neighbourhood or route was never resolved still shows.
+-- CANCELADO: null for an order in force; for one cancelled, the reason it was given.
 DROP VIEW IF EXISTS VW_Consulta_Pedido;
 CREATE VIEW VW_Consulta_Pedido AS
 SELECT
@@ -24,7 +25,12 @@ SELECT
     u.usuario                   AS USUARIO,
     p.datacad                   AS Data,
     p.OBS                       AS OBS,
-    CAST(p.ID_MOTOQUEIRO AS TEXT) AS ID_MOTOQUEIRO
+    CAST(p.ID_MOTOQUEIRO AS TEXT) AS ID_MOTOQUEIRO,
+    CASE WHEN p.dt_cancelamento IS NOT NULL THEN
+        coalesce((SELECT a.motivo || coalesce(': ' || nullif(a.observacao, ''), '') FROM pedido_alteracao a
+                  WHERE a.id_pedido = p.id_pedido AND a.tipo = 'CANCELAMENTO'
+                  ORDER BY a.id_alteracao DESC LIMIT 1), 'CANCELADO') END
+                                AS CANCELADO
 FROM pedido p
 LEFT JOIN logradouro l ON l.ID_LOGRADOURO = p.id_logradouro
 LEFT JOIN bairro b ON b.ID_BAIRRO = p.id_bairro

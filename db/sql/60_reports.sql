@@ -1,5 +1,3 @@
--- Index of the order statistics: every column they group by, after the registration time
--- and the fare, so that a summary reads the period's orders from the index alone, in time
--- order, without touching the table (db/procs_reports.cpp).
-CREATE INDEX IF NOT EXISTS ix_pedido_estatistica ON pedido
-    (datacad, VALOR, id_bairro, ID_MOTOQUEIRO, ID_CATEGORIA, ID_USUARIO, id_logradouro, telefone);
+-- The order statistics read the period's orders from the index ix_pedido_estatistica alone, in
+-- time order, without touching the table (db/procs_reports.cpp); it is made by step 12
+-- (steps/012_pedido_cancelado.sql), which gave it the mark of a cancelled order.

@@ -257,6 +257,8 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
           {"@asolicitante", "ANA"}}},
         {"PROC_CANCELA_AGENDA", {{"@aagenda", 1}}},
         {"PROC_DESPACHA_AGENDA", {{"@aagenda", 1}, {"@atelefone", 32001234}, {"@asolicitante", "ANA"}}},
+        {"PROC_CANCELA_PEDIDO", {{"@apedido", 1}, {"@amotivo", "PEDIDO DUPLICADO"}}},
+        {"PROC_CORRIGE_PEDIDO", {{"@apedido", 1}, {"@adestino", 1}, {"@atrajeto", 1}}},
     };
     const auto of = own.constFind(o.name.toUpper());
     if (of != own.constEnd() && of->contains(p.name.toLower())) return of->value(p.name.toLower());

@@ -209,6 +209,31 @@ class SchemaStepsTest : public QObject {
         QVERIFY_THROWS_EXCEPTION(db::Error, server->exec(ride, {}));
         QCOMPARE(server->exec("SELECT count(*) FROM pragma_foreign_key_check", {}).rows[0][0].toInt(), 0);
     }
+
+    // Step 12 upgrades a file that holds orders: each stays in force and counted, the statistics'
+    // index gains the mark of a cancelled order, and no change is recorded yet.
+    void ordersStayInForceThroughStepTwelve() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("passo3.db");
+        writeStepFile(file, 3,
+                           "INSERT INTO bairro (ID_BAIRRO, BAIRRO) VALUES (1, 'BARRA');"
+                           "INSERT INTO pedido (telefone, solicitante, id_bairro, VALOR, datacad) "
+                           "VALUES (33330001, 'ANA', 1, 8, '2009-03-05 08:00:00');");
+        auto server = db::EmbeddedServer::open(file);
+        QVERIFY(db::schemaStep(*server) >= 12);
+        const auto scalar = [&](const QString& sql) { return server->exec(sql, {}).rows.value(0).value(0); };
+        QCOMPARE(scalar("SELECT count(*) FROM pedido WHERE dt_cancelamento IS NULL").toInt(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM pedido_alteracao").toInt(), 0);
+        QCOMPARE(
+            scalar("SELECT name FROM pragma_index_info('ix_pedido_estatistica') ORDER BY seqno DESC LIMIT 1")
+                .toString(),
+            QString("dt_cancelamento"));
+        const db::ResultSet counted =
+            server->run("exec PROC_CHAMAS_BAIRRO :a, :b",
+                        {QString("2009/05/03 00:00:00"), QString("2009/05/03 23:59:59")});
+        QCOMPARE(counted.rows.size(), 1);
+        QCOMPARE(counted.rows[0].value(1).toInt(), 1);
+    }
 };
 
 MOTOTAXI_TEST(SchemaStepsTest)

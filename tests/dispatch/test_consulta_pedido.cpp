@@ -80,9 +80,9 @@ class ConsultaPedidoTest : public QObject {
         auto* model = child<QTableView>("grdConsulta1")->model();
         for (int c = 0; c < model->columnCount(); ++c)
             titles << model->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(titles,
-                 (QStringList{"RecNo", "DAtacad", "ID_MOTOQUEIRO", "TELEFONE", "SOLICITANTE",
-                              QString::fromUtf8("ENDEREÇO"), "BAIRRO", "CATEGORIA_TELEFONE", "USUARIO"}));
+        QCOMPARE(titles, (QStringList{"RecNo", "DAtacad", "ID_MOTOQUEIRO", "TELEFONE", "SOLICITANTE",
+                                      QString::fromUtf8("ENDEREÇO"), "BAIRRO", "CATEGORIA_TELEFONE",
+                                      "USUARIO", "CANCELADO"}));
     }
 
     void listsTheChosenShift_data() {

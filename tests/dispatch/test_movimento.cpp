@@ -103,7 +103,7 @@ class MovimentoPedidoTest : public QObject {
         for (int c = 0; c < grid("grdMovimento")->columnCount(); ++c)
             titles << grid("grdMovimento")->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(titles, (QStringList{"RecNo", "Moto", "Telefone", "Solicitante", "Endereco", "BAIRRO", "R$",
-                                      "Telefone ?", "Usuario", "Data", "OBS"}));
+                                      "Telefone ?", "Usuario", "Data", "OBS", "Cancelado"}));
 
         const DataSet& list = *TDMBUSCA::get().cdsMovimentoPedido;
         QCOMPARE(grid("grdMovimento")->rowCount(), 100);

@@ -108,7 +108,7 @@ class MssqlCopyTest : public QObject {
         QVERIFY2(cleared > 0 && loaded > cleared,
                  qPrintable(calls.filter("tb_status_radio").join("\n").left(600)));
         QCOMPARE(calls.filter(QRegularExpression("^execute INSERT INTO dbo\\.pedido ")).size(),
-                 (11000 + 124) / 125);  // 16 columns: 125 rows a statement
+                 (11000 + 116) / 117);  // 17 columns: 117 rows a statement
         if (extraOrders)
             QCOMPARE(report.mismatches, QStringList{"pedido: 11000 rows on the source, 11001 on the target"});
     }
@@ -136,7 +136,7 @@ class MssqlCopyTest : public QObject {
         }
         // The orders in three pages, each after the last key of the one before.
         QCOMPARE(
-            session->calls.filter(QRegularExpression("^execute SELECT TOP 5000 .* FROM dbo\\.pedido")).size(),
+            session->calls.filter(QRegularExpression("^execute SELECT TOP 5000 .* FROM dbo\\.pedido\\b")).size(),
             3);
         for (const char* check : {"SELECT count(*), sum(VALOR), max(datacad), max(solicitante) FROM pedido",
                                   "SELECT count(*), group_concat(NOME, '|') FROM cliente",

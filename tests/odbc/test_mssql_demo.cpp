@@ -262,11 +262,12 @@ class MssqlDemoTest : public QObject {
         QVERIFY(loaded.contains("bairro"));  // beside the install's destination not given
         QCOMPARE(unchecked, loaded);
         QCOMPARE(rechecked, loaded);
-        // Each table the demo fills with an identity column, and only those (the booked rides'
-        // table stays empty in the demo company).
+        // Each table the demo fills with an identity column, and only those (the booked rides' and
+        // the orders' changes tables stay empty in the demo company).
         QSet<QString> loadedIdentity;
         for (const QString& t : loaded)
             if (script_.identity.contains(t.toLower())) loadedIdentity << t.toLower();
+        QVERIFY(loadedIdentity.contains("pedido"));
         QCOMPARE(identityTurnedOn, loadedIdentity);
         // Every row but the install's, in full statements but the last of each table.
         int split = 0;

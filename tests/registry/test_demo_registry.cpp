@@ -42,7 +42,7 @@ class RegistryDemoTest : public QObject {
             db_.server().run("select top 100 * from VW_Consulta_Pedido order by id_pedido desc ", {});
         QCOMPARE(names(rs), (QStringList{"ID_PEDIDO", "TELEFONE", "SOLICITANTE", "Endereco", "ANTIGA",
                                          "BAIRRO", "TRAJETO", "VALOR", "CATEGORIA_TELEFONE", "USUARIO",
-                                         "Data", "OBS", "ID_MOTOQUEIRO"}));
+                                         "Data", "OBS", "ID_MOTOQUEIRO", "CANCELADO"}));
         using T = db::ColumnType;
         QCOMPARE(rs.columns[0].type, T::Integer);
         QCOMPARE(rs.columns[7].type, T::Money);
@@ -61,7 +61,8 @@ class RegistryDemoTest : public QObject {
                                          {"2009/02/03 00:00:00", "2009/02/03 23:59:59"});
         QCOMPARE(rs.rows.size(), count("select count(*) from pedido where datacad like '2009-03-02%'"));
         QVERIFY(!rs.rows.isEmpty());
-        QCOMPARE(names(rs).last(), "DAtacad");
+        QCOMPARE(names(rs).value(12), "DAtacad");
+        QCOMPARE(names(rs).last(), "CANCELADO");
     }
 
     void everyCustomerWithCalls() {

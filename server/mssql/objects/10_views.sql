@@ -42,7 +42,8 @@ GO
 
 DROP VIEW IF EXISTS dbo.VW_PEDIDO_NEW;
 GO
--- Orders with the names of what they refer to; a caller's newest read through ix_pedido_telefone.
+-- Orders in force with the names of what they refer to (a cancelled order is no trip of the
+-- caller's to take again); a caller's newest read through ix_pedido_telefone.
 CREATE VIEW dbo.VW_PEDIDO_NEW AS
 SELECT
     p.id_pedido                         AS ID_PEDIDO,
@@ -65,13 +66,15 @@ LEFT JOIN dbo.logradouro l ON l.ID_LOGRADOURO = p.id_logradouro
 LEFT JOIN dbo.bairro b ON b.ID_BAIRRO = p.id_bairro
 LEFT JOIN dbo.trajeto2009 t ON t.id_trajeto = p.id_trajeto
 LEFT JOIN dbo.categoria_telefone ct ON ct.id_categoria = p.ID_CATEGORIA
-LEFT JOIN dbo.usuario u ON u.id_usuario = p.ID_USUARIO;
+LEFT JOIN dbo.usuario u ON u.id_usuario = p.ID_USUARIO
+WHERE p.dt_cancelamento IS NULL;
 GO
 
 DROP VIEW IF EXISTS dbo.VW_Consulta_Pedido;
 GO
 -- One row per order as the movement list and the order search show it; the courier number goes
--- out as text because the reassignment writes it as text.
+-- out as text because the reassignment writes it as text. CANCELADO: null for an order in force;
+-- for one cancelled, the reason it was given.
 CREATE VIEW dbo.VW_Consulta_Pedido AS
 SELECT
     p.id_pedido                 AS ID_PEDIDO,
@@ -90,7 +93,11 @@ SELECT
     u.usuario                   AS USUARIO,
     p.datacad                   AS Data,
     p.OBS                       AS OBS,
-    CAST(p.ID_MOTOQUEIRO AS varchar(11)) AS ID_MOTOQUEIRO
+    CAST(p.ID_MOTOQUEIRO AS varchar(11)) AS ID_MOTOQUEIRO,
+    CASE WHEN p.dt_cancelamento IS NOT NULL THEN
+        ISNULL((SELECT TOP (1) a.motivo + ISNULL(': ' + NULLIF(a.observacao, ''), '') FROM dbo.pedido_alteracao a
+                WHERE a.id_pedido = p.id_pedido AND a.tipo = 'CANCELAMENTO' ORDER BY a.id_alteracao DESC),
+               'CANCELADO') END AS CANCELADO
 FROM dbo.pedido p
 LEFT JOIN dbo.logradouro l ON l.ID_LOGRADOURO = p.id_logradouro
 LEFT JOIN dbo.bairro b ON b.ID_BAIRRO = p.id_bairro

@@ -132,7 +132,7 @@ BEGIN
     SELECT RTRIM(b.BAIRRO) AS bairro, COUNT(*) AS Total
     FROM dbo.pedido p
     JOIN dbo.bairro b ON b.ID_BAIRRO = p.id_bairro
-    WHERE p.datacad BETWEEN @dataI AND @dataF
+    WHERE p.datacad BETWEEN @dataI AND @dataF AND p.dt_cancelamento IS NULL
     GROUP BY b.ID_BAIRRO, b.BAIRRO
     ORDER BY COUNT(*) DESC, RTRIM(b.BAIRRO);
 END;

@@ -1,5 +1,5 @@
 -- Procedures of the statistics, the order counts and the order listings. The summaries read the
--- period's orders through ix_pedido_datacad, which carries every column they group by; each
+-- period's orders in force (none counts a cancelled one) through ix_pedido_datacad, which carries every column they group by; each
 -- gives QT_PEDIDOS, VL_TOTAL and PERCENTUAL (the row's share of the orders counted, two
 -- decimals), the busiest first and the orders of unknown keys in one row last.
 
@@ -15,7 +15,7 @@ BEGIN
     SET DATEFORMAT ydm;
     WITH t AS (
         SELECT p.id_bairro AS chave, COUNT(*) AS n, SUM(p.VALOR) AS v
-        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim GROUP BY p.id_bairro
+        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim AND p.dt_cancelamento IS NULL GROUP BY p.id_bairro
     ), linhas AS (
         SELECT RTRIM(b.BAIRRO) AS BAIRRO, t.n, t.v, 0 AS ultimo FROM t JOIN dbo.bairro b ON b.ID_BAIRRO = t.chave
         UNION ALL
@@ -43,7 +43,7 @@ BEGIN
     SET DATEFORMAT ydm;
     WITH t AS (
         SELECT p.ID_MOTOQUEIRO AS chave, COUNT(*) AS n, SUM(p.VALOR) AS v
-        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim GROUP BY p.ID_MOTOQUEIRO
+        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim AND p.dt_cancelamento IS NULL GROUP BY p.ID_MOTOQUEIRO
     ), linhas AS (
         SELECT m.Nr_Matricula AS matricula, m.Nm_Motoqueiro AS nome, t.n, t.v, 0 AS ultimo
         FROM t JOIN dbo.tb_motoqueiro m ON m.Nr_Matricula = t.chave AND m.Nr_Matricula <> 0
@@ -72,7 +72,7 @@ BEGIN
     SET DATEFORMAT ydm;
     WITH t AS (
         SELECT p.id_logradouro AS chave, COUNT(*) AS n, SUM(p.VALOR) AS v
-        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim GROUP BY p.id_logradouro
+        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim AND p.dt_cancelamento IS NULL GROUP BY p.id_logradouro
     ), linhas AS (
         SELECT l.LOGRADOURO AS logradouro, l.NOME_LOGRADOURO AS nome, b.BAIRRO AS bairro, t.n, t.v, 0 AS ultimo
         FROM t JOIN dbo.logradouro l ON l.ID_LOGRADOURO = t.chave
@@ -102,7 +102,7 @@ BEGIN
     SET DATEFORMAT ydm;
     WITH t AS (
         SELECT p.id_bairro AS chave, COUNT(*) AS n, SUM(p.VALOR) AS v
-        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim GROUP BY p.id_bairro
+        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim AND p.dt_cancelamento IS NULL GROUP BY p.id_bairro
     ), setores AS (
         SELECT CASE WHEN b.ID_BAIRRO IS NULL THEN N'NÃO INFORMADO'
                     ELSE ISNULL(NULLIF(LTRIM(RTRIM(b.PONTO)), N''), N'SEM SETOR') END AS setor, t.n, t.v
@@ -129,7 +129,7 @@ BEGIN
     SET DATEFORMAT ydm;
     WITH t AS (
         SELECT p.ID_CATEGORIA AS chave, COUNT(*) AS n, SUM(p.VALOR) AS v
-        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim GROUP BY p.ID_CATEGORIA
+        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim AND p.dt_cancelamento IS NULL GROUP BY p.ID_CATEGORIA
     ), linhas AS (
         SELECT ct.categoria_telefone AS categoria, t.n, t.v, 0 AS ultimo
         FROM t JOIN dbo.categoria_telefone ct ON ct.id_categoria = t.chave
@@ -164,7 +164,7 @@ BEGIN
     WITH t AS (
         SELECT p.telefone AS telefone, COUNT(*) AS n, SUM(p.VALOR) AS v, MAX(p.datacad) AS ultimo
         FROM dbo.pedido p
-        WHERE p.datacad BETWEEN @DataInicio AND @DataFim AND p.ID_CATEGORIA IN (SELECT id_categoria FROM @publicas)
+        WHERE p.datacad BETWEEN @DataInicio AND @DataFim AND p.dt_cancelamento IS NULL AND p.ID_CATEGORIA IN (SELECT id_categoria FROM @publicas)
         GROUP BY p.telefone
     )
     -- result
@@ -192,7 +192,7 @@ BEGIN
     WITH t AS (
         SELECT p.telefone AS telefone, COUNT(*) AS n, SUM(p.VALOR) AS v, MAX(p.datacad) AS ultimo
         FROM dbo.pedido p
-        WHERE p.datacad BETWEEN @DataInicio AND @DataFim AND p.telefone IS NOT NULL
+        WHERE p.datacad BETWEEN @DataInicio AND @DataFim AND p.dt_cancelamento IS NULL AND p.telefone IS NOT NULL
         GROUP BY p.telefone
     )
     -- result
@@ -218,7 +218,7 @@ BEGIN
     SET DATEFORMAT ydm;
     WITH t AS (
         SELECT p.ID_USUARIO AS chave, COUNT(*) AS n, SUM(p.VALOR) AS v
-        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim GROUP BY p.ID_USUARIO
+        FROM dbo.pedido p WHERE p.datacad BETWEEN @DataInicio AND @DataFim AND p.dt_cancelamento IS NULL GROUP BY p.ID_USUARIO
     ), linhas AS (
         SELECT u.id_usuario AS id, u.usuario AS nome, t.n, t.v, 0 AS ultimo
         FROM t JOIN dbo.usuario u ON u.id_usuario = t.chave
@@ -328,7 +328,7 @@ BEGIN
                      (11, N'NOVEMBRO'), (12, N'DEZEMBRO')) AS v (mes, extenso)
     ), contagem AS (
         SELECT MONTH(p.datacad) AS mes, COUNT(*) AS total
-        FROM dbo.pedido p WHERE p.datacad BETWEEN @inicio AND @fim GROUP BY MONTH(p.datacad)
+        FROM dbo.pedido p WHERE p.datacad BETWEEN @inicio AND @fim AND p.dt_cancelamento IS NULL GROUP BY MONTH(p.datacad)
     )
     -- result
     SELECT m.mes AS mes, ISNULL(c.total, 0) AS total, m.extenso AS extenso,
@@ -368,7 +368,7 @@ BEGIN
                                   (29), (30), (31)) AS v (dia)
     ), contagem AS (
         SELECT DAY(p.datacad) AS dia, COUNT(*) AS total
-        FROM dbo.pedido p WHERE p.datacad BETWEEN @inicio AND @fim GROUP BY DAY(p.datacad)
+        FROM dbo.pedido p WHERE p.datacad BETWEEN @inicio AND @fim AND p.dt_cancelamento IS NULL GROUP BY DAY(p.datacad)
     )
     -- result
     SELECT d.dia AS dia, ISNULL(c.total, 0) AS total,
@@ -407,7 +407,7 @@ BEGIN
     LEFT JOIN dbo.trajeto2009 t ON t.id_trajeto = p.id_trajeto
     LEFT JOIN dbo.categoria_telefone ct ON ct.id_categoria = p.ID_CATEGORIA
     LEFT JOIN dbo.usuario u ON u.id_usuario = p.ID_USUARIO
-    WHERE p.datacad BETWEEN @dataInicial AND @Datafinal
+    WHERE p.datacad BETWEEN @dataInicial AND @Datafinal AND p.dt_cancelamento IS NULL
     ORDER BY p.datacad, p.id_pedido;
 END;
 GO
@@ -438,7 +438,7 @@ BEGIN
     LEFT JOIN dbo.trajeto2009 t ON t.id_trajeto = p.id_trajeto
     LEFT JOIN dbo.categoria_telefone ct ON ct.id_categoria = p.ID_CATEGORIA
     LEFT JOIN dbo.usuario u ON u.id_usuario = p.ID_USUARIO
-    WHERE p.ID_MOTOQUEIRO = @MOTO AND p.datacad BETWEEN @DATAINICIO AND @DATAFIM
+    WHERE p.ID_MOTOQUEIRO = @MOTO AND p.datacad BETWEEN @DATAINICIO AND @DATAFIM AND p.dt_cancelamento IS NULL
     ORDER BY p.datacad, p.id_pedido;
 END;
 GO

@@ -94,6 +94,9 @@ GRANT EXECUTE ON dbo.proc_cad_agenda TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_cancela_agenda TO mototaxi_operador;
 GRANT EXECUTE ON dbo.prs_agenda TO mototaxi_operador;
 GRANT EXECUTE ON dbo.proc_despacha_agenda TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_cancela_pedido TO mototaxi_operador;
+GRANT EXECUTE ON dbo.proc_corrige_pedido TO mototaxi_operador;
+GRANT EXECUTE ON dbo.PRS_REL_PEDIDO_CANCELADO TO mototaxi_operador;
 
 -- Tables the program reads with its own statements.
 GRANT SELECT ON dbo.tb_motoqueiro TO mototaxi_operador;

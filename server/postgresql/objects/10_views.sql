@@ -38,8 +38,9 @@ LEFT JOIN categoria_telefone ct ON ct.id_categoria = c.ID_CATEGORIA
 LEFT JOIN usuario u ON u.id_usuario = c.ID_USUARIO;
 
 DROP VIEW IF EXISTS VW_PEDIDO_NEW;
--- Orders with the names of what they refer to; a caller's newest orders are read through the
--- pedido(telefone, id_pedido) index.
+-- Orders in force with the names of what they refer to: a cancelled order is no trip of the
+-- caller's to take again. A caller's newest orders are read through the pedido(telefone,
+-- id_pedido) index.
 CREATE VIEW VW_PEDIDO_NEW AS
 SELECT
     p.id_pedido                                 AS ID_PEDIDO,
@@ -61,7 +62,8 @@ LEFT JOIN logradouro l ON l.ID_LOGRADOURO = p.id_logradouro
 LEFT JOIN bairro b ON b.ID_BAIRRO = p.id_bairro
 LEFT JOIN trajeto2009 t ON t.id_trajeto = p.id_trajeto
 LEFT JOIN categoria_telefone ct ON ct.id_categoria = p.ID_CATEGORIA
-LEFT JOIN usuario u ON u.id_usuario = p.ID_USUARIO;
+LEFT JOIN usuario u ON u.id_usuario = p.ID_USUARIO
+WHERE p.dt_cancelamento IS NULL;
 
 DROP VIEW IF EXISTS vw_trajeto;
 -- Every route once, with the day and night fares of its fare category, by route name.
@@ -80,7 +82,8 @@ ORDER BY t.trajeto;
 DROP VIEW IF EXISTS VW_Consulta_Pedido;
 -- One row per order, as the movement list and the order search show it; the pickup address put
 -- together here, the courier number as text (the reassignment writes it as text). Outer joins:
--- an order whose street, neighbourhood or route was never resolved still shows.
+-- an order whose street, neighbourhood or route was never resolved still shows. CANCELADO: null
+-- for an order in force; for one cancelled, the reason it was given.
 CREATE VIEW VW_Consulta_Pedido AS
 SELECT
     p.id_pedido                                 AS ID_PEDIDO,
@@ -98,7 +101,11 @@ SELECT
     u.usuario::citext                           AS USUARIO,
     p.datacad                                   AS Data,
     p.OBS                                       AS OBS,
-    p.ID_MOTOQUEIRO::text::citext               AS ID_MOTOQUEIRO
+    p.ID_MOTOQUEIRO::text::citext               AS ID_MOTOQUEIRO,
+    CASE WHEN p.dt_cancelamento IS NOT NULL THEN
+        coalesce((SELECT (a.motivo || coalesce(': ' || nullif(a.observacao, ''), ''))::citext
+                  FROM pedido_alteracao a WHERE a.id_pedido = p.id_pedido AND a.tipo = 'CANCELAMENTO'
+                  ORDER BY a.id_alteracao DESC LIMIT 1), 'CANCELADO'::citext) END AS CANCELADO
 FROM pedido p
 LEFT JOIN logradouro l ON l.ID_LOGRADOURO = p.id_logradouro
 LEFT JOIN bairro b ON b.ID_BAIRRO = p.id_bairro

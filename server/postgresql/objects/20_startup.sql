@@ -113,7 +113,7 @@ BEGIN
     RETURN QUERY
     SELECT b.BAIRRO::text, count(*)::integer
     FROM pedido p JOIN bairro b ON b.ID_BAIRRO = p.id_bairro
-    WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2)
+    WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) AND p.dt_cancelamento IS NULL
     GROUP BY b.ID_BAIRRO, b.BAIRRO
     ORDER BY count(*) DESC, b.BAIRRO;
 END $$;

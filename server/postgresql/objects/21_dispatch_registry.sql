@@ -23,14 +23,14 @@ DROP FUNCTION IF EXISTS proc_consulta_Pedido;
 CREATE FUNCTION proc_consulta_Pedido(dataI text DEFAULT NULL, dataF text DEFAULT NULL)
 RETURNS TABLE ("ID_PEDIDO" integer, "TELEFONE" integer, "SOLICITANTE" text, "ENDEREÇO" text, "ANTIGA" text,
                "BAIRRO" text, "TRAJETO" text, "VALOR" numeric, "CATEGORIA_TELEFONE" text, "USUARIO" text,
-               "OBS" text, "ID_MOTOQUEIRO" text, "DAtacad" timestamp(0))
+               "OBS" text, "ID_MOTOQUEIRO" text, "DAtacad" timestamp(0), "CANCELADO" text)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
     SELECT v.ID_PEDIDO, v.TELEFONE, v.SOLICITANTE::text, v.Endereco::text, v.ANTIGA::text, v.BAIRRO::text,
            v.TRAJETO::text, v.VALOR::numeric, v.CATEGORIA_TELEFONE::text, v.USUARIO::text, v.OBS::text,
-           v.ID_MOTOQUEIRO::text, v.Data
+           v.ID_MOTOQUEIRO::text, v.Data, v.CANCELADO::text
     FROM VW_Consulta_Pedido v
     WHERE v.Data >= dbo.ydm($1) AND v.Data <= dbo.ydm($2)
     ORDER BY v.Data, v.ID_PEDIDO;

@@ -1,6 +1,7 @@
 -- Procedures of the statistics, the order counts and the order listings. The summaries read the
--- period's orders through ix_pedido_estatistica, which holds every column they group by. A null
--- or unreadable period gives no rows.
+-- period's orders in force (a cancelled order is counted by none of them) through
+-- ix_pedido_estatistica, which holds every column they group by. A null or unreadable period
+-- gives no rows.
 --
 -- A summary row carries its key columns, then QT_PEDIDOS, VL_TOTAL and PERCENTUAL, the row's
 -- share of the orders counted, in percent with two decimals. The busiest come first; orders whose
@@ -19,7 +20,7 @@ LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp 
 BEGIN
     RETURN QUERY
     WITH t AS (SELECT p.id_bairro AS k, count(*) AS n, sum(p.VALOR) AS v FROM pedido p
-               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) GROUP BY p.id_bairro),
+               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) AND p.dt_cancelamento IS NULL GROUP BY p.id_bairro),
          named AS (SELECT b.ID_BAIRRO AS id, b.BAIRRO::text AS name, t.n, t.v
                    FROM t LEFT JOIN bairro b ON b.ID_BAIRRO = t.k),
          rows AS (SELECT named.id, coalesce(named.name, 'NÃO INFORMADO') AS name, sum(named.n) AS n,
@@ -39,7 +40,7 @@ LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp 
 BEGIN
     RETURN QUERY
     WITH t AS (SELECT p.ID_MOTOQUEIRO AS k, count(*) AS n, sum(p.VALOR) AS v FROM pedido p
-               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) GROUP BY p.ID_MOTOQUEIRO),
+               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) AND p.dt_cancelamento IS NULL GROUP BY p.ID_MOTOQUEIRO),
          named AS (SELECT m.Nr_Matricula AS id, m.Nm_Motoqueiro::text AS name, t.n, t.v FROM t
                    LEFT JOIN tb_motoqueiro m ON m.Nr_Matricula = t.k AND m.Nr_Matricula <> 0),
          rows AS (SELECT coalesce(named.id, 0) AS id, coalesce(named.name, 'SEM MOTOQUEIRO') AS name,
@@ -58,7 +59,7 @@ LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp 
 BEGIN
     RETURN QUERY
     WITH t AS (SELECT p.id_logradouro AS k, count(*) AS n, sum(p.VALOR) AS v FROM pedido p
-               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) GROUP BY p.id_logradouro),
+               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) AND p.dt_cancelamento IS NULL GROUP BY p.id_logradouro),
          named AS (SELECT l.ID_LOGRADOURO AS id, l.LOGRADOURO::text AS kind, l.NOME_LOGRADOURO::text AS name,
                           b.BAIRRO::text AS bairro, t.n, t.v
                    FROM t LEFT JOIN logradouro l ON l.ID_LOGRADOURO = t.k
@@ -83,7 +84,7 @@ LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp 
 BEGIN
     RETURN QUERY
     WITH t AS (SELECT p.id_bairro AS k, count(*) AS n, sum(p.VALOR) AS v FROM pedido p
-               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) GROUP BY p.id_bairro),
+               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) AND p.dt_cancelamento IS NULL GROUP BY p.id_bairro),
          named AS (SELECT CASE WHEN b.ID_BAIRRO IS NULL THEN 'NÃO INFORMADO'
                                ELSE coalesce(nullif(btrim(b.PONTO), ''), 'SEM SETOR') END AS sector, t.n, t.v
                    FROM t LEFT JOIN bairro b ON b.ID_BAIRRO = t.k)
@@ -100,7 +101,7 @@ LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp 
 BEGIN
     RETURN QUERY
     WITH t AS (SELECT p.ID_CATEGORIA AS k, count(*) AS n, sum(p.VALOR) AS v FROM pedido p
-               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) GROUP BY p.ID_CATEGORIA),
+               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) AND p.dt_cancelamento IS NULL GROUP BY p.ID_CATEGORIA),
          named AS (SELECT ct.id_categoria AS id, ct.categoria_telefone::text AS name, t.n, t.v
                    FROM t LEFT JOIN categoria_telefone ct ON ct.id_categoria = t.k),
          rows AS (SELECT named.id, coalesce(named.name, 'NÃO INFORMADO') AS name, sum(named.n) AS n,
@@ -128,7 +129,7 @@ LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp 
 BEGIN
     RETURN QUERY
     WITH t AS (SELECT p.telefone AS k, count(*) AS n, sum(p.VALOR) AS v, max(p.datacad) AS latest FROM pedido p
-               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2)
+               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) AND p.dt_cancelamento IS NULL
                  AND p.ID_CATEGORIA IN (SELECT dbo.public_categories())
                GROUP BY p.telefone)
     SELECT t.k, cl.NOME::text, b.BAIRRO::text, t.latest, t.n::integer, t.v::numeric,
@@ -149,7 +150,7 @@ LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp 
 BEGIN
     RETURN QUERY
     WITH t AS (SELECT p.telefone AS k, count(*) AS n, sum(p.VALOR) AS v, max(p.datacad) AS latest FROM pedido p
-               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) GROUP BY p.telefone)
+               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) AND p.dt_cancelamento IS NULL GROUP BY p.telefone)
     SELECT t.k, cl.NOME::text, ct.categoria_telefone::text, t.latest, t.n::integer, t.v::numeric,
            dbo.share(t.n, (SELECT sum(t2.n) FROM t t2)::bigint)
     FROM t
@@ -168,7 +169,7 @@ LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp 
 BEGIN
     RETURN QUERY
     WITH t AS (SELECT p.ID_USUARIO AS k, count(*) AS n, sum(p.VALOR) AS v FROM pedido p
-               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) GROUP BY p.ID_USUARIO),
+               WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) AND p.dt_cancelamento IS NULL GROUP BY p.ID_USUARIO),
          named AS (SELECT u.id_usuario AS id, u.usuario::text AS name, t.n, t.v
                    FROM t LEFT JOIN usuario u ON u.id_usuario = t.k),
          rows AS (SELECT named.id, coalesce(named.name, 'NÃO INFORMADO') AS name, sum(named.n) AS n,
@@ -252,6 +253,7 @@ BEGIN
                  (SELECT count(*) FROM pedido p
                   WHERE p.datacad BETWEEN make_timestamp($1, m.n, 1, 0, 0, 0)
                                       AND make_timestamp($1, m.n, 1, 23, 59, 59) + interval '1 month' - interval '1 day'
+                    AND p.dt_cancelamento IS NULL
                  )::integer AS total
           FROM generate_series(1, 12) AS m(n)) c
     ORDER BY c.m;
@@ -273,7 +275,8 @@ BEGIN
                          make_timestamp($2, $1, 1, 0, 0, 0) + interval '1 month' - interval '1 day',
                          interval '1 day') AS d(day)
     CROSS JOIN LATERAL (SELECT count(*)::integer AS total FROM pedido p
-                        WHERE p.datacad BETWEEN d.day AND d.day + interval '23:59:59') c
+                        WHERE p.datacad BETWEEN d.day AND d.day + interval '23:59:59'
+                          AND p.dt_cancelamento IS NULL) c
     ORDER BY d.day;
 END $$;
 
@@ -304,7 +307,7 @@ BEGIN
     LEFT JOIN trajeto2009 t ON t.id_trajeto = p.id_trajeto
     LEFT JOIN categoria_telefone ct ON ct.id_categoria = p.ID_CATEGORIA
     LEFT JOIN usuario u ON u.id_usuario = p.ID_USUARIO
-    WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2)
+    WHERE p.datacad BETWEEN dbo.ydm($1) AND dbo.ydm($2) AND p.dt_cancelamento IS NULL
     ORDER BY p.datacad, p.id_pedido;
 END $$;
 
@@ -330,5 +333,6 @@ BEGIN
     LEFT JOIN categoria_telefone ct ON ct.id_categoria = p.ID_CATEGORIA
     LEFT JOIN usuario u ON u.id_usuario = p.ID_USUARIO
     WHERE p.ID_MOTOQUEIRO = $1 AND p.datacad BETWEEN dbo.ydm($2) AND dbo.ydm($3)
+      AND p.dt_cancelamento IS NULL
     ORDER BY p.datacad, p.id_pedido;
 END $$;
