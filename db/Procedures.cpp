@@ -94,6 +94,7 @@ ProcedureRegistry::ProcedureRegistry() {
     registerFareProcedures(*this);
     registerStreetRegistryProcedures(*this);
     registerListProcedures(*this);
+    registerHistoryProcedures(*this);
 }
 
 void ProcedureRegistry::add(const char* name, ProcedureBody body) {

@@ -101,5 +101,6 @@ void registerOperatorProcedures(ProcedureRegistry& r);
 void registerFareProcedures(ProcedureRegistry& r);
 void registerStreetRegistryProcedures(ProcedureRegistry& r);
 void registerListProcedures(ProcedureRegistry& r);
+void registerHistoryProcedures(ProcedureRegistry& r);
 
 }  // namespace db

@@ -11,6 +11,11 @@ TDMBUSCA::TDMBUSCA(QObject* parent) : QObject(parent) {
                                  "select usuario, senha, id_usuario, acesso, fl_ativo from usuario "
                                  "where rtrim(usuario) = :pUsuario",
                                  {text("pUsuario")});
+    // With operators' own logins the server has checked the password: the hash is not read.
+    cdsVerificaOperador = command(this, "cdsVerificaOperador",
+                                  "select usuario, id_usuario, acesso, fl_ativo from VW_Consulta_Usuario "
+                                  "where rtrim(usuario) = :pUsuario",
+                                  {text("pUsuario")});
 
     QryConsultaCliente = query(this, "QryConsultaCliente");
     cdspedidoTop5ped =
