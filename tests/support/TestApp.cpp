@@ -46,6 +46,10 @@ TestApp::~TestApp() {
     appclock::set({});
 }
 
+void TestApp::ensureModules() {
+    if (!modules_) modules_ = std::make_unique<DataModules>(settingsFile_);
+}
+
 int TestApp::addUser(const QString& name, const QString& password, const QString& acesso) {
     Connection db(settingsFile_);
     db.run("insert into usuario (usuario, senha, acesso) values (:u, :s, :a)",
@@ -65,9 +69,7 @@ void TestApp::typeLogin(QDialog& login, const QString& name, const QString& pass
 
 std::unique_ptr<TfrmPrincipal> TestApp::openMainWindow(const QString& name, const QString& password) {
     modals_->push([name, password](QDialog& login) { typeLogin(login, name, password); });
-    auto window = std::make_unique<TfrmPrincipal>([this] {
-        if (!modules_) modules_ = std::make_unique<DataModules>(settingsFile_);
-    });
+    auto window = std::make_unique<TfrmPrincipal>([this] { ensureModules(); });
     if (!window->FormCreate()) return nullptr;
     return window;
 }
