@@ -5,7 +5,9 @@
 
 #include "data/DataSetModel.h"
 #include "data/modules/UDMBUSCA.h"
+#include "data/SessionUser.h"
 #include "dispatch/ufrmAtualizaPedido.h"
+#include "dispatch/ufrmHistorico.h"
 #include "ui/ErrorHandler.h"
 #include "ui/KeyFilters.h"
 #include "ui/LabelClick.h"
@@ -54,6 +56,10 @@ TfrmMovimentoPedido::TfrmMovimentoPedido(QWidget* parent)
     ui::onSignal(ui->ac_Atualiza, &QAction::triggered, this, [this](bool) { ac_AtualizaExecute(); });
     ui::onSignal(ui->ac_Consulta, &QAction::triggered, this, [this](bool) { ac_ConsultaExecute(); });
     ui::onSignal(ui->ac_Sair, &QAction::triggered, this, [this](bool) { ac_SairExecute(); });
+    ui::onSignal(ui->ac_Historico, &QAction::triggered, this, [this](bool) { ac_HistoricoExecute(); });
+    // Only level 3 reads the history; the server refuses it to any other level as well.
+    ui->ac_Historico->setVisible(SessionUser().isAdministrator());
+    ui->ac_Historico->setEnabled(SessionUser().isAdministrator());
     ui::onSignal(ui->btnFiltra, &QPushButton::clicked, this, [this](bool) { btnFiltraClick(); });
     new ui::LabelClick(ui->lbldesativafiltro1, [this] { lbldesativafiltro1Click(); });
     for (QTableView* grid : {ui->grdMovimento, ui->grdConsulta})
@@ -101,6 +107,16 @@ void TfrmMovimentoPedido::ac_ConsultaExecute() {
 
 void TfrmMovimentoPedido::ac_SairExecute() {
     close();
+}
+
+void TfrmMovimentoPedido::ac_HistoricoExecute() {
+    if (!SessionUser().isAdministrator()) return;
+    QTableView* grid = ui->PageControl1->currentWidget() == ui->Consulta ? ui->grdConsulta : ui->grdMovimento;
+    const QModelIndex at = grid->currentIndex();
+    CommandDataSet* list = TDMBUSCA::get().cdsMovimentoPedido;
+    if (!at.isValid() || list->isEmpty()) return;
+    list->setCurrentRow(at.row());
+    ui::ShowModalForm<TfrmHistorico>(list->integer(QStringLiteral("ID_PEDIDO")), this);
 }
 
 void TfrmMovimentoPedido::btnFiltraClick() {

@@ -30,6 +30,7 @@ class TfrmMovimentoPedido : public QDialog {
     void ac_AtualizaExecute();
     void ac_ConsultaExecute();
     void ac_SairExecute();
+    void ac_HistoricoExecute();  // level 3: the history of the order on the current row
     void btnFiltraClick();
     void lbldesativafiltro1Click();
     bool FormKeyPress(QWidget* receiver, QKeyEvent* key);  // sees the keys before the controls

@@ -34,6 +34,9 @@ TDMBUSCA::TDMBUSCA(QObject* parent) : QObject(parent) {
     cdsMovimentoPedido = command(this, "cdsMovimentoPedido",
                                  "select top 100 * from VW_Consulta_Pedido order by id_pedido desc ");
     cdsMovimentoPedido->setRowNumberColumn("RecNo", db::ColumnType::Text);
+    // One order's history, for the level-3 window "Histórico"; opened only there.
+    cdsHistoricoPedido =
+        command(this, "cdsHistoricoPedido", "exec proc_historico_pedido :aPedido", {integer("aPedido")});
 
     cdsConsultaCliente = command(this, "cdsConsultaCliente",
                                  "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone", {text("Pfone")});
