@@ -350,8 +350,9 @@ void saveOperatorLogin(const ConnectionSettings& s, const QString& name, const Q
     Session db(s);
     const QByteArray role = escapedIdentifier(db.handle(), name);
     inTransaction(db, [&] {
-        db.exec((operatorRoleExists(db, name) ? "ALTER ROLE " : "CREATE ROLE ") + role +
-                " LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS INHERIT");
+        // An existing login keeps LOGIN or NOLOGIN: a deactivated operator stays shut out.
+        db.exec((operatorRoleExists(db, name) ? "ALTER ROLE " + role : "CREATE ROLE " + role + " LOGIN") +
+                " NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS INHERIT");
         if (!password.isEmpty()) {
             const QByteArray typed = password.toUtf8(), user = name.toUtf8();
             char* verifier = PQencryptPasswordConn(db.handle(), typed.constData(), user.constData(), "scram-sha-256");

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "data/Connection.h"
 #include "data/Errors.h"
 #include "data/PgBackend.h"
 #include "tests/support/TestRegistry.h"
@@ -134,7 +135,24 @@ class ServerLoginsTest : public QObject {
         QCOMPARE(db_->scalar("select count(*) from pg_roles where rolname = :n", {level1_}).toInt(), 0);
     }
 
-    // What the issue found an operator could do at psql with the shared login, tried with a
+    // The back office's operators window deactivates an operator and changes his level: his
+    // server login follows (psql would otherwise still let a deactivated operator in).
+    void theOperatorsWindowsProceduresKeepTheLogin() {
+        const ConnectionSettings s = db_->settings();
+        Connection& back = db_->admin();
+        back.run("exec proc_ativa_usuario :aUsuario,:aAtivo,:aOperador", {level1_, false, QVariant()});
+        QVERIFY(!connects(s, level1_, "SENHA UM"));
+        QCOMPARE(admin({"user", "passwd", db_->adminSettingsFile(), level1_}, "outra").exitCode, 0);
+        QVERIFY(!connects(s, level1_, "OUTRA"));
+        back.run("exec proc_ativa_usuario :aUsuario,:aAtivo,:aOperador", {level1_, true, QVariant()});
+        QVERIFY(connects(s, level1_, "OUTRA"));
+        back.run("exec proc_nivel_usuario :aUsuario,:aAcesso", {level1_, 3});
+        QCOMPARE(db_->scalar("select pg_has_role(:n, 'mototaxi_nivel3', 'MEMBER')", {level1_}).toBool(), true);
+        back.run("exec proc_nivel_usuario :aUsuario,:aAcesso", {level1_, 1});
+        QCOMPARE(db_->scalar("select pg_has_role(:n, 'mototaxi_nivel3', 'MEMBER')", {level1_}).toBool(), false);
+    }
+
+    // What an operator could do at psql with the shared seat login, tried with a
     // level-1 operator's own: each refused by the server for want of the right.
     void levelOneRefusedOutsideTheProgram_data() {
         QTest::addColumn<QByteArray>("sql");

@@ -22,5 +22,5 @@ BEGIN
         ds_detalhe      nvarchar(300) NULL
     );
     CREATE INDEX ix_historico_pedido ON dbo.historico (id_pedido, id_historico);
-    EXEC (N'ALTER TABLE dbo.historico ADD CONSTRAINT DF_historico_id DEFAULT (NEXT VALUE FOR dbo.seq_historico) FOR id_historico');
+    EXEC (N'ALTER TABLE [dbo].[historico] ADD CONSTRAINT DF_historico_id DEFAULT (NEXT VALUE FOR dbo.seq_historico) FOR id_historico');
 END;

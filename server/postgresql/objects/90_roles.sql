@@ -58,11 +58,12 @@ BEGIN
             'proc_cad_tipo_lancamento', 'proc_exclui_tipo_lancamento', 'proc_cad_veiculo_lista',
             'proc_exclui_veiculo_lista', 'proc_historico_pedido'
             -- end level 3 --
-        ]) OR p.proname IN ('registra_historico', 'tc_carimba_operador', 'tc_historico'))
+        ]) OR p.proname IN ('registra_historico', 'tc_carimba_operador', 'tc_historico', 'keep_operator_login'))
     LOOP
         EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM mototaxi_nivel1', f);
         IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE oid = f
-                       AND proname IN ('registra_historico', 'tc_carimba_operador', 'tc_historico')) THEN
+                       AND proname IN ('registra_historico', 'tc_carimba_operador', 'tc_historico',
+                                       'keep_operator_login')) THEN
             EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO mototaxi_nivel3', f);
         END IF;
     END LOOP;
