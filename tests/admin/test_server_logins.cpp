@@ -180,6 +180,20 @@ class ServerLoginsTest : public QObject {
         QCOMPARE(caixa.refusal("SELECT * FROM dbo.VW_Consulta_Usuario"), QString());
     }
 
+    // The cash report of the day is level 1's (Caixa do dia); any other day's is level 3's.
+    void levelOneReadsTheCashOfTheDayOnly() {
+        const QByteArray today = QDate::currentDate().toString("yyyy/dd/MM").toLatin1();
+        const QByteArray day = "SELECT * FROM dbo.PRS_CONSULTA_CAIXA_RELATORIO('" + today + " 00:00:00', '" + today +
+                               " 23:59:59')";
+        const QByteArray other = "SELECT * FROM dbo.PRS_CONSULTA_CAIXA_RELATORIO('2009/01/01 00:00:00', '" + today +
+                                 " 23:59:59')";
+        OwnLogin caixa(db_->settings(), level1_, "SENHA UM");
+        QCOMPARE(caixa.refusal(day), QString());
+        QCOMPARE(caixa.refusal(other), QString("P0001"));
+        OwnLogin chefe(db_->settings(), level3_, "SENHA TRES");
+        QCOMPARE(chefe.refusal(other), QString());
+    }
+
     // Level 3 runs the level-3 procedures.
     void levelThreeRunsItsReports() {
         OwnLogin chefe(db_->settings(), level3_, "SENHA TRES");
