@@ -9,6 +9,7 @@
 
 #include "app/ufrmPrincipal.h"
 #include "data/Connection.h"
+#include "data/OperatorLogin.h"
 #include "data/modules/DataModules.h"
 #include "ui/Accelerators.h"
 #include "ui/ErrorHandler.h"
@@ -44,6 +45,11 @@ StartupModules::StartupModules(QString settingsFile) : settingsFile_(std::move(s
 StartupModules::~StartupModules() = default;
 
 bool StartupModules::start() {
+    // With operators' own logins nothing can be read before someone logs in: the login creates
+    // the modules on his connection.
+    if (operatorlogin::requested(settingsFile_.isEmpty() ? ConnectionSettings::defaultFile() : settingsFile_) &&
+        !operatorlogin::isSet())
+        return true;
     return ui::guarded([this] { ensure(); });
 }
 

@@ -3,11 +3,13 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "data/OperatorLogin.h"
 #include "data/OperatorRules.h"
 #include "data/Passwords.h"
 #include "data/Regional.h"
 #include "data/SessionUser.h"
 #include "data/modules/UDMBUSCA.h"
+#include "data/modules/UDMPRINCIPAL.h"
 #include "ui/ErrorHandler.h"
 #include "ui/KeyFilters.h"
 #include "ui/Messages.h"
@@ -33,30 +35,60 @@ void Tfrmlog::btnCancelaClick() {
 }
 
 void Tfrmlog::login() {
-    if (beforeLogin_) beforeLogin_();
     const QString user = upperAsciiLetters(ui->edtusuario->text());
     const QString password = upperAsciiLetters(ui->edtsenha->text());
+    // Used only where the settings ask for operators' own server logins.
+    operatorlogin::set(user, password);
+    try {
+        if (beforeLogin_) beforeLogin_();
+        if (!checkOperator(user, password)) {
+            forgetOperator();
+            return;
+        }
+    } catch (const OperatorLoginRefused&) {
+        forgetOperator();
+        ui::messages().information(QStringLiteral("Usuario ou senhas invalidos !"));
+        return;
+    } catch (...) {
+        forgetOperator();
+        throw;
+    }
+    ui::messages().information(QStringLiteral("Seja bem vindo"));
+    accept();
+}
 
-    CommandDataSet& operators = *TDMBUSCA::get().cdsVerificaUsuario;
+bool Tfrmlog::checkOperator(const QString& user, const QString& password) {
+    Connection& connection = TDMPRINCIPAL::get().sqlconnection;
+    connection.open();
+    // With their own logins the server has checked the password as the connection opened.
+    const bool ownLogins = connection.usesOperatorLogins();
+    TDMBUSCA& busca = TDMBUSCA::get();
+    CommandDataSet& operators = ownLogins ? *busca.cdsVerificaOperador : *busca.cdsVerificaUsuario;
     operators.close();
     operators.setParam(0, user);
     operators.open();
-    if (operators.isEmpty() || !verifyPassword(operators.text("senha"), password)) {
+    if (operators.isEmpty() || (!ownLogins && !verifyPassword(operators.text("senha"), password))) {
         ui::messages().information(QStringLiteral("Usuario ou senhas invalidos !"));
-        return;
+        return false;
     }
     // Told only to whoever knows the password: a stranger learns nothing of the account.
     if (!operators.value("fl_ativo").toBool()) {
         ui::messages().warning(operators::inactiveRefusal());
-        return;
+        return false;
     }
     SessionUserData who;
     who.id = operators.integer("id_usuario");
     who.level = regional::toInt(operators.text("acesso"));
     who.name = operators.text("usuario");
     setSessionUser(who);
-    ui::messages().information(QStringLiteral("Seja bem vindo"));
-    accept();
+    return true;
+}
+
+// A refused attempt leaves no operator's login behind: the next name typed connects anew.
+void Tfrmlog::forgetOperator() {
+    operatorlogin::clear();
+    if (TDMPRINCIPAL::exists() && TDMPRINCIPAL::get().sqlconnection.usesOperatorLogins())
+        TDMPRINCIPAL::get().sqlconnection.close();
 }
 
 void Tfrmlog::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
-// The login dialog: the operator's name and password, checked against the table of operators.
+// The login dialog: the operator's name and password, checked against the table of operators,
+// or, with operators' own logins (OperatorLogins=True), by the server as the connection opens.
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -26,6 +27,9 @@ class Tfrmlog : public QDialog {
 
   private:
     void login();
+    // Whether the operator may come in; sets the session's operator when he may.
+    bool checkOperator(const QString& user, const QString& password);
+    void forgetOperator();
 
     std::unique_ptr<Ui::Tfrmlog> ui;
     std::function<void()> beforeLogin_;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "data/Errors.h"
+#include "data/OperatorLogin.h"
 #include "db/Markers.h"
 
 namespace {
@@ -90,6 +91,10 @@ ConnectionSettings ConnectionSettings::fromFile(const QString& iniFile) {
     s.blobSize = value("BlobSize", s.blobSize);
     s.localeCode = value("LocaleCode", s.localeCode);
     s.odbcDriver = value("OdbcDriver").trimmed();
+    s.operatorLogins = value("OperatorLogins").trimmed().compare("True", Qt::CaseInsensitive) == 0;
+    s.sslMode = value("SSLMode", s.sslMode).trimmed().toLower();
+    s.sslRootCert = value("SSLRootCert").trimmed();
+    s.encrypt = value("Encrypt", s.encrypt).trimmed().toLower();
 
     const QString where = " in [MSSQLConnection] of " + info.absoluteFilePath();
     if (s.driverName.isEmpty()) throw DatabaseError("DriverName is missing" + where);
@@ -99,10 +104,28 @@ ConnectionSettings ConnectionSettings::fromFile(const QString& iniFile) {
     } else if (s.driverName.compare("MSSQL", Qt::CaseInsensitive) == 0 ||
                s.driverName.compare("PostgreSQL", Qt::CaseInsensitive) == 0) {
         if (s.hostName.isEmpty()) throw DatabaseError("HostName is missing" + where);
-        if (s.userName.isEmpty()) throw DatabaseError("User_Name is missing" + where);
+        if (s.operatorLogins && !s.password.isEmpty())
+            throw DatabaseError("Password must not be set with OperatorLogins=True: each operator types his own" +
+                                where);
+        // With operators' own logins the name comes from the login dialog.
+        if (s.userName.isEmpty() && !s.operatorLogins) throw DatabaseError("User_Name is missing" + where);
         QString error;
         ServerAddress::parse(s.hostName, &error);
         if (!error.isEmpty()) throw DatabaseError(error + where);
+        // A certificate the seat cannot find would turn verify-full into a refusal nobody reads.
+        static const QStringList sslModes = {"disable", "prefer", "require", "verify-ca", "verify-full"};
+        if (!sslModes.contains(s.sslMode))
+            throw DatabaseError("SSLMode '" + s.sslMode + "' is none of " + sslModes.join(", ") + where);
+        if (!s.sslRootCert.isEmpty() && QFileInfo(s.sslRootCert).isRelative())
+            s.sslRootCert = info.absoluteDir().absoluteFilePath(s.sslRootCert);
+        if (s.sslMode.startsWith("verify") && s.driverName.compare("PostgreSQL", Qt::CaseInsensitive) == 0 &&
+            !QFileInfo(s.sslRootCert).isReadable())
+            throw DatabaseError("SSLMode=" + s.sslMode + " needs SSLRootCert, the office's CA file (" +
+                                (s.sslRootCert.isEmpty() ? QStringLiteral("not set") : s.sslRootCert + " cannot be read") +
+                                ")" + where);
+        static const QStringList encryptModes = {"off", "request", "require"};
+        if (!encryptModes.contains(s.encrypt))
+            throw DatabaseError("Encrypt '" + s.encrypt + "' is none of " + encryptModes.join(", ") + where);
     } else {
         throw DatabaseError("Unknown DriverName '" + s.driverName + "'" + where);
     }
@@ -150,8 +173,16 @@ Connection::~Connection() = default;
 
 void Connection::open() {
     if (isOpen()) return;
-    auto backend = makeBackend(ConnectionSettings::fromFile(settingsFile_));
-    backend->open();
+    const ConnectionSettings settings = ConnectionSettings::fromFile(settingsFile_);
+    operatorLogins_ = settings.operatorLogins && !settings.isEmbedded();
+    auto backend = makeBackend(operatorlogin::applied(settings));
+    try {
+        backend->open();
+    } catch (const DatabaseError& e) {
+        if (operatorLogins_ && e.failure() == DatabaseFailure::LoginRefused)
+            throw OperatorLoginRefused(e.failure(), e.databaseText());
+        throw;
+    }
     backend_ = std::move(backend);
 }
 

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "data/Errors.h"
 #include "db/ResultSet.h"
 
 // Where a server is: HostName as "host", "host:port" (also "host,port") or "host\instance".
@@ -29,6 +30,15 @@ struct ConnectionSettings {
     QString blobSize = "-1";
     QString localeCode = "0000";
     QString odbcDriver;  // ODBC driver name or path for MSSQL; FreeTDS by default
+    // OperatorLogins=True: each operator logs in to the server as himself; the file holds no
+    // password, the login dialog's name and password are the server login's (OperatorLogin.h).
+    bool operatorLogins = false;
+    // TLS to PostgreSQL: SSLMode as libpq's sslmode (disable, prefer, require, verify-ca,
+    // verify-full), SSLRootCert the office's CA file that verify-ca and verify-full check against.
+    QString sslMode = "prefer";
+    QString sslRootCert;
+    // TLS to SQL Server through FreeTDS: off, request or require.
+    QString encrypt = "request";
 
     // Reads the entry from an INI file, values as written; throws DatabaseError naming what is
     // missing or malformed.
@@ -79,6 +89,8 @@ public:
     void close();
     bool isOpen() const;
     void setSettingsFile(const QString& file) { settingsFile_ = file; }
+    // Whether the settings of the last open asked for operators' own logins.
+    bool usesOperatorLogins() const { return operatorLogins_; }
     const QString& settingsFile() const { return settingsFile_; }
 
     // Opens the connection first when it is closed.
@@ -97,4 +109,11 @@ signals:
 private:
     QString settingsFile_;
     std::unique_ptr<Backend> backend_;
+    bool operatorLogins_ = false;
+};
+
+// The server turned an operator's own login away (OperatorLogins=True): his name or password.
+class OperatorLoginRefused : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
 };

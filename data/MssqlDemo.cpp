@@ -60,6 +60,13 @@ class InsertTarget : public democopy::Target {
     void finish(const QStringList& loaded) override {
         for (const QString& table : loaded)
             server_.runScript("ALTER TABLE dbo." + table + " WITH CHECK CHECK CONSTRAINT ALL");
+        // The history's keys come from a sequence, not an identity (server/mssql/migrations/011):
+        // it goes on after the copied ones.
+        if (loaded.contains(QStringLiteral("historico"), Qt::CaseInsensitive))
+            server_.runScript(
+                "DECLARE @next int = (SELECT ISNULL(MAX(id_historico), 0) + 1 FROM dbo.historico); "
+                "DECLARE @restart nvarchar(100) = N'ALTER SEQUENCE dbo.seq_historico RESTART WITH ' + "
+                "CAST(@next AS nvarchar(12)); EXEC (@restart);");
     }
 
   private:

@@ -1,8 +1,8 @@
 // DriverName=PostgreSQL through libpq, chosen over Qt's QPSQL driver for what a switchboard needs
 // of it: statements prepared once per text and kept for the session (a keystroke lookup never
 // parses SQL again), the SQLSTATE of every failure, a dropped connection seen as such (so the
-// next operation connects again by itself, never in the middle of a unit of work), and TLS
-// whenever the server offers it (sslmode=prefer).
+// next operation connects again by itself, never in the middle of a unit of work), and TLS as the
+// settings ask (SSLMode, SSLRootCert; by default whenever the server offers it).
 #include "data/PgBackend.h"
 
 #include <libpq-fe.h>
@@ -65,13 +65,15 @@ PGconn* connectSession(const ConnectionSettings& s, const QString& database) {
     if (hostText.startsWith(u'[') && hostText.endsWith(u']')) hostText = hostText.mid(1, hostText.size() - 2);
     const QByteArray host = hostText.toUtf8(), port = at.port ? QByteArray::number(at.port) : QByteArray(),
                      db = (database.isEmpty() ? s.dataBase : database).toUtf8(), user = s.userName.toUtf8(),
-                     password = s.password.toUtf8();
+                     password = s.password.toUtf8(), sslMode = s.sslMode.toUtf8(),
+                     rootCert = s.sslRootCert.toUtf8();
     const char* keys[] = {"host",
                           "port",
                           "dbname",
                           "user",
                           "password",
                           "sslmode",
+                          "sslrootcert",
                           "connect_timeout",
                           "application_name",
                           "client_encoding",
@@ -84,7 +86,8 @@ PGconn* connectSession(const ConnectionSettings& s, const QString& database) {
         db.constData(),
         user.constData(),
         password.constData(),
-        "prefer",
+        sslMode.isEmpty() ? "prefer" : sslMode.constData(),
+        rootCert.isEmpty() ? nullptr : rootCert.constData(),
         "10",
         "mototaxi",
         "UTF8",
@@ -162,7 +165,11 @@ class PgBackend : public Backend {
             if (texts_.size() > 2048) texts_.clear();
             it = texts_.insert(key, t.postgresText(values));
         }
-        return execute(*it, values, true, tr.view);
+        db::ResultSet rs = execute(*it, values, true, tr.view);
+        static const QRegularExpression insert(R"(^\s*insert\s+into\s+(?:(?:sa\.)?dbo\.)?([A-Za-z_]\w*))",
+                                               QRegularExpression::CaseInsensitiveOption);
+        if (const QRegularExpressionMatch m = insert.match(text); m.hasMatch()) lastInsertTable_ = m.captured(1);
+        return rs;
     }
 
     db::ResultSet sendProcedure(const QString& name,
@@ -197,13 +204,22 @@ class PgBackend : public Backend {
         inTransaction_ = false;
         if (conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(PQexec(conn_, "ROLLBACK"));
     }
-    // The session's own last identity: another seat's newer row never answers for this one. A
-    // session that has inserted nothing yet has no lastval(); inside a unit of work that refusal
+    // The session's own last identity: another seat's newer row never answers for this one. It is
+    // the key the table of the session's last insert took (currval of its identity), not
+    // lastval(): the server's triggers write rows of their own (the history) after the insert. A
+    // session that has inserted nothing yet has no key to tell; inside a unit of work a refusal
     // must not abort the unit, so it is asked under a savepoint there.
     QVariant lastInsertId() override {
-        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return {};
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK || lastInsertTable_.isEmpty()) return {};
         if (inTransaction_) PQclear(PQexec(conn_, "SAVEPOINT mototaxi_lastval"));
-        PGresult* r = PQexec(conn_, "SELECT lastval()");
+        const QByteArray table = lastInsertTable_.toLower().toUtf8();
+        const char* value = table.constData();
+        PGresult* r = PQexecParams(
+            conn_,
+            "SELECT currval(pg_get_serial_sequence(c.oid::regclass::text, a.attname)) FROM pg_class c "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace AND n.nspname = 'dbo' "
+            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attidentity <> '' WHERE c.relname = $1",
+            1, nullptr, &value, nullptr, nullptr, 0);
         QVariant id;
         if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0))
             id = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
@@ -228,6 +244,7 @@ class PgBackend : public Backend {
         serverGone_ = false;
         PQsetNoticeReceiver(c, noticeReceiver, &serverGone_);
         conn_ = c;
+        lastInsertTable_.clear();
         // Times the server stamps are the office's wall clock, as the program's date texts are.
         const QByteArray zone = QTimeZone::systemTimeZoneId();
         const char* zoneValue = zone.constData();
@@ -472,6 +489,7 @@ class PgBackend : public Backend {
     QHash<QString, Translation> translations_;
     QHash<QString, QString> texts_;
     QSet<QString> procedures_;
+    QString lastInsertTable_;  // of the session's last insert statement
 };
 
 }  // namespace

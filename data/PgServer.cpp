@@ -137,7 +137,7 @@ QStringList installSchema(const ConnectionSettings& s) {
             db.exec("SET LOCAL search_path = dbo, public");
             db.exec(script("objects/" + name), name);
         }
-        done << QString("Views, procedures and the role mototaxi_operador made again (%1 scripts)")
+        done << QString("Views, procedures and the operators' roles made again (%1 scripts)")
                     .arg(scriptsIn("objects").size());
         db.exec("COMMIT");
     } catch (...) {
@@ -305,6 +305,73 @@ class OwnedCopyTarget : public CopyTarget {
 };
 
 }  // namespace
+
+namespace {
+
+QByteArray escapedIdentifier(PGconn* c, const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    char* quoted = PQescapeIdentifier(c, utf8.constData(), size_t(utf8.size()));
+    if (!quoted) throw DatabaseError(QString::fromUtf8(PQerrorMessage(c)).trimmed());
+    const QByteArray out(quoted);
+    PQfreemem(quoted);
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the role exists, under the lock that keeps two commands (or two tests' databases on one
+// server) from making the same login at once; refuses a role with rights of its own.
+bool operatorRoleExists(Session& db, const QString& name) {
+    db.exec("SELECT pg_advisory_xact_lock(hashtext('mototaxi operator logins'))");
+    const auto existing =
+        db.rows("SELECT rolsuper OR rolcreaterole OR rolcreatedb FROM pg_roles WHERE rolname = $1", {name});
+    if (!existing.isEmpty() && existing[0][0] == "t")
+        throw DatabaseError("the server role " + name + " has rights of its own; it cannot be an operator's login");
+    return !existing.isEmpty();
+}
+
+template <typename Work>
+void inTransaction(Session& db, Work work) {
+    db.exec("BEGIN");
+    try {
+        work();
+        db.exec("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(db.handle(), "ROLLBACK"));
+        throw;
+    }
+}
+
+}  // namespace
+
+void saveOperatorLogin(const ConnectionSettings& s, const QString& name, const QString& password, int level) {
+    Session db(s);
+    const QByteArray role = escapedIdentifier(db.handle(), name);
+    inTransaction(db, [&] {
+        // An existing login keeps LOGIN or NOLOGIN: a deactivated operator stays shut out.
+        db.exec((operatorRoleExists(db, name) ? "ALTER ROLE " + role : "CREATE ROLE " + role + " LOGIN") +
+                " NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS INHERIT");
+        if (!password.isEmpty()) {
+            const QByteArray typed = password.toUtf8(), user = name.toUtf8();
+            char* verifier = PQencryptPasswordConn(db.handle(), typed.constData(), user.constData(), "scram-sha-256");
+            if (!verifier) throw DatabaseError(QString::fromUtf8(PQerrorMessage(db.handle())).trimmed());
+            const QByteArray text(verifier);
+            PQfreemem(verifier);
+            db.exec("ALTER ROLE " + role + " PASSWORD '" + text + "'");
+        }
+        db.exec("REVOKE mototaxi_nivel1, mototaxi_nivel3, mototaxi_operador FROM " + role);
+        db.exec("GRANT " + QByteArray(level == 3 ? "mototaxi_nivel3" : "mototaxi_nivel1") + " TO " + role);
+    });
+}
+
+void dropOperatorLogin(const ConnectionSettings& s, const QString& name) {
+    Session db(s);
+    inTransaction(db, [&] {
+        if (operatorRoleExists(db, name)) db.exec("DROP ROLE " + escapedIdentifier(db.handle(), name));
+    });
+}
 
 std::unique_ptr<democopy::Target> copyTarget(const ConnectionSettings& s) {
     return std::make_unique<OwnedCopyTarget>(std::make_unique<Session>(s));

@@ -33,6 +33,16 @@ SchemaState schemaState(const ConnectionSettings& settings);
 // when the database already holds users, neighbourhoods or orders; nothing is then written.
 void seedDemo(const ConnectionSettings& settings, const db::DemoOptions& options);
 
+// Operators' own logins (OperatorLogins=True), made with the administrator's settings (a login
+// with CREATEROLE): the role NAME with LOGIN and the SCRAM verifier of his password (made here,
+// so the password itself never travels), a member of mototaxi_nivel3 for level 3 and of
+// mototaxi_nivel1 for any other level, and of nothing else of ours. An empty password keeps the
+// one he has. Roles belong to the whole server: the same name is one login in every database.
+// Refuses a name that is a role with rights of its own (superuser, CREATEROLE, CREATEDB).
+void saveOperatorLogin(const ConnectionSettings& admin, const QString& name, const QString& password, int level);
+// The login dropped; nothing when there is none.
+void dropOperatorLogin(const ConnectionSettings& admin, const QString& name);
+
 // The COPY load of seedDemo on a session of its own, for any company's tables.
 std::unique_ptr<democopy::Target> copyTarget(const ConnectionSettings& settings);
 

@@ -1,5 +1,7 @@
 #include "data/SessionUser.h"
 
+#include "db/Functions.h"
+
 namespace {
 SessionUserData& current() {
     static SessionUserData user;
@@ -8,4 +10,7 @@ SessionUserData& current() {
 }  // namespace
 
 const SessionUserData& SessionUser() { return current(); }
-void setSessionUser(const SessionUserData& user) { current() = user; }
+void setSessionUser(const SessionUserData& user) {
+    current() = user;
+    db::setSessionOperator(user.id);  // the embedded file's triggers name him in the history
+}

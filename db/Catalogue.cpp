@@ -660,11 +660,48 @@ QVector<ServerObject> orderChangeProcedures() {
     };
 }
 
+// The changes to orders and money that the server records and no operator can edit, one order's
+// at a time, oldest first (the level-3 window "Histórico").
+QVector<ServerObject> historyProcedures() {
+    return {
+        proc("proc_historico_pedido", {in("@aPedido", T::Integer)},
+             {{"Dt_Historico", T::DateTime},
+              {"Usuario", T::Text},
+              {"Ds_Acao", T::Text},
+              {"Nr_Matricula", T::Integer},
+              {"Vl_Valor", T::Money},
+              {"Ds_Detalhe", T::Text}}),
+    };
+}
+
+// What only the level-3 windows call: a server with operators' own logins lets no level-1 role
+// run it. The rest are the level-1 windows' (some reports are opened once at start-up, by every
+// level, and stay there).
+const char* const kAdministrative[] = {
+    "proc_PEDIDO_PERIODO", "proc_consulta_Pedido", "proc_Conta_pedido_mes", "proc_Conta_pedido",
+    "PROC_CHAMAS_BAIRRO", "PRS_REL_MOTOQUEIRO", "PRS_REL_LOGRADOURO", "PRC_CORRIDA_SETOR",
+    "PRS_REL_CATEGORIA_TELEFONE", "PROC_RELTELEFONE_PUBLICO", "PRS_REL_CLIENTE_PEDIDO", "PROC_CHAMADAS_USUARIO",
+    "Prc_Extrato_Motoqueiro", "PRS_LOCACAO_TURNO", "proc_cad_bairro", "PROC_CAD_FUNCIONARIO",
+    "prs_proxima_matricula", "proc_cad_motoqueiro", "proc_baixa_motoqueiro", "proc_cad_categoria_motoqueiro",
+    "proc_cad_radio", "proc_status_radio", "proc_baixa_radio", "proc_cad_usuario", "proc_senha_usuario",
+    "proc_nivel_usuario", "proc_ativa_usuario", "proc_cad_categoria_valor", "proc_exclui_categoria_valor",
+    "proc_cad_trajeto", "prs_previa_reajuste_valor", "proc_reajuste_valor", "proc_cad_logradouro",
+    "proc_exclui_logradouro", "proc_cad_rua_antiga", "proc_exclui_rua_antiga", "proc_cad_cidade",
+    "proc_cad_categoria_telefone", "proc_cad_tipo_lancamento", "proc_exclui_tipo_lancamento",
+    "proc_cad_veiculo_lista", "proc_exclui_veiculo_lista", "proc_historico_pedido", "proc_readmite_motoqueiro",
+    "proc_altera_radio", "proc_exclui_trajeto", "proc_corrige_pedido", "PRS_REL_PEDIDO_CANCELADO",
+};
+
 QVector<ServerObject> build() {
-    return views() + startupProcedures() + dispatchAndRegistryProcedures() + radioAndFinanceProcedures() +
-           reportProcedures() + backOfficeProcedures() + operatorProcedures() + fareProcedures() +
-           streetRegistryProcedures() + listProcedures() + agendaProcedures() +
-           orderChangeProcedures();
+    QVector<ServerObject> all = views() + startupProcedures() + dispatchAndRegistryProcedures() +
+                                radioAndFinanceProcedures() + reportProcedures() + backOfficeProcedures() +
+                                operatorProcedures() + fareProcedures() + streetRegistryProcedures() +
+                                listProcedures() + historyProcedures() + agendaProcedures() +
+                                orderChangeProcedures();
+    for (const char* name : kAdministrative)
+        for (ServerObject& o : all)
+            if (o.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) o.level = 3;
+    return all;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ struct ServerObject {
     QVector<CatalogueParam> params;  // procedures only; date-times travel as year/day/month text
     QVector<ResultColumn> columns;   // in order; empty for a procedure that returns no rows
     bool writes = false;
+    int level = 1;  // 3: called only by the level-3 windows
 
     bool isView() const { return kind == Kind::View; }
     // True when the object answers a call with every parameter null (rather than refusing it).

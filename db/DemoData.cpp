@@ -213,6 +213,8 @@ void seedDemo(EmbeddedServer& server, const DemoOptions& options) {
         Seeder(db, options, now).run();
         makeAgain(db, bulkObjects);
         recountCalls(db);
+        // The demonstration's rows were generated, not typed by an operator: no history of them.
+        execSql(db, "DELETE FROM historico");
         if (scalar(db, "SELECT count(*) FROM pragma_foreign_key_check") > 0)
             throw Error("seedDemo: generated rows break a foreign key");
         execSql(db, "COMMIT");

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <atomic>
 #include <cmath>
 
 namespace db {
@@ -117,6 +118,24 @@ bool likeMatch(const QString& pattern, const QString& text, QChar escape) {
     return pi == pn;
 }
 
+namespace {
+
+std::atomic<int> sessionOperator{0};
+
+void sessionOperatorFn(sqlite3_context* ctx, int, sqlite3_value**) {
+    const int id = sessionOperator.load();
+    if (id > 0)
+        sqlite3_result_int(ctx, id);
+    else
+        sqlite3_result_null(ctx);
+}
+
+}  // namespace
+
+void setSessionOperator(int idUsuario) {
+    sessionOperator.store(idUsuario);
+}
+
 void installFunctions(sqlite3* db) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, upperFn, nullptr, nullptr, nullptr);
@@ -124,6 +143,8 @@ void installFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "like", 3, flags, nullptr, likeFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "money_sum", 1, flags, nullptr, nullptr, moneySumStep, moneySumFinal, nullptr);
     sqlite3_create_function_v2(db, "ydm", 1, flags, nullptr, ydmFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "session_operator", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, sessionOperatorFn,
+                               nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(db, "CI", SQLITE_UTF8, nullptr, ciCollation, nullptr);
 }
 

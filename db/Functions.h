@@ -9,6 +9,11 @@ namespace db {
 
 void installFunctions(sqlite3* db);
 
+// The operator logged in at this seat, as session_operator() tells the file's triggers (the
+// history's "who" of a change whose row names nobody, a reassignment); 0 before a login. One
+// process is one seat: each seat's own.
+void setSessionOperator(int idUsuario);
+
 // "yyyy/dd/mm hh:nn:ss" (time part optional) to the stored "yyyy-MM-dd HH:mm:ss"; empty if invalid.
 QString storedMomentFromYdm(const QString& ydm);
 

@@ -96,6 +96,7 @@ ProcedureRegistry::ProcedureRegistry() {
     registerListProcedures(*this);
     registerAgendaProcedures(*this);
     registerOrderChangeProcedures(*this);
+    registerHistoryProcedures(*this);
 }
 
 void ProcedureRegistry::add(const char* name, ProcedureBody body) {

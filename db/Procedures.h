@@ -103,5 +103,6 @@ void registerStreetRegistryProcedures(ProcedureRegistry& r);
 void registerListProcedures(ProcedureRegistry& r);
 void registerAgendaProcedures(ProcedureRegistry& r);
 void registerOrderChangeProcedures(ProcedureRegistry& r);
+void registerHistoryProcedures(ProcedureRegistry& r);
 
 }  // namespace db

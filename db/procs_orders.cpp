@@ -76,12 +76,12 @@ void addOrderChanges(ProcedureRegistry& r) {
         if (!old[0].isNull() && old[0].toLongLong() == destination && !old[1].isNull() &&
             old[1].toLongLong() == route && units(old[2]) == fare)
             return {};
+        c.execute("UPDATE pedido SET id_destino = ?, id_trajeto = ?, VALOR = ? WHERE id_pedido = ?",
+                  {destination, route, money(fare), order});
         c.execute(
             "INSERT INTO pedido_alteracao (id_pedido, tipo, id_destino_anterior, id_trajeto_anterior, "
             "valor_anterior, id_usuario) VALUES (?, 'CORRECAO', ?, ?, ?, ?)",
             {order, old[0], old[1], old[2], c.integer(4)});
-        c.execute("UPDATE pedido SET id_destino = ?, id_trajeto = ?, VALOR = ? WHERE id_pedido = ?",
-                  {destination, route, money(fare), order});
         return {};
     });
 

@@ -5,9 +5,11 @@
 
 #include "data/DataSetModel.h"
 #include "data/modules/UDMBUSCA.h"
+#include "data/SessionUser.h"
 #include "dispatch/OrderChanges.h"
 #include "dispatch/ufrmAtualizaPedido.h"
 #include "dispatch/ufrmCancelaPedido.h"
+#include "dispatch/ufrmHistorico.h"
 #include "ui/AfterCommit.h"
 #include "ui/ErrorHandler.h"
 #include "ui/KeyFilters.h"
@@ -67,6 +69,10 @@ TfrmMovimentoPedido::TfrmMovimentoPedido(QWidget* parent)
     ui::onSignal(ui->ac_Consulta, &QAction::triggered, this, [this](bool) { ac_ConsultaExecute(); });
     ui::onSignal(ui->ac_Sair, &QAction::triggered, this, [this](bool) { ac_SairExecute(); });
     ui::onSignal(ui->ac_Cancela, &QAction::triggered, this, [this](bool) { ac_CancelaExecute(); });
+    ui::onSignal(ui->ac_Historico, &QAction::triggered, this, [this](bool) { ac_HistoricoExecute(); });
+    // Only level 3 reads the history; the server refuses it to any other level as well.
+    ui->ac_Historico->setVisible(SessionUser().isAdministrator());
+    ui->ac_Historico->setEnabled(SessionUser().isAdministrator());
     ui::onSignal(ui->btnFiltra, &QPushButton::clicked, this, [this](bool) { btnFiltraClick(); });
     new ui::LabelClick(ui->lbldesativafiltro1, [this] { lbldesativafiltro1Click(); });
     for (QTableView* grid : {ui->grdMovimento, ui->grdConsulta})
@@ -124,6 +130,16 @@ void TfrmMovimentoPedido::ac_CancelaExecute() {
         reopenList();
         ui->lblTotal->setText(QString::number(TDMBUSCA::get().cdsMovimentoPedido->recordCount()));
     });
+}
+
+void TfrmMovimentoPedido::ac_HistoricoExecute() {
+    if (!SessionUser().isAdministrator()) return;
+    QTableView* grid = ui->PageControl1->currentWidget() == ui->Consulta ? ui->grdConsulta : ui->grdMovimento;
+    const QModelIndex at = grid->currentIndex();
+    CommandDataSet* list = TDMBUSCA::get().cdsMovimentoPedido;
+    if (!at.isValid() || list->isEmpty()) return;
+    list->setCurrentRow(at.row());
+    ui::ShowModalForm<TfrmHistorico>(list->integer(QStringLiteral("ID_PEDIDO")), this);
 }
 
 void TfrmMovimentoPedido::btnFiltraClick() {

@@ -31,6 +31,7 @@ class TfrmMovimentoPedido : public QDialog {
     void ac_ConsultaExecute();
     void ac_SairExecute();
     void ac_CancelaExecute();
+    void ac_HistoricoExecute();  // level 3: the history of the order on the current row
     void btnFiltraClick();
     void lbldesativafiltro1Click();
     bool FormKeyPress(QWidget* receiver, QKeyEvent* key);  // sees the keys before the controls

@@ -2,7 +2,8 @@
 # A throw-away PostgreSQL cluster for the tests and benchmarks, in a folder of its own.
 #
 #   pg-cluster.sh start DIR   creates DIR/data, starts the server on 127.0.0.1 at a free port and
-#                             writes DIR/admin.ini (a login that may create databases) for it
+#                             writes DIR/admin.ini (a login that may create databases) for it;
+#                             its TLS certificate is MOTOTAXI_PG_TLS_DIR/server.crt when set
 #   pg-cluster.sh restart DIR stops the server at once, as a crash would (no shutdown
 #                             checkpoint; the seats' connections simply drop), and starts it again
 #   pg-cluster.sh stop DIR    stops the server; DIR stays for the caller to remove
@@ -51,9 +52,14 @@ start)
     as_owner "$bindir/initdb" --pgdata="$data" --username=mototaxi_admin --pwfile="$pwfile" \
         --auth=scram-sha-256 --encoding=UTF8 --lc-collate=C --lc-ctype=C.UTF-8 >"$dir/initdb.log"
     rm -f "$pwfile"
-    # TLS offered, as a company's server does: the program takes it whenever it is there.
-    openssl req -new -x509 -days 2 -nodes -subj "/CN=127.0.0.1" -keyout "$data/server.key" \
-        -out "$data/server.crt" >/dev/null 2>&1
+    # TLS offered, as a company's server does: the program takes it whenever it is there. A test
+    # of certificate checks names the office's server certificate and key in MOTOTAXI_PG_TLS_DIR.
+    if [ -n "${MOTOTAXI_PG_TLS_DIR:-}" ]; then
+        cp "$MOTOTAXI_PG_TLS_DIR/server.crt" "$MOTOTAXI_PG_TLS_DIR/server.key" "$data/"
+    else
+        openssl req -new -x509 -days 2 -nodes -subj "/CN=127.0.0.1" -keyout "$data/server.key" \
+            -out "$data/server.crt" >/dev/null 2>&1
+    fi
     chown "$owner" "$data/server.key" "$data/server.crt"
     chmod 600 "$data/server.key"
     cat >>"$data/postgresql.conf" <<CONF

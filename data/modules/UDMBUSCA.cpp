@@ -11,6 +11,11 @@ TDMBUSCA::TDMBUSCA(QObject* parent) : QObject(parent) {
                                  "select usuario, senha, id_usuario, acesso, fl_ativo from usuario "
                                  "where rtrim(usuario) = :pUsuario",
                                  {text("pUsuario")});
+    // With operators' own logins the server has checked the password: the hash is not read.
+    cdsVerificaOperador = command(this, "cdsVerificaOperador",
+                                  "select usuario, id_usuario, acesso, fl_ativo from VW_Consulta_Usuario "
+                                  "where rtrim(usuario) = :pUsuario",
+                                  {text("pUsuario")});
 
     QryConsultaCliente = query(this, "QryConsultaCliente");
     cdspedidoTop5ped =
@@ -29,6 +34,9 @@ TDMBUSCA::TDMBUSCA(QObject* parent) : QObject(parent) {
     cdsMovimentoPedido = command(this, "cdsMovimentoPedido",
                                  "select top 100 * from VW_Consulta_Pedido order by id_pedido desc ");
     cdsMovimentoPedido->setRowNumberColumn("RecNo", db::ColumnType::Text);
+    // One order's history, for the level-3 window "Histórico"; opened only there.
+    cdsHistoricoPedido =
+        command(this, "cdsHistoricoPedido", "exec proc_historico_pedido :aPedido", {integer("aPedido")});
 
     cdsConsultaCliente = command(this, "cdsConsultaCliente",
                                  "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone", {text("Pfone")});

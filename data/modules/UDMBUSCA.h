@@ -12,6 +12,8 @@ class TDMBUSCA : public QObject, public LiveInstance<TDMBUSCA> {
 
     // Login: the operator's row by upper-cased user name.
     CommandDataSet* cdsVerificaUsuario = nullptr;
+    CommandDataSet* cdsVerificaOperador = nullptr;
+    CommandDataSet* cdsHistoricoPedido = nullptr;
 
     // Caller lookup.
     FreeQuery* QryConsultaCliente = nullptr;

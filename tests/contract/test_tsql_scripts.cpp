@@ -139,15 +139,40 @@ class TsqlScriptsTest : public QObject {
         }
     }
 
-    // Every procedure is granted to the operators' role, every view readable by it.
-    void theRoleReachesEveryObject() {
+    // Every procedure is granted to its level's role, every view readable by level 1; the seat
+    // role of a shared login is a member of level 3.
+    void theRolesReachEveryObjectAtItsLevel() {
         QFile f(qEnvironmentVariable("MOTOTAXI_SOURCE_DIR") + "/server/mssql/objects/90_role.sql");
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString role = QString::fromUtf8(f.readAll());
+        for (const db::ServerObject& o : db::catalogue()) {
+            const QString grant = QString("GRANT %1 ON dbo.%2 TO mototaxi_nivel%3;")
+                                      .arg(o.isView() ? "SELECT" : "EXECUTE", o.name)
+                                      .arg(o.level);
+            QVERIFY2(role.contains(grant), qPrintable(grant));
+            QVERIFY2(!role.contains(QString(" ON dbo.%1 TO mototaxi_nivel%2;").arg(o.name).arg(o.level == 3 ? 1 : 3)),
+                     qPrintable(o.name + " granted at the other level too"));
+        }
+        QVERIFY(role.contains("ALTER ROLE mototaxi_nivel3 ADD MEMBER mototaxi_operador;"));
+        QVERIFY(role.contains("ALTER ROLE mototaxi_nivel1 ADD MEMBER mototaxi_nivel3;"));
+    }
+
+    // The PostgreSQL roles take back from level 1 exactly the catalogue's level-3 procedures.
+    void thePostgresLevelThreeListIsTheCatalogues() {
+        QFile f(qEnvironmentVariable("MOTOTAXI_SOURCE_DIR") + "/server/postgresql/objects/90_roles.sql");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        const qsizetype from = text.indexOf("-- level 3 --"), to = text.indexOf("-- end level 3 --");
+        QVERIFY(from > 0 && to > from);
+        QStringList listed;
+        static const QRegularExpression name(R"('(\w+)')");
+        for (auto it = name.globalMatch(text.mid(from, to - from)); it.hasNext();) listed << it.next().captured(1);
+        QStringList declared;
         for (const db::ServerObject& o : db::catalogue())
-            QVERIFY2(role.contains(QString("GRANT %1 ON dbo.%2 TO mototaxi_operador;")
-                                       .arg(o.isView() ? "SELECT" : "EXECUTE", o.name)),
-                     qPrintable(o.name));
+            if (o.level == 3) declared << o.name.toLower();
+        listed.sort();
+        declared.sort();
+        QCOMPARE(listed, declared);
     }
 };
 

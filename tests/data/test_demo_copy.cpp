@@ -43,9 +43,11 @@ class EmbeddedTarget : public democopy::Target {
     void execute(const QString& sql) override { db_->run(sql, {}); }
     void begin() override {
         db_->beginTransaction();
-        // The file's call counts are copied with it; the servers' targets turn their counting
+        // The file's call counts and history are copied with it; the servers' targets turn their
         // triggers off for the load, and SQLite has no such switch.
-        for (const char* trigger : {"tc_pedido_insert", "tc_pedido_delete", "tc_pedido_telefone"})
+        for (const char* trigger : {"tc_pedido_insert", "tc_pedido_delete", "tc_pedido_telefone", "th_pedido_insert",
+                                    "th_pedido_motoqueiro", "th_caixa_movimento", "th_motoqueiro_movimento",
+                                    "th_locacao_radio", "th_devolucao_radio"})
             db_->run(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger)), {});
     }
     void commit() override { db_->commit(); }

@@ -272,9 +272,10 @@ class PgBackendTest : public QObject {
         for (const qint64 telephone : {32345678, 32345678, 32345678, 32345679}) seat_->run(order, {telephone});
         seat_->run(order, {QVariant()});
         db_->sql("delete from pedido where id_pedido = (select min(id_pedido) from pedido)");
-        seat_->run("update pedido set telefone = :a where telefone = :b", {32345679, 32345678});
-        seat_->run("update pedido set telefone = :a where telefone is null", {71000000});
-        seat_->run("update pedido set OBS = 'X'", {});  // the telephone left alone
+        // No window moves an order to another telephone: the seat may not; the back office may.
+        db_->sql("update pedido set telefone = :a where telefone = :b", {32345679, 32345678});
+        db_->sql("update pedido set telefone = :a where telefone is null", {71000000});
+        db_->sql("update pedido set OBS = 'X'", {});  // the telephone left alone
         const auto counted = [this](qint64 telephone) {
             return db_->scalar("select coalesce((select chamadas from tb_chamadas_telefone where telefone = :t), 0)",
                                {telephone})

@@ -37,7 +37,10 @@ void writeEarlierReleaseFile(const QString& file) {
     };
     const db::SchemaScripts& shipped = db::SchemaScripts::shipped();
     QCOMPARE(run(shipped.steps.value(0).sql), SQLITE_OK);
-    for (const auto& [name, sql] : shipped.objects) QCOMPARE(run(sql), SQLITE_OK);
+    // Today's objects stand in for that release's; those on a later step's table cannot be made
+    // on this file and are left out (the upgrade makes every object again).
+    for (const auto& [name, sql] : shipped.objects)
+        if (!sql.contains("pedido_alteracao")) QCOMPARE(run(sql), SQLITE_OK);
     QCOMPARE(run("CREATE TABLE schema_version (version TEXT NOT NULL);"
                  "INSERT INTO schema_version VALUES ('5e0c1d93a7');"
                  "INSERT INTO bairro (BAIRRO, PONTO) VALUES ('BARRA', 'PONTO 01');"),

@@ -8,6 +8,7 @@
 
 #include "app/ufrmPrincipal.h"
 #include "radio/ufrmRadioLocar.h"
+#include "data/Passwords.h"
 #include "data/PgServer.h"
 #include "tests/e2e/Seats.h"
 #include "tests/support/TestApp.h"
@@ -27,17 +28,31 @@ inline QString firstText(const seats::Reader& db, const char* sql) {
     return rs.rows.isEmpty() ? QString() : rs.rows[0][0].toString().trimmed();
 }
 
+// A seat whose operator logs in to the server as himself (OperatorLogins=True): the settings
+// file names no login and holds no password.
+struct OwnLogin {
+    QString settingsFile, name, password;
+};
+
 class Operator {
   public:
-    // On a fresh embedded file, or on a database of the PostgreSQL test server.
-    explicit Operator(TempServerDatabase* server = nullptr)
+    // On a fresh embedded file, or on a database of the PostgreSQL test server; with own, the
+    // operator is a level-1 server login of his own there, and logs in with it.
+    explicit Operator(TempServerDatabase* server = nullptr, const OwnLogin* own = nullptr)
         : server_(server),
-          app(server ? server->adminSettingsFile() : QString(), seats::companyNow()) {
+          app(own ? own->settingsFile : server ? server->adminSettingsFile() : QString(), seats::companyNow()) {
         if (server_)
             pg::seedDemo(server_->settings(), seats::smallCompany());
         else
             seats::seedSmallCompany(app.database().server());
-        window = app.loggedIn(1, QStringLiteral("CAIXA"));
+        if (own) {
+            server_->sql("insert into usuario (usuario, senha, acesso) values (:u, :s, '1')",
+                         {own->name, hashPassword(upperAsciiLetters(own->password))});
+            pg::saveOperatorLogin(server_->settings(), own->name, upperAsciiLetters(own->password), 1);
+            window = app.openMainWindow(own->name, own->password);
+        } else {
+            window = app.loggedIn(1, QStringLiteral("CAIXA"));
+        }
         window->show();
         QApplication::setActiveWindow(window.get());
         const seats::Reader db = reader();

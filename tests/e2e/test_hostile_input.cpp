@@ -461,7 +461,8 @@ class HostileInputTest : public QObject {
             // Rentals and returns the radio rows let through: their bookings are checked below, as
             // the counts of calls of the telephones ordered from (integrity).
             if (it.key() == "sqlite_sequence" || it.key() == "tb_locacao_radio" || it.key() == "tb_chamadas_telefone" ||
-                it.key() == "tb_motoqueiro_movimento" || it.key() == "tb_caixa_movimento")
+                it.key() == "tb_motoqueiro_movimento" || it.key() == "tb_caixa_movimento" ||
+                it.key() == "historico")  // the history follows the orders and bookings
                 continue;
             QVERIFY2(after.rows.value(it.key()) == expected,
                      qPrintable(QString("%1: %2 rows, %3 expected").arg(it.key()).arg(after.rows.value(it.key())).arg(expected)));

@@ -7,6 +7,7 @@
 #include "app/ufrmPrincipal.h"
 #include "data/Clock.h"
 #include "data/Connection.h"
+#include "data/OperatorLogin.h"
 #include "data/Passwords.h"
 #include "data/SessionUser.h"
 #include "data/modules/DataModules.h"
@@ -30,7 +31,8 @@ TestApp::TestApp(const QString& settingsFile, const QDateTime& now) {
     settingsFile_ = settingsFile.isEmpty() ? database_->settingsFile() : settingsFile;
     ui::installAcceleratorRule();  // as the program's application does
     appclock::set([now] { return now; });
-    modules_ = std::make_unique<DataModules>(settingsFile_);
+    // With operators' own logins the modules are created by the login, as the program's start-up.
+    if (!operatorlogin::requested(settingsFile_)) modules_ = std::make_unique<DataModules>(settingsFile_);
     messages_ = std::make_unique<ui::ScriptedMessages>();
     modals_ = std::make_unique<ui::ScriptedModalRunner>();
 }
@@ -39,8 +41,13 @@ TestApp::~TestApp() {
     modals_.reset();
     messages_.reset();
     modules_.reset();
+    operatorlogin::clear();
     setSessionUser({});
     appclock::set({});
+}
+
+void TestApp::ensureModules() {
+    if (!modules_) modules_ = std::make_unique<DataModules>(settingsFile_);
 }
 
 int TestApp::addUser(const QString& name, const QString& password, const QString& acesso) {
@@ -62,7 +69,7 @@ void TestApp::typeLogin(QDialog& login, const QString& name, const QString& pass
 
 std::unique_ptr<TfrmPrincipal> TestApp::openMainWindow(const QString& name, const QString& password) {
     modals_->push([name, password](QDialog& login) { typeLogin(login, name, password); });
-    auto window = std::make_unique<TfrmPrincipal>();
+    auto window = std::make_unique<TfrmPrincipal>([this] { ensureModules(); });
     if (!window->FormCreate()) return nullptr;
     return window;
 }

@@ -31,6 +31,10 @@ class TestApp {
     ui::ScriptedMessages& messages() { return *messages_; }
     ui::ScriptedModalRunner& modals() { return *modals_; }
 
+    // The data modules, created now if the settings ask for operators' own logins (the login
+    // creates them, as the program's start-up leaves it to the login).
+    void ensureModules();
+
     // Adds an operator (the password stored as the login verifies it); returns id_usuario.
     int addUser(const QString& name, const QString& password, const QString& acesso = QStringLiteral("1"));
 

@@ -122,6 +122,8 @@ TempServerDatabase::TempServerDatabase(const ConnectionSettings& server) : serve
         const QString source = testserver::templateDatabase(server_, m);
         m.scalar(("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)").toUtf8());
         m.scalar(("CREATE DATABASE " + name_ + " TEMPLATE " + source).toUtf8());
+        // A database's own rights are not the template's: as the install leaves them.
+        m.scalar(("REVOKE TEMPORARY ON DATABASE " + name_ + " FROM PUBLIC").toUtf8());
     }
     ConnectionSettings mine = settings();
     adminIni_ = dir_.filePath("admin.ini");

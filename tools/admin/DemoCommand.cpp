@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/MssqlDemo.h"
+#include "data/OperatorRules.h"
 #include "data/Passwords.h"
 #include "data/PgServer.h"
 #include "db/DemoData.h"
@@ -68,7 +69,12 @@ int cmdDemo(QStringList args) {
     timer.start();
     if (namesServer(args)) {
         const ConnectionSettings s = targetSettings(args[0]);
-        if (isPostgres(s)) pg::seedDemo(s, o);
+        if (isPostgres(s)) {
+            pg::seedDemo(s, o);
+            // Its two users as logins of their own too, for a seat with OperatorLogins=True.
+            pg::saveOperatorLogin(s, operators::loginName(o.adminName), upperAsciiLetters(o.adminPassword), 3);
+            pg::saveOperatorLogin(s, operators::loginName(o.operatorName), upperAsciiLetters(o.operatorPassword), 1);
+        }
         auto server = makeBackend(s);
         server->open();
         if (!isPostgres(s)) mssql::seedDemo(*server, o);

@@ -1,5 +1,6 @@
-// mototaxi-admin server install INI / server check INI.
+// mototaxi-admin server install INI / server check INI (and, on PostgreSQL, the operators' rights).
 #include "data/Errors.h"
+#include "data/PgRights.h"
 #include "db/Catalogue.h"
 #include "tools/admin/Cli.h"
 #include "tools/admin/PgCommands.h"
@@ -28,7 +29,13 @@ int cmdServer(const QStringList& args) {
     print(QString("%1 of %2 catalogue objects answer as declared.")
               .arg(db::catalogue().size() - findings.size())
               .arg(db::catalogue().size()));
-    return findings.isEmpty() ? 0 : 1;
+    if (!isPostgres(s)) return findings.isEmpty() ? 0 : 1;
+    const QStringList rights = pg::operatorRoleFindings(s);
+    for (const QString& line : rights) print("Right: " + line);
+    print(rights.isEmpty() ? QStringLiteral("The operators' roles hold what their windows need and no more.")
+                           : QString("%1 right(s) of the operators' roles differ from what their windows need.")
+                                 .arg(rights.size()));
+    return findings.isEmpty() && rights.isEmpty() ? 0 : 1;
 }
 
 }  // namespace admin

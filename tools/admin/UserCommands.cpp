@@ -1,7 +1,10 @@
 // init and user, on a database file or on the database a settings file names.
 #include <QFileInfo>
 
+#include "data/Errors.h"
 #include "data/OperatorRules.h"
+#include "data/Passwords.h"
+#include "data/PgServer.h"
 #include "db/EmbeddedServer.h"
 #include "db/Files.h"
 #include "tools/admin/Cli.h"
@@ -30,15 +33,18 @@ int cmdInit(const QStringList& args) {
 }
 
 // The operators' rules and procedures are the back-office window's (data/OperatorRules.h,
-// proc_cad_usuario, proc_senha_usuario): the refusals come in the same words.
+// proc_cad_usuario, proc_senha_usuario, proc_nivel_usuario, proc_ativa_usuario): the refusals
+// come in the same words. On PostgreSQL each command also makes, changes or drops the operator's
+// own server login and its level's role (pg::saveOperatorLogin), for OperatorLogins=True.
 int cmdUser(const QStringList& args) {
-    if (args.isEmpty()) throw UsageError("user needs add or passwd");
+    if (args.isEmpty()) throw UsageError("user needs add, passwd, level or remove");
     const QString verb = args[0];
-    if (verb != "add" && verb != "passwd") throw UsageError(("unknown user command " + verb).toStdString());
-    requireArgs(args, verb == "add" ? 4 : 3);
+    if (verb != "add" && verb != "passwd" && verb != "level" && verb != "remove")
+        throw UsageError(("unknown user command " + verb).toStdString());
+    requireArgs(args, verb == "add" || verb == "level" ? 4 : 3);
     const QString name = operators::loginName(args[2]);
     int level = 0;
-    if (verb == "add") {
+    if (verb == "add" || verb == "level") {
         bool ok = false;
         level = args[3].trimmed().toInt(&ok);
         if (const QString refusal = operators::nameRefusal(name); !refusal.isEmpty())
@@ -46,22 +52,49 @@ int cmdUser(const QStringList& args) {
         if (const QString refusal = operators::levelRefusal(ok ? level : 0); !refusal.isEmpty())
             throw UsageError(refusal.toStdString());
     }
+    const ConnectionSettings settings = targetSettings(args[1]);
+    const bool serverLogins = isPostgres(settings);
     auto db = openTarget(args[1]);
-    const bool exists =
-        !db->run("select 1 from usuario where upper(rtrim(usuario)) = upper(:nome)", {name}).rows.isEmpty();
-    if (verb == "add" && exists)
+    const auto found =
+        db->run("select id_usuario, acesso from usuario where upper(rtrim(usuario)) = upper(:nome)", {name}).rows;
+    if (verb == "add" && !found.isEmpty())
         throw std::runtime_error(QString::fromUtf8("O operador %1 já está cadastrado !").arg(name).toStdString());
-    if (verb == "passwd" && !exists)
+    if (verb != "add" && found.isEmpty())
         throw std::runtime_error(QString::fromUtf8("Operador %1 não cadastrado !").arg(name).toStdString());
+
+    if (verb == "level") {
+        db->run("exec proc_nivel_usuario :aUsuario,:aAcesso", {name, level});
+        if (serverLogins) pg::saveOperatorLogin(settings, name, {}, operators::storedLevel(level));
+        print("Level of " + name + " set to " + QString::number(operators::storedLevel(level)) + ".");
+        return 0;
+    }
+    if (verb == "remove") {
+        // His orders and cash entries name him: his row stays, deactivated, and he can no longer
+        // log in; a row nothing names goes.
+        db->run("exec proc_ativa_usuario :aUsuario,:aAtivo,:aUsuarioSessao", {name, false, QVariant()});
+        try {
+            db->run("delete from usuario where id_usuario = :id", {found[0][0]});
+        } catch (const DatabaseError&) {
+        }
+        if (serverLogins) pg::dropOperatorLogin(settings, name);
+        print("User " + name + " removed.");
+        return 0;
+    }
     const TypedPassword typed = readNewPassword();
     if (const QString refusal = operators::passwordRefusal(typed.password, typed.repeated); !refusal.isEmpty())
         throw std::runtime_error(refusal.toStdString());
     const QString hash = operators::verifier(typed.password);
     if (verb == "add") {
         db->run("exec proc_cad_usuario :aUsuario,:aSenha,:aAcesso", {name, hash, level});
+        if (serverLogins)
+            pg::saveOperatorLogin(settings, name, upperAsciiLetters(typed.password), operators::storedLevel(level));
         print("User " + name + " added with level " + QString::number(operators::storedLevel(level)) + ".");
     } else {
         db->run("exec proc_senha_usuario :aUsuario,:aSenha", {name, hash});
+        if (serverLogins) {
+            const int current = found[0][1].toString().trimmed() == "3" ? 3 : 1;
+            pg::saveOperatorLogin(settings, name, upperAsciiLetters(typed.password), current);
+        }
         print("Password of " + name + " changed.");
     }
     return 0;

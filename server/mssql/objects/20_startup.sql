@@ -189,6 +189,12 @@ AS
 BEGIN
     SET NOCOUNT ON;
     SET DATEFORMAT ydm;
+    -- Level 1 prints the day's cash (Caixa do dia); the cash of other days is level 3's window.
+    IF (@datainicial IS NOT NULL OR @datafinal IS NOT NULL) AND ISNULL(IS_ROLEMEMBER(N'mototaxi_nivel3'), 0) = 0
+       AND ISNULL(IS_MEMBER(N'db_owner'), 0) = 0
+       AND (ISNULL(CAST(@datainicial AS date), '19000101') <> CAST(GETDATE() AS date)
+            OR ISNULL(CAST(@datafinal AS date), '19000101') <> CAST(GETDATE() AS date))
+        THROW 50001, N'O caixa de outras datas só é consultado pelo nível 3 !', 1;
     -- result
     SELECT CONVERT(char(5), cm.Dt_Lancamento, 108) AS HORA, tl.ds_tipo_lancamento AS DS_TIPO_LANCAMENTO,
            cm.Vl_Lancamento AS VL_LANCAMENTO, cm.Nr_Matricula AS NR_MATRICULA, u.usuario AS Nm_Usuario,

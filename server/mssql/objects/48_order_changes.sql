@@ -92,10 +92,10 @@ BEGIN
     END;
     IF NOT (@destino = @aDestino AND @trajeto = @aTrajeto AND @valor = @aValor)
     BEGIN
+        UPDATE dbo.pedido SET id_destino = @aDestino, id_trajeto = @aTrajeto, VALOR = @aValor WHERE id_pedido = @aPedido;
         INSERT INTO dbo.pedido_alteracao (id_pedido, tipo, id_destino_anterior, id_trajeto_anterior, valor_anterior,
                                           id_usuario)
         VALUES (@aPedido, 'CORRECAO', @destino, @trajeto, @valor, @aUsuario);
-        UPDATE dbo.pedido SET id_destino = @aDestino, id_trajeto = @aTrajeto, VALOR = @aValor WHERE id_pedido = @aPedido;
     END;
     COMMIT TRANSACTION;
 END;

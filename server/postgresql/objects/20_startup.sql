@@ -161,6 +161,11 @@ RETURNS TABLE ("HORA" text, "DS_TIPO_LANCAMENTO" text, "VL_LANCAMENTO" numeric, 
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 #variable_conflict use_column
 BEGIN
+    -- Level 1 prints the day's cash (Caixa do dia); the cash of other days is level 3's window.
+    IF ($1 IS NOT NULL OR $2 IS NOT NULL) AND NOT pg_has_role(session_user, 'mototaxi_nivel3', 'MEMBER')
+       AND (dbo.ydm($1)::date IS DISTINCT FROM current_date OR dbo.ydm($2)::date IS DISTINCT FROM current_date) THEN
+        RAISE EXCEPTION 'O caixa de outras datas só é consultado pelo nível 3 !';
+    END IF;
     RETURN QUERY
     SELECT to_char(cm.Dt_Lancamento, 'HH24:MI'), tl.ds_tipo_lancamento::text, cm.Vl_Lancamento::numeric,
            cm.Nr_Matricula, u.usuario::text,

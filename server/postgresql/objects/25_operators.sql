@@ -104,6 +104,25 @@ BEGIN
     UPDATE usuario SET senha = v_senha WHERE id_usuario = o.id_usuario;
 END $$;
 
+-- With operators' own logins (mototaxi-admin user add) the operator's server login follows his row:
+-- its level's role, and no login at all while he is deactivated (else psql would still let him in).
+-- Only a login that is already an operator's is touched.
+CREATE OR REPLACE FUNCTION dbo.keep_operator_login(o usuario) RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+DECLARE
+    v_role text := rtrim(o.usuario);
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member
+                   JOIN pg_roles b ON b.oid = m.roleid
+                   WHERE r.rolname = v_role AND b.rolname IN ('mototaxi_nivel1', 'mototaxi_nivel3')) THEN
+        RETURN;
+    END IF;
+    EXECUTE format('REVOKE mototaxi_nivel1, mototaxi_nivel3 FROM %I', v_role);
+    EXECUTE format('GRANT %I TO %I', CASE WHEN btrim(o.acesso) = '3' THEN 'mototaxi_nivel3' ELSE 'mototaxi_nivel1' END,
+                   v_role);
+    EXECUTE format('ALTER ROLE %I %s', v_role, CASE WHEN o.fl_ativo THEN 'LOGIN' ELSE 'NOLOGIN' END);
+END $$;
+
 DROP FUNCTION IF EXISTS proc_nivel_usuario;
 CREATE FUNCTION proc_nivel_usuario(aUsuario text DEFAULT NULL, aAcesso integer DEFAULT NULL)
 RETURNS void
@@ -117,6 +136,8 @@ BEGIN
         RAISE EXCEPTION '% é o último administrador ativo e não pode perder o nível 3 !', rtrim(o.usuario);
     END IF;
     UPDATE usuario SET acesso = v_level WHERE id_usuario = o.id_usuario;
+    o.acesso := v_level;
+    PERFORM dbo.keep_operator_login(o);
 END $$;
 
 DROP FUNCTION IF EXISTS proc_ativa_usuario;
@@ -141,4 +162,6 @@ BEGIN
         END IF;
     END IF;
     UPDATE usuario SET fl_ativo = aAtivo WHERE id_usuario = o.id_usuario;
+    o.fl_ativo := aAtivo;
+    PERFORM dbo.keep_operator_login(o);
 END $$;

@@ -76,10 +76,10 @@ BEGIN
        AND o.VALOR = aValor THEN
         RETURN;
     END IF;
+    UPDATE pedido SET id_destino = aDestino, id_trajeto = aTrajeto, VALOR = aValor WHERE id_pedido = aPedido;
     INSERT INTO pedido_alteracao (id_pedido, tipo, id_destino_anterior, id_trajeto_anterior, valor_anterior,
                                   id_usuario)
     VALUES (aPedido, 'CORRECAO', o.id_destino, o.id_trajeto, o.VALOR, aUsuario);
-    UPDATE pedido SET id_destino = aDestino, id_trajeto = aTrajeto, VALOR = aValor WHERE id_pedido = aPedido;
 END $$;
 
 -- The orders of the period cancelled since, with the reason, who cancelled them and when.
