@@ -110,6 +110,9 @@ DatabaseFailure failureFromOdbcCodes(const QStringList& given) {
         {18487, F::LoginRefused}, {18488, F::LoginRefused}, {2627, F::Duplicate},     {2601, F::Duplicate},
         {547, F::MissingReference}, {515, F::MissingValue}, {8152, F::Rejected},      {2628, F::Rejected},
         {1205, F::Busy},          {1222, F::Busy},
+        // FreeTDS's own: the connection failed, a read or a write failed, the server hung up.
+        {20002, F::Unreachable},  {20004, F::Unreachable},  {20006, F::Unreachable},  {20009, F::Unreachable},
+        {20017, F::Unreachable},
     };
     for (const auto& k : known)
         if (numbers.contains(k.number)) return k.failure;

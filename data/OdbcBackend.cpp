@@ -109,12 +109,12 @@ class OdbcBackend : public Backend {
         // Whatever the reply, the unit of work is over: committed, or undone by the server.
         inTransaction_ = false;
         if (!linked_) throw lostInTransaction();
-        if (!session_->commit()) throw failed();
+        if (!session_->commit()) throw endRefused();
     }
     void rollback() override {
         if (!inTransaction_) return;
         inTransaction_ = false;
-        if (linked_ && !session_->rollback()) throw failed();
+        if (linked_ && !session_->rollback()) throw endRefused();
     }
     void runScript(const QString& text) override {
         startStatement();
@@ -173,7 +173,7 @@ class OdbcBackend : public Backend {
         const QStringList codes = session_->lastErrorCodes();
         const DatabaseFailure failure = failureFromOdbcCodes(codes);
         QString text = session_->lastError();
-        if (linkLost(codes)) {
+        if (failure == DatabaseFailure::Unreachable) {
             session_->close();
             linked_ = false;
             text = QStringLiteral("the connection to the server was lost: ") + text;
@@ -181,10 +181,15 @@ class OdbcBackend : public Backend {
         if (failure == DatabaseFailure::Unclassified) return DatabaseError(text);
         return DatabaseError(failure, text);
     }
-    static bool linkLost(const QStringList& codes) {
-        for (const QString& c : codes)
-            if (c.startsWith(QLatin1String("08"))) return true;
-        return false;
+
+    // The server refused to end the transaction (it had undone it itself, under XACT_ABORT):
+    // the driver then keeps auto-commit off, and the next unit of work would run without a
+    // transaction of its own. The next operation starts on a new connection instead.
+    DatabaseError endRefused() {
+        const DatabaseError error = failed();
+        if (linked_) session_->close();
+        linked_ = false;
+        return error;
     }
 
     static bool isInsert(const QString& sql) {
@@ -196,9 +201,11 @@ class OdbcBackend : public Backend {
     db::ResultSet execute(const QString& sql, const QVector<QVariant>& values,
                           const db::ServerObject* declared) {
         startStatement();
-        // An insert answers its row's key in the same statement, the scope SCOPE_IDENTITY() knows.
+        // An insert answers its row's key in the same statement, the scope SCOPE_IDENTITY() knows,
+        // and its row count beside it: the driver tells no count of a result inside a call.
         const bool insert = isInsert(sql);
-        const QString text = insert ? sql + "; select cast(SCOPE_IDENTITY() as bigint)" : sql;
+        const QString text =
+            insert ? sql + "; select cast(SCOPE_IDENTITY() as bigint) as id, @@ROWCOUNT as written" : sql;
         for (int attempt = 0;; ++attempt) {
             auto cursor = session_->execute(text, values);
             if (cursor) {
@@ -207,7 +214,7 @@ class OdbcBackend : public Backend {
                 const QVariant id = rs.rows.value(0).value(0);
                 lastIdentity_ = id.isNull() ? QVariant() : QVariant(id.toLongLong());
                 db::ResultSet written;
-                written.rowsAffected = rs.rowsAffected;
+                written.rowsAffected = rs.rows.isEmpty() ? rs.rowsAffected : rs.rows[0].value(1).toLongLong();
                 return written;
             }
             // A deadlock victim's statement was undone whole: sent once more, outside a unit of

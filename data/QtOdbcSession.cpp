@@ -6,6 +6,7 @@
 #include <sqlext.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -168,8 +169,8 @@ class QtOdbcSession : public SqlSession {
         return false;
     }
     bool beginTransaction() override { return done(db().transaction()); }
-    bool commit() override { return ended(db().commit()); }
-    bool rollback() override { return ended(db().rollback()); }
+    bool commit() override { return done(db().commit()); }
+    bool rollback() override { return done(db().rollback()); }
 
   private:
     QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
@@ -194,7 +195,10 @@ class QtOdbcSession : public SqlSession {
             const QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
             if (native) codes_ << QString::number(native);
             codes_ << s;
-            texts << QString::fromUtf16(reinterpret_cast<const char16_t*>(text), std::min<int>(length, 1023));
+            // The server's own words, without the driver's "[FreeTDS][SQL Server]".
+            static const QRegularExpression origin(R"(^(\[[^\]]*\])+)");
+            texts << QString::fromUtf16(reinterpret_cast<const char16_t*>(text), std::min<int>(length, 1023))
+                         .remove(origin);
         }
         if (!texts.isEmpty()) error_ = texts.join(u'\n');
     }
@@ -205,18 +209,8 @@ class QtOdbcSession : public SqlSession {
     }
     bool done(bool ok) {
         if (ok) return true;
-        error_ = db().lastError().text();
+        error_ = db().lastError().databaseText();
         readDiagnostics(SQL_HANDLE_DBC, connectionHandle());
-        return false;
-    }
-    // Qt turns auto-commit back on only when the server accepted the end of the transaction; a
-    // refused one (the server had already undone it) would leave the next unit of work without a
-    // transaction of its own, so it is turned back on here whatever the answer.
-    bool ended(bool ok) {
-        if (ok) return true;
-        done(false);
-        if (const SQLHDBC h = connectionHandle())
-            SQLSetConnectAttr(h, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         return false;
     }
     QString name_;

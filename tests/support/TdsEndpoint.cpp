@@ -497,6 +497,23 @@ class TdsEndpoint::Link {
         }
         ++owner_.logins_;
         Out o;
+        QVector<QPair<int, QString>> refusals;
+        {
+            QMutexLocker lock(&owner_.mutex_);
+            refusals = owner_.loginErrors_;
+        }
+        if (!refusals.isEmpty()) {
+            for (const auto& [number, text] : refusals) {
+                TdsResult e;
+                e.errorNumber = number;
+                e.errorText = text;
+                e.errorClass = 14;
+                putError(o, e);
+            }
+            putDone(o, kDone, kErrorBit, -1);
+            send(o.b);
+            return;
+        }
         putEnvChange(o, 1, envTexts(QStringLiteral("MotoTaxi"), QStringLiteral("master")));
         putEnvChange(o, 2, envTexts(QStringLiteral("us_english"), QString()));
         putEnvChange(o, 7, QByteArray(1, char(5)) + kCollation + QByteArray(1, char(0)));
@@ -686,6 +703,11 @@ TdsEndpoint::~TdsEndpoint() {
 void TdsEndpoint::setScript(Script script) {
     QMutexLocker lock(&mutex_);
     script_ = std::move(script);
+}
+
+void TdsEndpoint::setLoginErrors(QVector<QPair<int, QString>> errors) {
+    QMutexLocker lock(&mutex_);
+    loginErrors_ = std::move(errors);
 }
 
 QVector<TdsRequest> TdsEndpoint::requests() const {

@@ -75,6 +75,8 @@ class TdsEndpoint {
 
     int port() const { return port_; }
     void setScript(Script script);
+    // Logins answered with these errors (number, text) instead of LOGINACK.
+    void setLoginErrors(QVector<QPair<int, QString>> errors);
     QVector<TdsRequest> requests() const;
     QStringList described() const;  // requests() as describe() texts
     void clear();
@@ -98,5 +100,6 @@ class TdsEndpoint {
     Script script_;
     QVector<TdsRequest> requests_;
     QString language_;
+    QVector<QPair<int, QString>> loginErrors_;
     friend class Link;
 };
