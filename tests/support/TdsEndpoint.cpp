@@ -215,12 +215,11 @@ TdsParam readParam(In& in) {
     } else if (p.type == "money") {
         const qint64 high = v.le<qint32>();
         const quint32 low = v.le<quint32>();
-        p.value = double((high << 32) | low) / 10000.0;
+        p.value = double(high * 4294967296LL + low) / 10000.0;
     } else if (p.type == "decimal" || p.type == "numeric") {
         const bool positive = v.u8() == 1;
-        qint64 n = 0;
-        for (int i = int(r.size()) - 2; i >= 0; --i) n = (n << 8) | quint8(r[i + 1]);
-        double d = double(n);
+        double d = 0;
+        for (int i = int(r.size()) - 1; i >= 1; --i) d = d * 256 + quint8(r[i]);
         for (int i = 0; i < scale; ++i) d /= 10.0;
         p.value = positive ? d : -d;
     } else if (p.type == "bit") {
@@ -231,17 +230,17 @@ TdsParam readParam(In& in) {
         const QByteArray d = r.right(3);
         const int days = quint8(d[0]) | (quint8(d[1]) << 8) | (quint8(d[2]) << 16);
         const QDate day = QDate(1, 1, 1).addDays(days);
-        qint64 units = 0;  // of 10^-scale seconds since midnight
+        quint64 units = 0;  // of 10^-scale seconds since midnight
         for (int i = int(r.size()) - 4; i >= 0; --i) units = (units << 8) | quint8(r[i]);
         for (int i = 3; i < scale; ++i) units /= 10;
         for (int i = scale; i < 3; ++i) units *= 10;
         if (p.type == "date") p.value = day;
         else p.value = QDateTime(day, QTime(0, 0).addMSecs(int(units)));
     } else {
-        qint64 n = 0;
-        for (int i = int(r.size()) - 1; i >= 0; --i) n = (n << 8) | quint8(r[i]);
-        if (r.size() < 8 && (quint8(r.back()) & 0x80)) n -= qint64(1) << (8 * r.size());
-        p.value = n;
+        quint64 u = 0;
+        for (int i = int(r.size()) - 1; i >= 0; --i) u = (u << 8) | quint8(r[i]);
+        if (r.size() < 8 && (quint8(r.back()) & 0x80)) u -= quint64(1) << (8 * r.size());
+        p.value = qint64(u);
     }
     return p;
 }
