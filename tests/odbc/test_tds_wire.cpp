@@ -131,7 +131,8 @@ class TdsWireTest : public QObject {
         seat.callProcedure("proc_Conta_pedido_mes", {{"@adata", march1}});
         QCOMPARE(office.server.logins(), 2);
         QCOMPARE(dates.read, QStringList({"2008-11-25", "2009-03-01"}));
-        // The login asked for no language of its own: the session's settings decide.
+        // Each connection set its language and date order itself, in plain batches.
+        QCOMPARE(settingsBatchesOf(office.server.requests(), 1), kSessionSettings);
         QCOMPARE(settingsBatchesOf(office.server.requests(), 2), kSessionSettings);
     }
 

@@ -452,7 +452,7 @@ class TdsEndpoint::Link {
     bool handle(quint8 type, const QByteArray& m) {
         switch (type) {
             case kPrelogin: prelogin(); return true;
-            case kLogin: login(m); return true;
+            case kLogin: login(); return true;
             case kAttention: {
                 Out o;
                 putDone(o, kDone, kAttentionBit, -1);
@@ -485,15 +485,8 @@ class TdsEndpoint::Link {
         send(head + char(0xff) + data);
     }
 
-    void login(const QByteArray& m) {
-        In in{m};
-        in.at = 64;  // the language's offset and length
-        const quint16 at = in.le<quint16>(), chars = in.le<quint16>();
-        const QString language = ucs2Text(m.mid(at, chars * 2));
-        {
-            QMutexLocker lock(&owner_.mutex_);
-            owner_.language_ = language;
-        }
+    // Logged in as SQL Server answers a login whose default language is us_english.
+    void login() {
         ++owner_.logins_;
         Out o;
         QVector<QPair<int, QString>> refusals;
@@ -723,11 +716,6 @@ QStringList TdsEndpoint::described() const {
 void TdsEndpoint::clear() {
     QMutexLocker lock(&mutex_);
     requests_.clear();
-}
-
-QString TdsEndpoint::loginLanguage() const {
-    QMutexLocker lock(&mutex_);
-    return language_;
 }
 
 QString TdsEndpoint::settingsText(const QString& database) const {

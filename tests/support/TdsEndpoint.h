@@ -81,7 +81,6 @@ class TdsEndpoint {
     QStringList described() const;  // requests() as describe() texts
     void clear();
     int logins() const { return logins_; }
-    QString loginLanguage() const;  // the language the client's login asked for
     // A settings file for Connection that reaches this endpoint.
     QString settingsText(const QString& database = QStringLiteral("MotoTaxi")) const;
 
@@ -99,7 +98,6 @@ class TdsEndpoint {
     mutable QMutex mutex_;
     Script script_;
     QVector<TdsRequest> requests_;
-    QString language_;
     QVector<QPair<int, QString>> loginErrors_;
     friend class Link;
 };
