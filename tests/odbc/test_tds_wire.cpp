@@ -268,17 +268,26 @@ class TdsWireTest : public QObject {
         }
     }
 
-    // The server undid the client's transaction (a refusal under XACT_ABORT) and so refuses the
-    // client's rollback: the next unit of work still begins a transaction of its own, and a
-    // statement after it runs in auto-commit.
+    // The client's rollback is refused: the server had undone the transaction itself (a refusal
+    // under XACT_ABORT), or turns the rollback away for a reason of its own. Either way the next
+    // unit of work begins a transaction of its own, and a statement after it runs in auto-commit.
+    void nextOperationStartsCleanAfterAServerSideAbort_data() {
+        QTest::addColumn<bool>("serverUndid");
+        QTest::newRow("undone under XACT_ABORT, then no transaction to roll back") << true;
+        QTest::newRow("rollback refused") << false;
+    }
     void nextOperationStartsCleanAfterAServerSideAbort() {
+        QFETCH(bool, serverUndid);
         Office office;
+        bool refuseRollback = !serverUndid;
         office.server.setScript([&](const TdsRequest& r) -> std::optional<TdsReply> {
             if (r.sql.contains(QLatin1String("pri_locacao"))) {
                 TdsReply refusal = TdsReply::error(50001, QString::fromUtf8("Rádio já locado !"));
-                refusal.results[0].abortsTransaction = true;
+                refusal.results[0].abortsTransaction = serverUndid;
                 return refusal;
             }
+            if (r.kind == TdsRequest::Rollback && std::exchange(refuseRollback, false))
+                return TdsReply::error(3998, "Uncommittable transaction is detected at the end of the batch.");
             return std::nullopt;
         });
         Connection seat(office.ini);
@@ -332,21 +341,26 @@ class TdsWireTest : public QObject {
     }
 
     // Texts travel as Unicode (NVARCHAR): letters outside the server's code page arrive whole.
+    // An empty text stays a text, a number a number.
     void textParametersAreUnicode() {
         Office office;
         Connection seat(office.ini);
         const QString name = QString::fromUtf8("Łukasz Nguyễn — São João ☎");
-        seat.run("update cliente set solicitante = :s, numero = :n where telefone = :t",
-                 {name, QString(), 32001234});
+        const QDateTime at(QDate(2009, 3, 1), QTime(18, 59, 59));
+        seat.run("update cliente set solicitante = :s, numero = :n where telefone = :t and cadastro < :c",
+                 {name, QString(), 32001234, at});
         const QVector<TdsRequest> update = office.matching("update cliente");
         QCOMPARE(update.size(), 1);
-        QCOMPARE(update[0].params.size(), 3);
+        QCOMPARE(update[0].params.size(), 4);
         QCOMPARE(update[0].params[0].type, QString("nvarchar"));
         QCOMPARE(update[0].params[0].value.toString(), name);
         QCOMPARE(update[0].params[1].type, QString("nvarchar"));
         QVERIFY(update[0].params[1].value.toString().isEmpty());
         QCOMPARE(update[0].params[2].type, QString("int"));
         QCOMPARE(update[0].params[2].value.toLongLong(), 32001234LL);
+        // A moment the program holds as one travels typed, never as a text to be read.
+        QCOMPARE(update[0].params[3].type, QString("datetime2"));
+        QCOMPARE(update[0].params[3].value.toDateTime(), at);
     }
 };
 
