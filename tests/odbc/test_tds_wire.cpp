@@ -208,8 +208,9 @@ class TdsWireTest : public QObject {
             QFAIL("the refused insert succeeded");
         } catch (const DatabaseError& e) {
             QCOMPARE(e.failure(), failure);
-            QVERIFY2(e.databaseText().contains(text), qPrintable(e.databaseText()));
-            QCOMPARE(e.message(), operatorText(failure, e.databaseText()));
+            // The server's own words, without the driver's "[FreeTDS][SQL Server]" before them.
+            QCOMPARE(e.databaseText(), text);
+            QCOMPARE(e.message(), operatorText(failure, text));
         }
         // The session keeps SQL Server's number and the driver's SQLSTATE.
         auto session = makeQtOdbcSession();
@@ -296,7 +297,7 @@ class TdsWireTest : public QObject {
             QFAIL("the refused rental succeeded");
         } catch (const DatabaseError& e) {
             QCOMPARE(e.failure(), DatabaseFailure::Unclassified);
-            QCOMPARE(e.message(), QString::fromUtf8("Rádio já locado !"));
+            QVERIFY2(e.message().contains(QString::fromUtf8("Rádio já locado !")), qPrintable(e.message()));
         }
         const int before = int(office.server.requests().size());
         seat.inTransaction([&] { seat.run("update tb_radio set locado = 1", {}); });

@@ -567,7 +567,8 @@ class TdsEndpoint::Link {
             }
         }
         owner_.record(r);
-        std::optional<TdsReply> scripted = owner_.answer(r);
+        static const QStringList cleanUp = {"sp_unprepare", "sp_cursorclose", "sp_cursorunprepare"};
+        std::optional<TdsReply> scripted = cleanUp.contains(r.procedure) ? std::nullopt : owner_.answer(r);
         if (scripted && scripted->dropLink) return false;
         reply(r, scripted.value_or(defaultReply(r)), handleOut);
         return true;

@@ -64,8 +64,9 @@ struct TdsReply {
 
 class TdsEndpoint {
   public:
-    // The script answers each request; nullopt: the endpoint's own answer (DONE, and a row for
-    // what the driver asks of every server).
+    // The script answers each request but the driver's clean-up (sp_unprepare, sp_cursorclose),
+    // which carries the statement's text too; nullopt: the endpoint's own answer (DONE, a refused
+    // rollback when no transaction is open, a row for what the driver asks of every server).
     using Script = std::function<std::optional<TdsReply>(const TdsRequest&)>;
 
     TdsEndpoint();
