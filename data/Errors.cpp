@@ -77,15 +77,51 @@ DatabaseFailure failureFromSqlState(const QString& sqlState) {
     return F::Other;
 }
 
-DatabaseFailure failureFromOdbcCodes(const QStringList& codes) {
-    // SQL Server's login failures: a wrong login or password, an untrusted domain, an account
-    // locked out, a password expired or to be changed.
-    static const QStringList refusedLogins = {"18456", "18452", "18486", "18487", "18488"};
-    for (const QString& code : codes) {
+namespace {
+// An SQLSTATE among the driver's codes; any other code is one of SQL Server's error numbers,
+// 50000 and above a procedure's own (THROW, RAISERROR).
+bool isSqlState(const QString& c) {
+    static const QStringList digitClasses = {"21", "22", "23", "24", "25", "28", "40", "42", "44"};
+    if (c.size() != 5) return false;
+    bool digits = false;
+    c.toInt(&digits);
+    return !digits || c.startsWith(u'0') || digitClasses.contains(c.left(2));
+}
+}  // namespace
+
+DatabaseFailure failureFromOdbcCodes(const QStringList& given) {
+    using F = DatabaseFailure;
+    QStringList states;
+    QList<int> numbers;
+    for (const QString& code : given) {
         const QString c = code.trimmed();
-        if (refusedLogins.contains(c)) return DatabaseFailure::LoginRefused;
-        if (c.size() == 5 && failureFromSqlState(c) == DatabaseFailure::LoginRefused)
-            return DatabaseFailure::LoginRefused;
+        if (isSqlState(c))
+            states << c.toUpper();
+        else if (c.toInt() != 0)
+            numbers << c.toInt();
     }
-    return DatabaseFailure::Unclassified;
+    // SQL Server's own numbers first: they say more than the driver's SQLSTATE (23000 is any
+    // constraint). A database that is not there is told before the refused login it causes.
+    static const struct {
+        int number;
+        DatabaseFailure failure;
+    } known[] = {
+        {4060, F::Unreachable},   {18456, F::LoginRefused}, {18452, F::LoginRefused}, {18486, F::LoginRefused},
+        {18487, F::LoginRefused}, {18488, F::LoginRefused}, {2627, F::Duplicate},     {2601, F::Duplicate},
+        {547, F::MissingReference}, {515, F::MissingValue}, {8152, F::Rejected},      {2628, F::Rejected},
+        {1205, F::Busy},          {1222, F::Busy},
+        // FreeTDS's own: the connection failed, a read or a write failed, the server hung up.
+        {20002, F::Unreachable},  {20004, F::Unreachable},  {20006, F::Unreachable},  {20009, F::Unreachable},
+        {20017, F::Unreachable},
+    };
+    for (const auto& k : known)
+        if (numbers.contains(k.number)) return k.failure;
+    for (int n : numbers)
+        if (n >= 50000) return F::Unclassified;
+    // A refused login before the failed connection it causes.
+    for (const QString& s : states)
+        if (failureFromSqlState(s) == F::LoginRefused) return F::LoginRefused;
+    for (const QString& s : states)
+        if (failureFromSqlState(s) != F::Other) return failureFromSqlState(s);
+    return states.isEmpty() && numbers.isEmpty() ? F::Unclassified : F::Other;
 }

@@ -54,8 +54,8 @@ DatabaseFailure failureFromSqliteCode(int extendedCode);
 // An SQLSTATE (ODBC, PostgreSQL) to the failure; empty is Unclassified.
 DatabaseFailure failureFromSqlState(const QString& sqlState);
 // The codes an ODBC driver gives for a failure, SQLSTATEs ("28000") or SQL Server's own error
-// numbers ("18456"), in any order: a refused login, else Unclassified (the driver's text is told
-// as it is).
+// numbers ("18456"), in any order, told as the other engines tell the same failure. A procedure's
+// own refusal (50000 and above) and no codes at all are Unclassified (the text as it is).
 DatabaseFailure failureFromOdbcCodes(const QStringList& codes);
 
 // An error of the driver or the server, carrying its own text.

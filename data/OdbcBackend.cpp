@@ -5,14 +5,9 @@
 #include <sqlext.h>
 
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlField>
-#include <QSqlQuery>
-#include <QUuid>
 
 #include "data/Errors.h"
-#include "data/Money.h"
 #include "db/Translate.h"
 
 std::unique_ptr<Backend> makeEmbeddedBackend(const QString& file);
@@ -74,79 +69,6 @@ QVariant typedValue(const QVariant& v, db::ColumnType type) {
     }
 }
 
-// QSqlQuery stepped through its results.
-class QtCursor : public ResultCursor {
-  public:
-    explicit QtCursor(QSqlQuery q) : q_(std::move(q)) {}
-    QSqlRecord record() const override { return q_.record(); }
-    bool next() override { return q_.next(); }
-    QVariant value(int column) const override { return q_.value(column); }
-    bool nextResult() override { return q_.nextResult(); }
-    int rowsAffected() const override { return q_.numRowsAffected(); }
-
-  private:
-    QSqlQuery q_;
-};
-
-class QtOdbcSession : public SqlSession {
-  public:
-    QtOdbcSession() : name_(QUuid::createUuid().toString()) {}
-    ~QtOdbcSession() override { close(); }
-    bool open(const QString& connectionString) override {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", name_);
-        db.setDatabaseName(connectionString);
-        if (db.open()) return opened_ = true;
-        error_ = db.lastError().text();
-        // Qt 6.4 hands over the last diagnostic's native error number, later releases every
-        // diagnostic's SQLSTATE, joined by ';'.
-        codes_ = db.lastError().nativeErrorCode().split(u';', Qt::SkipEmptyParts);
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-        return false;
-    }
-    void close() override {
-        if (!opened_) return;
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
-        opened_ = false;
-    }
-    QString lastError() const override { return error_; }
-    QStringList lastErrorCodes() const override { return codes_; }
-    std::unique_ptr<ResultCursor> execute(const QString& sql, const QVector<QVariant>& values) override {
-        QSqlQuery q(db());
-        q.setForwardOnly(true);  // nextResult() needs it
-        if (!q.prepare(sql)) return fail(q.lastError());
-        for (const QVariant& v : values)
-            q.addBindValue(v.typeId() == qMetaTypeId<Money>() ? v.value<Money>().toDouble() : v);
-        if (!q.exec()) return fail(q.lastError());
-        return std::make_unique<QtCursor>(std::move(q));
-    }
-    bool executeDirect(const QString& sql) override {
-        QSqlQuery q(db());
-        if (q.exec(sql)) return true;
-        error_ = q.lastError().text();
-        return false;
-    }
-    bool beginTransaction() override { return done(db().transaction()); }
-    bool commit() override { return done(db().commit()); }
-    bool rollback() override { return done(db().rollback()); }
-
-  private:
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
-    std::unique_ptr<ResultCursor> fail(const QSqlError& e) {
-        error_ = e.text();
-        return nullptr;
-    }
-    bool done(bool ok) {
-        if (!ok) error_ = db().lastError().text();
-        return ok;
-    }
-    QString name_;
-    QString error_;
-    QStringList codes_;
-    bool opened_ = false;
-};
-
 class OdbcBackend : public Backend {
   public:
     OdbcBackend(ConnectionSettings s, std::unique_ptr<SqlSession> session)
@@ -154,30 +76,12 @@ class OdbcBackend : public Backend {
     ~OdbcBackend() override { close(); }
 
     void open() override {
-        if (!session_->open(odbcConnectionString(s_))) {
-            const QString text = withDriverHint(session_->lastError());
-            const DatabaseFailure failure = failureFromOdbcCodes(session_->lastErrorCodes());
-            if (failure == DatabaseFailure::Unclassified) throw DatabaseError(text);
-            throw DatabaseError(failure, text);
-        }
+        connectSession();
         open_ = true;
-        // The session options every procedure and filtered index relies on; a refused one is a
-        // server that would misread dates or refuse writes later, so the connection fails now.
-        for (const char* set :
-             {"SET TRANSACTION ISOLATION LEVEL READ COMMITTED", "SET DATEFORMAT ydm",
-              "SET ANSI_NULLS, ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, CONCAT_NULL_YIELDS_NULL, "
-              "QUOTED_IDENTIFIER ON; SET NUMERIC_ROUNDABORT OFF"}) {
-            if (!session_->executeDirect(QString::fromLatin1(set))) {
-                const QString text = session_->lastError();
-                close();
-                throw DatabaseError(text);
-            }
-        }
     }
     void close() override {
-        if (!open_) return;
-        session_->close();
-        open_ = false;
+        if (linked_) session_->close();
+        linked_ = open_ = false;
         inTransaction_ = false;
     }
     bool isOpen() const override { return open_; }
@@ -197,35 +101,127 @@ class OdbcBackend : public Backend {
         return execute("exec " + name + " " + marks.join(","), values, db::findServerObject(name));
     }
     void beginTransaction() override {
-        if (!session_->beginTransaction()) throw DatabaseError(session_->lastError());
+        startStatement();
+        if (!session_->beginTransaction()) throw failed();
         inTransaction_ = true;
     }
     void commit() override {
+        // Whatever the reply, the unit of work is over: committed, or undone by the server.
         inTransaction_ = false;
-        if (!session_->commit()) throw DatabaseError(session_->lastError());
+        if (!linked_) throw lostInTransaction();
+        if (!session_->commit()) throw endRefused();
     }
     void rollback() override {
         if (!inTransaction_) return;
         inTransaction_ = false;
-        if (!session_->rollback()) throw DatabaseError(session_->lastError());
+        if (linked_ && !session_->rollback()) throw endRefused();
     }
     void runScript(const QString& text) override {
-        if (!session_->executeDirect(text)) throw DatabaseError(session_->lastError());
+        startStatement();
+        if (!session_->executeDirect(text)) throw failed();
     }
-    // The statement was prepared (sp_prepexec), so SCOPE_IDENTITY() of a later batch is null;
-    // @@IDENTITY is the session's last identity, and no trigger of ours inserts elsewhere.
-    QVariant lastInsertId() override {
-        const db::ResultSet rs = execute(QStringLiteral("select cast(@@IDENTITY as bigint)"), {}, nullptr);
-        const QVariant id = rs.rows.isEmpty() || rs.rows[0].isEmpty() ? QVariant() : rs.rows[0][0];
-        return id.isNull() ? QVariant() : QVariant(id.toLongLong());
-    }
+    // The key of this session's last insert, read in the insert's own statement (see execute):
+    // a prepared statement is a scope of its own, and @@IDENTITY would answer for a company
+    // trigger's insert into another table.
+    QVariant lastInsertId() override { return lastIdentity_; }
 
   private:
+    // The session options every procedure and filtered index relies on, sent as plain batches at
+    // every connection, a new one or one made again after a dropped link: the language first (it
+    // sets the date format of its own), then the year/day/month order of the program's date
+    // texts. A refused one is a server that would misread dates or refuse writes later, so the
+    // connection fails now.
+    void connectSession() {
+        if (!session_->open(odbcConnectionString(s_))) {
+            const QString text = withDriverHint(session_->lastError());
+            // A connection that fails is unreachable, but for a login turned away.
+            const DatabaseFailure failure = failureFromOdbcCodes(session_->lastErrorCodes());
+            throw DatabaseError(failure == DatabaseFailure::LoginRefused ? failure : DatabaseFailure::Unreachable,
+                                text);
+        }
+        linked_ = true;
+        for (const char* set :
+             {"SET LANGUAGE us_english", "SET DATEFORMAT ydm", "SET TRANSACTION ISOLATION LEVEL READ COMMITTED",
+              "SET ANSI_NULLS, ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, CONCAT_NULL_YIELDS_NULL, "
+              "QUOTED_IDENTIFIER ON; SET NUMERIC_ROUNDABORT OFF"}) {
+            if (!session_->executeDirect(QString::fromLatin1(set))) {
+                const DatabaseError error = failed();
+                session_->close();
+                linked_ = false;
+                throw error;
+            }
+        }
+    }
+
+    // After a dropped link the next operation connects again, never one inside a unit of work:
+    // that unit fails whole.
+    void startStatement() {
+        if (!open_) throw DatabaseError(QStringLiteral("connection is closed"));
+        if (linked_) return;
+        if (inTransaction_) throw lostInTransaction();
+        connectSession();
+    }
+
+    DatabaseError lostInTransaction() const {
+        return DatabaseError(DatabaseFailure::Unreachable,
+                             QStringLiteral("the connection to the server was lost during the transaction"));
+    }
+
+    // The session's last failure told as the other engines tell it; a link that went down is
+    // closed, so that the next operation connects again.
+    DatabaseError failed() {
+        const QStringList codes = session_->lastErrorCodes();
+        const DatabaseFailure failure = failureFromOdbcCodes(codes);
+        QString text = session_->lastError();
+        if (failure == DatabaseFailure::Unreachable) {
+            session_->close();
+            linked_ = false;
+            text = QStringLiteral("the connection to the server was lost: ") + text;
+        }
+        if (failure == DatabaseFailure::Unclassified) return DatabaseError(text);
+        return DatabaseError(failure, text);
+    }
+
+    // The server refused to end the transaction (it had undone it itself, under XACT_ABORT):
+    // the driver then keeps auto-commit off, and the next unit of work would run without a
+    // transaction of its own. The next operation starts on a new connection instead.
+    DatabaseError endRefused() {
+        const DatabaseError error = failed();
+        if (linked_) session_->close();
+        linked_ = false;
+        return error;
+    }
+
+    static bool isInsert(const QString& sql) {
+        static const QRegularExpression insert(R"(^\s*insert\s+(into\s+)?[^;]*$)",
+                                               QRegularExpression::CaseInsensitiveOption);
+        return insert.match(sql).hasMatch();
+    }
+
     db::ResultSet execute(const QString& sql, const QVector<QVariant>& values,
                           const db::ServerObject* declared) {
-        auto cursor = session_->execute(sql, values);
-        if (!cursor) throw DatabaseError(session_->lastError());
-        return readFirstResultWithColumns(*cursor, declared);
+        startStatement();
+        // An insert answers its row's key in the same statement, the scope SCOPE_IDENTITY() knows,
+        // and its row count beside it: the driver tells no count of a result inside a call.
+        const bool insert = isInsert(sql);
+        const QString text =
+            insert ? sql + "; select cast(SCOPE_IDENTITY() as bigint) as id, @@ROWCOUNT as written" : sql;
+        for (int attempt = 0;; ++attempt) {
+            auto cursor = session_->execute(text, values);
+            if (cursor) {
+                db::ResultSet rs = readFirstResultWithColumns(*cursor, declared);
+                if (!insert) return rs;
+                const QVariant id = rs.rows.value(0).value(0);
+                lastIdentity_ = id.isNull() ? QVariant() : QVariant(id.toLongLong());
+                db::ResultSet written;
+                written.rowsAffected = rs.rows.isEmpty() ? rs.rowsAffected : rs.rows[0].value(1).toLongLong();
+                return written;
+            }
+            // A deadlock victim's statement was undone whole: sent once more, outside a unit of
+            // work (inside one, the server has undone the whole unit).
+            const bool deadlock = session_->lastErrorCodes().contains(QStringLiteral("1205"));
+            if (!(deadlock && attempt == 0 && !inTransaction_)) throw failed();
+        }
     }
     QString withDriverHint(const QString& text) const {
         const bool driverMissing = text.contains("Can't open lib", Qt::CaseInsensitive) ||
@@ -238,7 +234,9 @@ class OdbcBackend : public Backend {
     ConnectionSettings s_;
     std::unique_ptr<SqlSession> session_;
     bool open_ = false;
+    bool linked_ = false;  // the session is connected
     bool inTransaction_ = false;
+    QVariant lastIdentity_;
 };
 
 }  // namespace
@@ -288,10 +286,6 @@ const db::ServerObject* declaredObject(const QString& text) {
     if (o && !o->isView()) return o;
     o = db::findServerObject(from.match(text).captured(1));
     return o && o->isView() ? o : nullptr;
-}
-
-std::unique_ptr<SqlSession> makeQtOdbcSession() {
-    return std::make_unique<QtOdbcSession>();
 }
 
 std::unique_ptr<Backend> makeOdbcBackend(ConnectionSettings settings, std::unique_ptr<SqlSession> session) {

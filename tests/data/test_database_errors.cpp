@@ -183,20 +183,34 @@ class DatabaseErrorsTest : public QObject {
         QCOMPARE(failureFromSqlState(sqlState), failure);
     }
 
-    // What the ODBC driver hands over for a failed connection: SQL Server's error number (Qt 6.4)
-    // or the SQLSTATEs of every diagnostic (later releases). Only a refused login is told apart.
-    void odbcCodesOfARefusedLogin_data() {
+    // What the ODBC driver hands over: SQL Server's error numbers and the SQLSTATEs of every
+    // diagnostic (a failed connection under Qt 6.4: the number alone), told as the other engines
+    // tell the same failure.
+    void odbcCodesAreToldAsOnTheOtherEngines_data() {
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<DatabaseFailure>("failure");
         using F = DatabaseFailure;
         QTest::newRow("login failed, its number") << QStringList{"18456"} << F::LoginRefused;
         QTest::newRow("login failed, its SQLSTATEs") << QStringList{"28000", "08001"} << F::LoginRefused;
         QTest::newRow("account locked out") << QStringList{"18486"} << F::LoginRefused;
-        QTest::newRow("server not found") << QStringList{"08001"} << F::Unclassified;
-        QTest::newRow("no database of that name") << QStringList{"4060"} << F::Unclassified;
+        QTest::newRow("server not found") << QStringList{"08001"} << F::Unreachable;
+        QTest::newRow("no database of that name") << QStringList{"4060", "42000", "18456", "28000"}
+                                                  << F::Unreachable;
+        QTest::newRow("link dropped") << QStringList{"20017", "01000"} << F::Unreachable;
+        QTest::newRow("link down") << QStringList{"08S01"} << F::Unreachable;
+        QTest::newRow("unique key") << QStringList{"2627", "23000", "3621", "01000"} << F::Duplicate;
+        QTest::newRow("unique index") << QStringList{"2601", "23000"} << F::Duplicate;
+        QTest::newRow("reference") << QStringList{"547", "23000"} << F::MissingReference;
+        QTest::newRow("missing value") << QStringList{"515", "23000"} << F::MissingValue;
+        QTest::newRow("too long") << QStringList{"8152", "22001"} << F::Rejected;
+        QTest::newRow("too long, 2019 on") << QStringList{"2628", "22001"} << F::Rejected;
+        QTest::newRow("deadlock") << QStringList{"1205", "40001"} << F::Busy;
+        QTest::newRow("a procedure's refusal") << QStringList{"50001", "42000"} << F::Unclassified;
+        QTest::newRow("RAISERROR") << QStringList{"50000", "42000"} << F::Unclassified;
+        QTest::newRow("no such column") << QStringList{"207", "42S22"} << F::Other;
         QTest::newRow("nothing said") << QStringList{} << F::Unclassified;
     }
-    void odbcCodesOfARefusedLogin() {
+    void odbcCodesAreToldAsOnTheOtherEngines() {
         QFETCH(QStringList, codes);
         QFETCH(DatabaseFailure, failure);
         QCOMPARE(failureFromOdbcCodes(codes), failure);

@@ -8,7 +8,7 @@
 
 #include "data/Connection.h"
 #include "data/Errors.h"
-#include "tests/odbc/RefusingTdsServer.h"
+#include "tests/support/TdsEndpoint.h"
 #include "tests/support/TestRegistry.h"
 
 class OdbcLoginTest : public QObject {
@@ -17,8 +17,10 @@ class OdbcLoginTest : public QObject {
   private slots:
     void refusedLoginIsToldAsSuch() {
         if (!QSqlDatabase::isDriverAvailable("QODBC")) QSKIP("Qt's ODBC driver is not installed");
-        RefusingTdsServer server;
+        const QString refusal = QStringLiteral("Login failed for user 'mototaxi'.");
+        TdsEndpoint server;
         QVERIFY(server.port() > 0);
+        server.setLoginErrors({{18456, refusal}});
         QTemporaryDir dir;
         const QString ini = dir.filePath("mssql.ini");
         QFile f(ini);
@@ -38,10 +40,10 @@ class OdbcLoginTest : public QObject {
             QCOMPARE(e.failure(), DatabaseFailure::LoginRefused);
             QVERIFY2(e.message().startsWith(failureAdvice(DatabaseFailure::LoginRefused) + u'\n'),
                      qPrintable(e.message()));
-            QVERIFY2(e.databaseText().contains(RefusingTdsServer::message()), qPrintable(e.databaseText()));
+            QVERIFY2(e.databaseText().contains(refusal), qPrintable(e.databaseText()));
             QVERIFY2(!e.message().contains("senha-errada-7"), "the password must never reach a message");
         }
-        QCOMPARE(server.loginsRefused(), 1);
+        QCOMPARE(server.logins(), 1);
     }
 };
 

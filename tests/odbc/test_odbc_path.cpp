@@ -165,19 +165,24 @@ class OdbcPathTest : public QObject {
         QCOMPARE(calls.calls.value(0), QString("execute select * from vw_trajeto where trajeto like ?"));
     }
 
-    // The new row's key from the session itself: a prepared insert is a scope of its own, so the
-    // session-wide identity, never the newest row of the table.
-    void lastInsertIdAsksTheSession() {
+    // The new row's key read in the insert's own statement, the scope SCOPE_IDENTITY() knows (a
+    // prepared insert is a scope of its own), with its row count beside it; never @@IDENTITY,
+    // which a company trigger's insert elsewhere would change, nor the newest row of the table.
+    void lastInsertIdIsReadWithTheInsert() {
         auto session = std::make_unique<RecordingSession>();
         RecordingSession& calls = *session;
         auto backend = makeOdbcBackend(serverSettings(), std::move(session));
         backend->open();
-        calls.calls.clear();
-        calls.next = {ScriptedResult{{{"", SQL_NUMERIC}}, {{QVariant(4711.0)}}}};
-        QCOMPARE(backend->lastInsertId(), QVariant(qint64(4711)));
-        QCOMPARE(calls.calls, QStringList{"execute select cast(@@IDENTITY as bigint)"});
-        calls.next = {ScriptedResult{{{"", SQL_NUMERIC}}, {{QVariant()}}}};
         QVERIFY(backend->lastInsertId().isNull());  // nothing inserted on this session yet
+        calls.calls.clear();
+        calls.next = {ScriptedResult{{}, {}, 1},
+                      ScriptedResult{{{"id", SQL_BIGINT}, {"written", SQL_INTEGER}}, {{QVariant(4711), 1}}}};
+        const db::ResultSet rs = backend->run("insert into pedido (telefone) values (:t)", {32001234});
+        QCOMPARE(rs.rowsAffected, 1);
+        QVERIFY(rs.columns.isEmpty());
+        QCOMPARE(backend->lastInsertId(), QVariant(qint64(4711)));
+        QCOMPARE(calls.calls, QStringList{"execute insert into pedido (telefone) values (?); select "
+                                          "cast(SCOPE_IDENTITY() as bigint) as id, @@ROWCOUNT as written"});
     }
 
     void refusedSessionOptionFailsTheOpen() {
