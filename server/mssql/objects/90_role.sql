@@ -2,8 +2,9 @@
 -- select on its views and on the tables it reads itself, insert and update only where it writes
 -- with its own statements (orders, customers, the courier's limit, the radio partners). The
 -- procedures and views reach everything else through ownership chaining.
--- Make each operators' login a member: ALTER ROLE mototaxi_operador ADD MEMBER <user>
--- (or `mototaxi-admin server login INI NAME`).
+-- `mototaxi-admin server install INI` makes the role, not the logins: make each operators' login a
+-- member in the server's own tool, CREATE LOGIN <login> WITH PASSWORD = '...'; CREATE USER <user>
+-- FOR LOGIN <login>; ALTER ROLE mototaxi_operador ADD MEMBER <user> (README.md, SQL Server).
 
 IF DATABASE_PRINCIPAL_ID(N'mototaxi_operador') IS NULL CREATE ROLE mototaxi_operador;
 GO
