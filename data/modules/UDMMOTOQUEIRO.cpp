@@ -4,7 +4,7 @@
 
 TDMMOTOQUEIRO::TDMMOTOQUEIRO(QObject* parent) : QObject(parent) {
     cdsTodosMotoqueirosATivos =
-        modules::command(this, "cdsTodosMotoqueirosATivos", "Select * from VW_Consulta_Motoqueiro");
+        modules::command(this, "cdsTodosMotoqueirosATivos", "Select * from VW_Consulta_Motoqueiro order by Matricula");
     qryUltimalocacao = modules::query(this, "qryUltimalocacao");
 
     cdsTodosMotoqueirosATivos->open();
