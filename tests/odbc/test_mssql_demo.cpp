@@ -68,8 +68,8 @@ ServerScript readServerScript() {
             if (item.contains("IDENTITY(", Qt::CaseInsensitive)) out.identity << table;
         }
     }
-    // Columns later steps add.
-    static const QRegularExpression added(R"(ALTER TABLE dbo\.(\w+)\s+ADD\s+(\w+))");
+    // Columns later steps add; a computed one ("ADD name AS (...)") is the server's own, never written.
+    static const QRegularExpression added(R"(ALTER TABLE dbo\.(\w+)\s+ADD\s+(\w+)\b(?!\s+AS\b))");
     for (auto it = added.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         out.columns[m.captured(1).toLower()] << m.captured(2).toLower();

@@ -1,0 +1,4 @@
+-- Step 10. On SQL Server it cuts the stamps to whole seconds, as this engine always stored them,
+-- and gives the neighbourhoods' duplicate check an index of its key; here the check reads
+-- chave_bairro (db/Functions.cpp) over the few hundred names, one writer at a time, and the
+-- step has nothing to change.
