@@ -1,9 +1,12 @@
 // proc_cad_bairro held to one rule on every engine the suite runs (SQL Server's twin by the
 // syntax check and test_tsql_scripts.cpp): the name is stored without the blanks around it, and a
 // name already registered is refused, compared without those blanks, accents and case aside.
+#include <libpq-fe.h>
+
 #include <QTest>
 
 #include "data/Errors.h"
+#include "data/PgBackend.h"
 #include "db/Functions.h"
 #include "tests/contract/EngineSeats.h"
 #include "tests/support/TestRegistry.h"
@@ -95,6 +98,19 @@ class NeighbourhoodProcedureTest : public QObject {
         db.call("proc_cad_bairro", {{"@bairro", "  " + QString(50, u'A') + "  "}});
         QCOMPARE(names(db), QStringList{QString(50, u'A')});
         QVERIFY_THROWS_EXCEPTION(DatabaseError, db.call("proc_cad_bairro", {{"@bairro", QString(51, u'B')}}));
+    }
+
+    // The server's check finds the key in its index instead of reading every name.
+    void theServerSeeksTheKey() {
+        if (!testserver::available()) QSKIP(qPrintable(testserver::unavailableReason()));
+        TempServerDatabase server;
+        const std::unique_ptr<PGconn, void (*)(PGconn*)> c(pg::connectSession(server.settings()), PQfinish);
+        PQclear(PQexec(c.get(), "SET enable_seqscan = off"));
+        PGresult* r = PQexec(c.get(), "EXPLAIN SELECT 1 FROM dbo.bairro b WHERE dbo.chave_bairro(b.BAIRRO) = 'SAO JORGE'");
+        QString plan;
+        for (int i = 0; i < PQntuples(r); ++i) plan += QString::fromUtf8(PQgetvalue(r, i, 0)) + "\n";
+        PQclear(r);
+        QVERIFY2(plan.contains("ix_bairro_chave"), qPrintable(plan));
     }
 };
 
