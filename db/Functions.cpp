@@ -127,7 +127,8 @@ bool likeMatch(const QString& pattern, const QString& text, QChar escape) {
 
 QString neighbourhoodKey(const QString& name) {
     // The letters PostgreSQL's dbo.chave_bairro translates, in the same order.
-    static const QString accented = QString::fromUtf8("ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÇçÑñÝýÿ");
+    static const QString accented =
+        QString::fromUtf8("ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÇçÑñÝýÿ");
     static const QString plain = QString::fromUtf8("AAAAAAaaaaaaEEEEeeeeIIIIiiiiOOOOOoooooUUUUuuuuCcNnYyy");
     qsizetype from = 0, to = name.size();
     while (from < to && name[from] == u' ') ++from;
@@ -145,7 +146,8 @@ void installFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "like", 3, flags, nullptr, likeFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "money_sum", 1, flags, nullptr, nullptr, moneySumStep, moneySumFinal, nullptr);
     sqlite3_create_function_v2(db, "ydm", 1, flags, nullptr, ydmFn, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "chave_bairro", 1, flags, nullptr, neighbourhoodKeyFn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "chave_bairro", 1, flags, nullptr, neighbourhoodKeyFn, nullptr, nullptr,
+                               nullptr);
     sqlite3_create_collation_v2(db, "CI", SQLITE_UTF8, nullptr, ciCollation, nullptr);
 }
 

@@ -413,8 +413,8 @@ void addRegistrationProcedures(ProcedureRegistry& r) {
         if (bairro.isEmpty()) throw Error("proc_cad_bairro: informe o nome do bairro.");
         if (bairro.size() > 50) throw Error("proc_cad_bairro: o nome do bairro passa de 50 caracteres.");
         if (ponto.size() > 10) throw Error("proc_cad_bairro: o ponto passa de 10 caracteres.");
-        const ResultSet same =
-            c.query("SELECT 1 FROM bairro WHERE chave_bairro(BAIRRO) = ? LIMIT 1", {neighbourhoodKey(bairro)});
+        const ResultSet same = c.query("SELECT 1 FROM bairro WHERE chave_bairro(BAIRRO) = ? LIMIT 1",
+                                       {neighbourhoodKey(bairro)});
         if (!same.rows.isEmpty())
             throw Error(QString("proc_cad_bairro: o bairro %1 já está cadastrado.").arg(bairro));
         c.execute("INSERT INTO bairro (BAIRRO, PONTO) VALUES (?, ?)",

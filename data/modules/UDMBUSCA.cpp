@@ -49,9 +49,9 @@ TDMBUSCA::TDMBUSCA(QObject* parent) : QObject(parent) {
     cdsTbTrajeto = command(this, "cdsTbTrajeto", "select * from trajeto where trajeto like :pTrajeto",
                            {text("pTrajeto")});
     cdsTbTrajeto->setRowNumberColumn("RecNO");
-    cdsTRAJETO2009 = command(this, "cdsTRAJETO2009",
-                             "SELECT * FROM VW_TRAJETO WHERE TRAJETO LIKE :pTRAJETO order by TRAJETO",
-                             {text("pTrajeto")});
+    cdsTRAJETO2009 =
+        command(this, "cdsTRAJETO2009",
+                "SELECT * FROM VW_TRAJETO WHERE TRAJETO LIKE :pTRAJETO order by TRAJETO", {text("pTrajeto")});
     cdsTRAJETO2009->setRowNumberColumn("RecNO");
 
     cdsmotoqueiroAtendimento =

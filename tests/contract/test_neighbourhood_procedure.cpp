@@ -106,7 +106,8 @@ class NeighbourhoodProcedureTest : public QObject {
         TempServerDatabase server;
         const std::unique_ptr<PGconn, void (*)(PGconn*)> c(pg::connectSession(server.settings()), PQfinish);
         PQclear(PQexec(c.get(), "SET enable_seqscan = off"));
-        PGresult* r = PQexec(c.get(), "EXPLAIN SELECT 1 FROM dbo.bairro b WHERE dbo.chave_bairro(b.BAIRRO) = 'SAO JORGE'");
+        PGresult* r = PQexec(
+            c.get(), "EXPLAIN SELECT 1 FROM dbo.bairro b WHERE dbo.chave_bairro(b.BAIRRO) = 'SAO JORGE'");
         QString plan;
         for (int i = 0; i < PQntuples(r); ++i) plan += QString::fromUtf8(PQgetvalue(r, i, 0)) + "\n";
         PQclear(r);

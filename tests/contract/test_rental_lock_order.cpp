@@ -39,15 +39,17 @@ class RentalLockOrderTest : public QObject {
         TempServerDatabase server;
         server.sql("insert into usuario (usuario, senha, acesso) values ('ADMIN', 'x', '3')");
         const int user = server.scalar("select id_usuario from usuario").toInt();
-        server.sql("insert into tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria, "
-                   "Vl_Atualiza_Limite_Debito) values (2, 'DIARIA', 15, 5)");
-        server.sql("insert into tb_motoqueiro (Nr_Matricula, Nm_Motoqueiro, Cd_Turno, Nr_CEP, Nr_Telefone, "
-                   "Nr_CPF, Ds_Identidade, Dt_Nascimento, Nm_Pai, Nm_Mae, Cd_Categoria_CNH, Cd_Usuario, "
-                   "Dt_Cadastro, Vl_Limite_Debito, Nr_CNH, Dt_Validade_CNH, Qt_Colete, Cd_Estado_Civil, "
-                   "Id_Categoria) values (5678, 'JOSE', 1, 40000000, '3333', '1', '1', :n, 'P', 'M', 'A', :u, "
-                   ":c, 50, '1', :v, '1', 1, 2)",
-                   {QDateTime(QDate(1980, 1, 1), QTime(0, 0)), user, QDateTime(QDate(2008, 1, 1), QTime(9, 0)),
-                    QDateTime(QDate(2038, 1, 1), QTime(0, 0))});
+        server.sql(
+            "insert into tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria, "
+            "Vl_Atualiza_Limite_Debito) values (2, 'DIARIA', 15, 5)");
+        server.sql(
+            "insert into tb_motoqueiro (Nr_Matricula, Nm_Motoqueiro, Cd_Turno, Nr_CEP, Nr_Telefone, "
+            "Nr_CPF, Ds_Identidade, Dt_Nascimento, Nm_Pai, Nm_Mae, Cd_Categoria_CNH, Cd_Usuario, "
+            "Dt_Cadastro, Vl_Limite_Debito, Nr_CNH, Dt_Validade_CNH, Qt_Colete, Cd_Estado_Civil, "
+            "Id_Categoria) values (5678, 'JOSE', 1, 40000000, '3333', '1', '1', :n, 'P', 'M', 'A', :u, "
+            ":c, 50, '1', :v, '1', 1, 2)",
+            {QDateTime(QDate(1980, 1, 1), QTime(0, 0)), user, QDateTime(QDate(2008, 1, 1), QTime(9, 0)),
+             QDateTime(QDate(2038, 1, 1), QTime(0, 0))});
         server.sql("insert into tb_radio (Cd_Radio, NR_SERIAL) values (157, '426TKM0157')");
         const int rental =
             server.sql("exec pri_locacao :r,:m,:u,:c,:p,:v,:s", {157, 5678, user, 1, 0.0, 0.0, QVariant()})
@@ -62,10 +64,12 @@ class RentalLockOrderTest : public QObject {
                  PGRES_TUPLES_OK);
 
         // The return runs on its own session and stops at the first lock it cannot take.
-        const QByteArray call = QString("SELECT dbo.pri_devolucao(%1, %2, 0, NULL)").arg(rental).arg(user).toLatin1();
+        const QByteArray call =
+            QString("SELECT dbo.pri_devolucao(%1, %2, 0, NULL)").arg(rental).arg(user).toLatin1();
         QVERIFY(PQsendQuery(returner.get(), call.constData()));
-        const QByteArray waiting = QString("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 "
-                                           "AND wait_event_type = 'Lock'")
+        const QByteArray waiting = QString(
+                                       "SELECT count(*) FROM pg_stat_activity WHERE pid = %1 "
+                                       "AND wait_event_type = 'Lock'")
                                        .arg(PQbackendPID(returner.get()))
                                        .toLatin1();
         QByteArray count;
@@ -88,7 +92,8 @@ class RentalLockOrderTest : public QObject {
         }
         QCOMPARE(took, PGRES_TUPLES_OK);
         QVERIFY(returned);
-        QCOMPARE(server.scalar("select Id_Status_Radio from tb_locacao_radio where Id_Locacao = :i", {rental}).toInt(),
+        QCOMPARE(server.scalar("select Id_Status_Radio from tb_locacao_radio where Id_Locacao = :i", {rental})
+                     .toInt(),
                  5);
     }
 };

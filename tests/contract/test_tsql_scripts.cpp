@@ -157,7 +157,8 @@ class TsqlScriptsTest : public QObject {
         QVERIFY(all > 0);
         text.remove("CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120)", Qt::CaseInsensitive);
         text.remove("CAST(GETDATE() AS date)", Qt::CaseInsensitive);
-        static const QRegularExpression bare(R"([^\n]*GETDATE\(\)[^\n]*)", QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression bare(R"([^\n]*GETDATE\(\)[^\n]*)",
+                                             QRegularExpression::CaseInsensitiveOption);
         QVERIFY2(!text.contains(bare), qPrintable(bare.match(text).captured()));
     }
 
@@ -168,9 +169,9 @@ class TsqlScriptsTest : public QObject {
         const QString step10 = readFolder("migrations").remove(earlier);
         QVERIFY(step10.contains("CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120)"));
         static const QRegularExpression table(R"(CREATE TABLE dbo\.(\w+)\s*\(([^;]*?)\n\);)");
-        static const QRegularExpression stamped(R"(^\s*(\w+)\s+datetime\b[^\n]*DEFAULT \(GETDATE\(\)\))",
-                                                QRegularExpression::MultilineOption |
-                                                    QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression stamped(
+            R"(^\s*(\w+)\s+datetime\b[^\n]*DEFAULT \(GETDATE\(\)\))",
+            QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
         int columns = 0;
         for (auto t = table.globalMatch(earlier); t.hasNext();) {
             const auto tm = t.next();
@@ -197,10 +198,9 @@ class TsqlScriptsTest : public QObject {
         const QString text = scriptsText();
         const qsizetype from = text.indexOf("ALTER PROCEDURE dbo." + procedure + "\n");
         QVERIFY(from >= 0);
-        const QString body = text.mid(from, text.indexOf(QRegularExpression(R"(^GO\s*$)",
-                                                                            QRegularExpression::MultilineOption),
-                                                         from) -
-                                                from);
+        const QString body = text.mid(
+            from,
+            text.indexOf(QRegularExpression(R"(^GO\s*$)", QRegularExpression::MultilineOption), from) - from);
         static const QRegularExpression locks(
             R"(\bFROM dbo\.(\w+)(?:\s+\w+)?\s+WITH \(UPDLOCK|\bUPDATE dbo\.(\w+)|\bINSERT INTO dbo\.(\w+))",
             QRegularExpression::CaseInsensitiveOption);

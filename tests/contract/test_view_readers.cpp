@@ -85,7 +85,8 @@ class ViewReadersTest : public QObject {
                                                   QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression oneByKey(R"(\bwhere\s+\w+\s*=\s*:\w+)",
                                                  QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression ordered(R"(\border\s+by\b)", QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression ordered(R"(\border\s+by\b)",
+                                                QRegularExpression::CaseInsensitiveOption);
         int lists = 0;
         for (QObject* module : modules.inCreationOrder())
             for (const CommandDataSet* ds : module->findChildren<CommandDataSet*>()) {
@@ -106,25 +107,29 @@ class ViewReadersTest : public QObject {
     void listsComeInTheirOrder() {
         QFETCH(QString, engine);
         Engine db(engine);
-        db.sql("insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) "
-               "values (1, 8, 10, 'PERTO')");
+        db.sql(
+            "insert into categoria_valor (id_categoria_valor, valorDia, valorNoite, Descricao) "
+            "values (1, 8, 10, 'PERTO')");
         int key = 1;  // after the destination not given, key 0
-        for (const char* route : {"ZONA NORTE/CENTRO", "BARRA/CENTRO", "MATA ESCURA/CENTRO", "BARRA/ZONA NORTE"})
+        for (const char* route :
+             {"ZONA NORTE/CENTRO", "BARRA/CENTRO", "MATA ESCURA/CENTRO", "BARRA/ZONA NORTE"})
             db.sql("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (:i, :t, 1)",
                    {key++, QString::fromLatin1(route)});
         db.sql("insert into usuario (usuario, senha, acesso) values ('ADMIN', 'x', '3')");
-        db.sql("insert into tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria, "
-               "Vl_Atualiza_Limite_Debito) values (2, 'DIARIA', 15, 10)");
+        db.sql(
+            "insert into tb_categoria_motoqueiro (Id_Categoria, Diaria, Vl_Categoria, "
+            "Vl_Atualiza_Limite_Debito) values (2, 'DIARIA', 15, 10)");
         const int user = db.sql("select min(id_usuario) from usuario").rows[0][0].toInt();
         for (int matricula : {3030, 1010, 2020})
-            db.sql("insert into tb_motoqueiro (Nr_Matricula, Nm_Motoqueiro, Cd_Turno, Nr_CEP, Nr_Telefone, "
-                   "Nr_CPF, Ds_Identidade, Dt_Nascimento, Nm_Pai, Nm_Mae, Cd_Categoria_CNH, Cd_Usuario, "
-                   "Dt_Cadastro, Vl_Limite_Debito, Nr_CNH, Dt_Validade_CNH, Qt_Colete, Cd_Estado_Civil, "
-                   "Id_Categoria, Id_veiculocor) "
-                   "values (:m, 'JOSE', 1, 40000000, '3333', '1', '1', :n, 'P', 'M', 'A', :u, :c, 50, '1', "
-                   ":v, '1', 1, 2, NULL)",
-                   {matricula, QDateTime(QDate(1980, 1, 1), QTime(0, 0)), user,
-                    QDateTime(QDate(2008, 1, 1), QTime(9, 0)), QDateTime(QDate(2012, 1, 1), QTime(0, 0))});
+            db.sql(
+                "insert into tb_motoqueiro (Nr_Matricula, Nm_Motoqueiro, Cd_Turno, Nr_CEP, Nr_Telefone, "
+                "Nr_CPF, Ds_Identidade, Dt_Nascimento, Nm_Pai, Nm_Mae, Cd_Categoria_CNH, Cd_Usuario, "
+                "Dt_Cadastro, Vl_Limite_Debito, Nr_CNH, Dt_Validade_CNH, Qt_Colete, Cd_Estado_Civil, "
+                "Id_Categoria, Id_veiculocor) "
+                "values (:m, 'JOSE', 1, 40000000, '3333', '1', '1', :n, 'P', 'M', 'A', :u, :c, 50, '1', "
+                ":v, '1', 1, 2, NULL)",
+                {matricula, QDateTime(QDate(1980, 1, 1), QTime(0, 0)), user,
+                 QDateTime(QDate(2008, 1, 1), QTime(9, 0)), QDateTime(QDate(2012, 1, 1), QTime(0, 0))});
 
         DataModules modules(db.seatSettings());
         QCOMPARE(column(*TDMBUSCA::get().cdsListatrajeto, "TRAJETO"),

@@ -50,7 +50,8 @@ class CadastrosTest : public QObject {
         QCOMPARE(app_->messages().said[0].kind, ui::BoxKind::Error);
         QVERIFY2(app_->messages().last().contains("já está cadastrado"), qPrintable(app_->messages().last()));
         // Stored without the blank typed after it.
-        QCOMPARE(rows("select BAIRRO, PONTO from bairro where ID_BAIRRO <> 0"), QStringList{"JARDIM GOIÁS|P9"});
+        QCOMPARE(rows("select BAIRRO, PONTO from bairro where ID_BAIRRO <> 0"),
+                 QStringList{"JARDIM GOIÁS|P9"});
     }
 
     void employeeTelephones_data() {
