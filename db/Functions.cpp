@@ -27,6 +27,14 @@ void upperFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, argText(argv[0]).toUpper());
 }
 
+void neighbourhoodKeyFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, neighbourhoodKey(argText(argv[0])));
+}
+
 void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // like(pattern, text[, escape]) is "text LIKE pattern"
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -136,6 +144,20 @@ void setSessionOperator(int idUsuario) {
     sessionOperator.store(idUsuario);
 }
 
+QString neighbourhoodKey(const QString& name) {
+    // The letters PostgreSQL's dbo.chave_bairro translates, in the same order.
+    static const QString accented =
+        QString::fromUtf8("ÀÁÂÃÄÅàáâãäåÈÉÊËèéêëÌÍÎÏìíîïÒÓÔÕÖòóôõöÙÚÛÜùúûüÇçÑñÝýÿ");
+    static const QString plain = QString::fromUtf8("AAAAAAaaaaaaEEEEeeeeIIIIiiiiOOOOOoooooUUUUuuuuCcNnYyy");
+    qsizetype from = 0, to = name.size();
+    while (from < to && name[from] == u' ') ++from;
+    while (to > from && name[to - 1] == u' ') --to;
+    QString key = name.mid(from, to - from);
+    for (QChar& c : key)
+        if (const qsizetype i = accented.indexOf(c); i >= 0) c = plain[i];
+    return key.toUpper();
+}
+
 void installFunctions(sqlite3* db) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, upperFn, nullptr, nullptr, nullptr);
@@ -145,6 +167,8 @@ void installFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "ydm", 1, flags, nullptr, ydmFn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "session_operator", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, sessionOperatorFn,
                                nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "chave_bairro", 1, flags, nullptr, neighbourhoodKeyFn, nullptr, nullptr,
+                               nullptr);
     sqlite3_create_collation_v2(db, "CI", SQLITE_UTF8, nullptr, ciCollation, nullptr);
 }
 

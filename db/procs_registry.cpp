@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/Error.h"
+#include "db/Functions.h"
 #include "db/ProcHelpers.h"
 #include "db/Procedures.h"
 #include "db/RowScan.h"
@@ -403,19 +404,19 @@ void addCourierProcedures(ProcedureRegistry& r) {
 }
 
 void addRegistrationProcedures(ProcedureRegistry& r) {
-    // A neighbourhood by name and stand. Lookups take the first neighbourhood of a name, so a
-    // name already registered (ignoring case and blanks around it) is refused.
+    // A neighbourhood by name and stand, the name stored without blanks around it. Lookups take
+    // the first neighbourhood of a name, so a name already registered is refused: compared as
+    // neighbourhoodKey() gives it, as every engine does (accents and case aside).
     r.add("proc_cad_bairro", [](ProcContext& c) -> Rows {
-        const QString bairro = c.text(0);
+        const QString bairro = trimBlanks(c.text(0));
         const QString ponto = c.text(1);
-        if (bairro.trimmed().isEmpty()) throw Error("proc_cad_bairro: informe o nome do bairro.");
+        if (bairro.isEmpty()) throw Error("proc_cad_bairro: informe o nome do bairro.");
         if (bairro.size() > 50) throw Error("proc_cad_bairro: o nome do bairro passa de 50 caracteres.");
         if (ponto.size() > 10) throw Error("proc_cad_bairro: o ponto passa de 10 caracteres.");
-        // The expression of the index ix_bairro_chave (schema step 8): a seek, not a scan.
-        const ResultSet same =
-            c.query("SELECT 1 FROM bairro WHERE upper(ltrim(rtrim(BAIRRO))) = upper(trim(?)) LIMIT 1", {bairro});
+        const ResultSet same = c.query("SELECT 1 FROM bairro WHERE chave_bairro(BAIRRO) = ? LIMIT 1",
+                                       {neighbourhoodKey(bairro)});
         if (!same.rows.isEmpty())
-            throw Error(QString("proc_cad_bairro: o bairro %1 já está cadastrado.").arg(bairro.trimmed()));
+            throw Error(QString("proc_cad_bairro: o bairro %1 já está cadastrado.").arg(bairro));
         c.execute("INSERT INTO bairro (BAIRRO, PONTO) VALUES (?, ?)",
                   {bairro, c.isNull(1) ? QVariant() : QVariant(ponto)});
         return {};

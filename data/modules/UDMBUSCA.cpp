@@ -27,7 +27,8 @@ TDMBUSCA::TDMBUSCA(QObject* parent) : QObject(parent) {
         command(this, "cdsListalogradouro", "select * from logradouro order by id_logradouro desc  ");
     cdslistabairro = command(this, "cdslistabairro", "select * from bairro order by bairro");
     Qrylistabairro = query(this, "Qrylistabairro");
-    cdsListatrajeto = command(this, "cdsListatrajeto", "select * from vw_trajeto ");
+    // A view has no order of its own on SQL Server: every reader of one says its order.
+    cdsListatrajeto = command(this, "cdsListatrajeto", "select * from vw_trajeto order by TRAJETO");
 
     cdsRelRadioLocado = command(this, "cdsRelRadioLocado", "exec prs_radio_locado");
 
@@ -50,13 +51,15 @@ TDMBUSCA::TDMBUSCA(QObject* parent) : QObject(parent) {
     QryConsultaMotoqueiro = query(this, "QryConsultaMotoqueiro");
     cdsConsultaMotoqueiro =
         command(this, "cdsConsultaMotoqueiro",
-                "select * from vw_cad_motoqueiro where matricula  like :matricula", {text("matricula")});
+                "select * from vw_cad_motoqueiro where matricula  like :matricula order by matricula",
+                {text("matricula")});
 
     cdsTbTrajeto = command(this, "cdsTbTrajeto", "select * from trajeto where trajeto like :pTrajeto",
                            {text("pTrajeto")});
     cdsTbTrajeto->setRowNumberColumn("RecNO");
-    cdsTRAJETO2009 = command(this, "cdsTRAJETO2009", "SELECT * FROM VW_TRAJETO WHERE TRAJETO LIKE :pTRAJETO",
-                             {text("pTrajeto")});
+    cdsTRAJETO2009 =
+        command(this, "cdsTRAJETO2009",
+                "SELECT * FROM VW_TRAJETO WHERE TRAJETO LIKE :pTRAJETO order by TRAJETO", {text("pTrajeto")});
     cdsTRAJETO2009->setRowNumberColumn("RecNO");
 
     cdsmotoqueiroAtendimento =

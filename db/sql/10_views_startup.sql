@@ -31,5 +31,4 @@ LEFT JOIN veiculo_cor vc ON vc.id_cor = m.Id_veiculocor
 LEFT JOIN veiculo_documentacao vd ON vd.id_documentacao = m.Id_veiculo_Documentacao
 LEFT JOIN veiculo_Modelo vm ON vm.id_modelo = m.Id_Veiculomodelo
 LEFT JOIN tb_turno t ON t.Cd_Turno = m.Cd_Turno
-WHERE m.Dt_Saida IS NULL
-ORDER BY m.Nr_Matricula;
+WHERE m.Dt_Saida IS NULL;

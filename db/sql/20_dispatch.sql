@@ -92,7 +92,7 @@ LEFT JOIN categoria_telefone ct ON ct.id_categoria = p.ID_CATEGORIA
 LEFT JOIN usuario u ON u.id_usuario = p.ID_USUARIO
 WHERE p.dt_cancelamento IS NULL;
 
--- Every route once, with the day and night fares of its fare category, by route name.
+-- Every route once, with the day and night fares of its fare category; its readers order it.
 DROP VIEW IF EXISTS vw_trajeto;
 CREATE VIEW vw_trajeto AS
 SELECT
@@ -103,5 +103,4 @@ SELECT
     rtrim(cv.Descricao)                 AS DESCRICAO,
     t.id_categoria_Valor                AS id_categoria_valor
 FROM trajeto2009 t
-LEFT JOIN categoria_valor cv ON cv.id_categoria_valor = t.id_categoria_Valor
-ORDER BY t.trajeto;
+LEFT JOIN categoria_valor cv ON cv.id_categoria_valor = t.id_categoria_Valor;

@@ -107,6 +107,16 @@ QString sqlTypeClass(db::ColumnType t) {
     }
 }
 
+QString readFolder(const QString& folder, const QString& except = {}) {
+    QString all;
+    const QDir dir(qEnvironmentVariable("MOTOTAXI_SOURCE_DIR") + "/server/mssql/" + folder);
+    for (const QString& n : dir.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(n));
+        if (n != except && f.open(QIODevice::ReadOnly)) all += QString::fromUtf8(f.readAll()) + "\nGO\n";
+    }
+    return all;
+}
+
 }  // namespace
 
 class TsqlScriptsTest : public QObject {
@@ -137,6 +147,72 @@ class TsqlScriptsTest : public QObject {
             QCOMPARE(scriptColumns, columns);
             if (!o.isView()) QCOMPARE(s.writes, o.writes);
         }
+    }
+
+    // GETDATE() carries milliseconds, the periods end at 23:59:59: what the procedures stamp is
+    // cut to the second, and what they compare with today is a date.
+    void proceduresStampWholeSeconds() {
+        QString text = scriptsText();
+        const qsizetype all = text.count("GETDATE()", Qt::CaseInsensitive);
+        QVERIFY(all > 0);
+        text.remove("CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120)", Qt::CaseInsensitive);
+        text.remove("CAST(GETDATE() AS date)", Qt::CaseInsensitive);
+        static const QRegularExpression bare(R"([^\n]*GETDATE\(\)[^\n]*)",
+                                             QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!text.contains(bare), qPrintable(bare.match(text).captured()));
+    }
+
+    // Every column an earlier step stamps with GETDATE() by default is one step 10 gives a default
+    // of whole seconds and whose stamps it cuts.
+    void everyStampedColumnIsCutToTheSecond() {
+        const QString earlier = readFolder("migrations", "010_segundos_e_bairros.sql");
+        const QString step10 = readFolder("migrations").remove(earlier);
+        QVERIFY(step10.contains("CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120)"));
+        static const QRegularExpression table(R"(CREATE TABLE dbo\.(\w+)\s*\(([^;]*?)\n\);)");
+        static const QRegularExpression stamped(
+            R"(^\s*(\w+)\s+datetime\b[^\n]*DEFAULT \(GETDATE\(\)\))",
+            QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+        int columns = 0;
+        for (auto t = table.globalMatch(earlier); t.hasNext();) {
+            const auto tm = t.next();
+            for (auto c = stamped.globalMatch(tm.captured(2)); c.hasNext();) {
+                const QString pair = QString("(N'%1', N'%2')").arg(tm.captured(1), c.next().captured(1));
+                ++columns;
+                QVERIFY2(step10.contains(pair), qPrintable(pair));
+            }
+        }
+        QVERIFY(columns >= 8);
+    }
+
+    // The procedures that write a rental lock its rows in one order, the courier's, the radio's,
+    // the rentals': a table is first locked (a read WITH (UPDLOCK ...), an update or an insert)
+    // only after those before it. Renting and returning one radio at once then queue, instead
+    // of each holding what the other waits for.
+    void rentalsLockInOneOrder_data() {
+        QTest::addColumn<QString>("procedure");
+        for (const char* name : {"pri_locacao", "pri_devolucao"}) QTest::newRow(name) << name;
+    }
+    void rentalsLockInOneOrder() {
+        QFETCH(QString, procedure);
+        const QStringList order{"TB_MOTOQUEIRO", "TB_RADIO", "TB_LOCACAO_RADIO"};
+        const QString text = scriptsText();
+        const qsizetype from = text.indexOf("ALTER PROCEDURE dbo." + procedure + "\n");
+        QVERIFY(from >= 0);
+        const QString body = text.mid(
+            from,
+            text.indexOf(QRegularExpression(R"(^GO\s*$)", QRegularExpression::MultilineOption), from) - from);
+        static const QRegularExpression locks(
+            R"(\bFROM dbo\.(\w+)(?:\s+\w+)?\s+WITH \(UPDLOCK|\bUPDATE dbo\.(\w+)|\bINSERT INTO dbo\.(\w+))",
+            QRegularExpression::CaseInsensitiveOption);
+        QStringList taken;
+        for (auto it = locks.globalMatch(body); it.hasNext();) {
+            const auto m = it.next();
+            const QString table = (m.captured(1) + m.captured(2) + m.captured(3)).toUpper();
+            if (order.contains(table) && !taken.contains(table)) taken << table;
+        }
+        QVERIFY2(taken.size() >= 2, qPrintable(taken.join(", ")));
+        for (int i = 1; i < taken.size(); ++i)
+            QVERIFY2(order.indexOf(taken[i - 1]) < order.indexOf(taken[i]), qPrintable(taken.join(", ")));
     }
 
     // Every procedure is granted to its level's role, every view readable by level 1; the seat

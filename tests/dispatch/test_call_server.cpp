@@ -112,7 +112,7 @@ class CallServerObjectsTest : public QObject {
     void routeListHasBothFaresOfItsCategory() {
         TempDatabase db;
         seed(db);
-        const auto rs = db.sql("select * from vw_trajeto ");
+        const auto rs = db.sql("select * from vw_trajeto order by TRAJETO");
         QStringList names;
         for (int i = 0; i < rs.rows.size(); ++i) names << field(rs, i, "trajeto").toString();
         // With the route of the destination not given, which every database holds, at fare 0.

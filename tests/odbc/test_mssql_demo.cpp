@@ -68,9 +68,8 @@ ServerScript readServerScript() {
             if (item.contains("IDENTITY(", Qt::CaseInsensitive)) out.identity << table;
         }
     }
-    // Columns later steps add; a computed one ("ADD name AS ...") is the server's own index key,
-    // which the copy neither reads nor writes.
-    static const QRegularExpression added(R"(ALTER TABLE dbo\.(\w+)\s+ADD\s+(\w+)\s+(\w+))");
+    // Columns later steps add; a computed one ("ADD name AS (...)") is the server's own, never written.
+    static const QRegularExpression added(R"(ALTER TABLE dbo\.(\w+)\s+ADD\s+(\w+)\b(?!\s+AS\b))");
     for (auto it = added.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         if (m.captured(3).compare("AS", Qt::CaseInsensitive) == 0) continue;

@@ -49,7 +49,9 @@ class CadastrosTest : public QObject {
         QCOMPARE(app_->messages().said.size(), 1);
         QCOMPARE(app_->messages().said[0].kind, ui::BoxKind::Error);
         QVERIFY2(app_->messages().last().contains("já está cadastrado"), qPrintable(app_->messages().last()));
-        QCOMPARE(rows("select BAIRRO, PONTO from bairro where ID_BAIRRO <> 0"), QStringList{"JARDIM GOIÁS |P9"});
+        // Stored without the blank typed after it.
+        QCOMPARE(rows("select BAIRRO, PONTO from bairro where ID_BAIRRO <> 0"),
+                 QStringList{"JARDIM GOIÁS|P9"});
     }
 
     void employeeTelephones_data() {

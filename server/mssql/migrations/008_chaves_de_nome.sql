@@ -29,8 +29,3 @@ GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_trajeto2009_bairros' AND object_id = OBJECT_ID(N'dbo.trajeto2009'))
 CREATE INDEX ix_trajeto2009_bairros ON dbo.trajeto2009 (id_bairro_origem, id_bairro_destino);
 GO
-IF COL_LENGTH(N'dbo.bairro', N'BAIRRO_CHAVE') IS NULL
-    ALTER TABLE dbo.bairro ADD BAIRRO_CHAVE AS UPPER(LTRIM(RTRIM(BAIRRO)));
-GO
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_bairro_chave' AND object_id = OBJECT_ID(N'dbo.bairro'))
-CREATE INDEX ix_bairro_chave ON dbo.bairro (BAIRRO_CHAVE);

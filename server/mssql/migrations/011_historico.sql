@@ -10,7 +10,7 @@ IF OBJECT_ID(N'dbo.historico', N'U') IS NULL
 BEGIN
     CREATE TABLE dbo.historico (
         id_historico    int NOT NULL CONSTRAINT PK_historico PRIMARY KEY,
-        dt_historico    datetime NOT NULL CONSTRAINT DF_historico_dt DEFAULT (GETDATE()),
+        dt_historico    datetime NOT NULL CONSTRAINT DF_historico_dt DEFAULT (CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120)),
         id_usuario      int NULL,
         ds_login        nvarchar(128) NOT NULL CONSTRAINT DF_historico_login DEFAULT (ORIGINAL_LOGIN()),
         ds_tabela       varchar(40) NOT NULL,

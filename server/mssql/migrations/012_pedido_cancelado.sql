@@ -16,7 +16,7 @@ CREATE TABLE dbo.pedido_alteracao (
     id_trajeto_anterior int NULL,
     valor_anterior      money NULL,
     id_usuario          int NOT NULL REFERENCES dbo.usuario (id_usuario),
-    dt_alteracao        datetime NOT NULL DEFAULT (GETDATE())
+    dt_alteracao        datetime NOT NULL DEFAULT (CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120))
 );
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_pedido_alteracao_pedido' AND object_id = OBJECT_ID(N'dbo.pedido_alteracao'))

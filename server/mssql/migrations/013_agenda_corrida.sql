@@ -18,7 +18,7 @@ CREATE TABLE dbo.agenda_corrida (
     ID_MOTOQUEIRO       int NULL,
     OBS                 varchar(200) NULL,
     ID_USUARIO          int NOT NULL REFERENCES dbo.usuario (id_usuario),
-    datacad             datetime NOT NULL CONSTRAINT DF_agenda_corrida_datacad DEFAULT (GETDATE()),
+    datacad             datetime NOT NULL CONSTRAINT DF_agenda_corrida_datacad DEFAULT (CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120)),
     fl_cancelada        bit NOT NULL CONSTRAINT DF_agenda_corrida_cancelada DEFAULT (0),
     id_usuario_cancela  int NULL REFERENCES dbo.usuario (id_usuario),
     dt_cancela          datetime NULL,

@@ -108,10 +108,10 @@ GO
 
 DROP VIEW IF EXISTS dbo.vw_trajeto;
 GO
--- Every route once with the fares of its category, by route name: the pick lists read it
--- whole and in this order. A view keeps its order only under TOP, hence the TOP.
+-- Every route once with the fares of its category. A view has no order on SQL Server (not even
+-- under TOP): its readers say "order by TRAJETO".
 CREATE VIEW dbo.vw_trajeto AS
-SELECT TOP (2147483647)
+SELECT
     t.id_trajeto                        AS id_trajeto,
     RTRIM(t.trajeto)                    AS TRAJETO,
     cv.valorDia                         AS VALORDIA,
@@ -119,15 +119,14 @@ SELECT TOP (2147483647)
     RTRIM(cv.Descricao)                 AS DESCRICAO,
     t.id_categoria_Valor                AS id_categoria_valor
 FROM dbo.trajeto2009 t
-LEFT JOIN dbo.categoria_valor cv ON cv.id_categoria_valor = t.id_categoria_Valor
-ORDER BY t.trajeto;
+LEFT JOIN dbo.categoria_valor cv ON cv.id_categoria_valor = t.id_categoria_Valor;
 GO
 
 DROP VIEW IF EXISTS dbo.VW_Consulta_Motoqueiro;
 GO
--- The couriers at work, for the courier list, by registration number.
+-- The couriers at work, for the courier list; its reader orders by registration number.
 CREATE VIEW dbo.VW_Consulta_Motoqueiro AS
-SELECT TOP (2147483647)
+SELECT
     m.Nr_Matricula          AS Matricula,
     m.Nm_Motoqueiro         AS Nome,
     m.Ds_Endereco           AS Endereco,
@@ -154,8 +153,7 @@ LEFT JOIN dbo.veiculo_cor vc ON vc.id_cor = m.Id_veiculocor
 LEFT JOIN dbo.veiculo_documentacao vd ON vd.id_documentacao = m.Id_veiculo_Documentacao
 LEFT JOIN dbo.veiculo_Modelo vm ON vm.id_modelo = m.Id_Veiculomodelo
 LEFT JOIN dbo.tb_turno t ON t.Cd_Turno = m.Cd_Turno
-WHERE m.Dt_Saida IS NULL
-ORDER BY m.Nr_Matricula;
+WHERE m.Dt_Saida IS NULL;
 GO
 
 DROP VIEW IF EXISTS dbo.VW_CAD_MOTOQUEIRO;

@@ -125,9 +125,11 @@ GO
 IF OBJECT_ID(N'dbo.proc_cad_bairro', N'P') IS NULL
     EXEC (N'CREATE PROCEDURE dbo.proc_cad_bairro AS RETURN 0');
 GO
--- A neighbourhood by name and stand. Lookups take the first neighbourhood of a name, so a name
--- already registered (ignoring case and blanks around it) is refused; the check holds the key
--- range, so two seats registering the same name cannot both succeed.
+-- A neighbourhood by name and stand, the name stored without blanks around it. Lookups take the
+-- first neighbourhood of a name, so a name already registered is refused, compared by
+-- BAIRRO_CHAVE (step 10: accents and case aside, as on the other engines). The check seeks that
+-- key in its index and holds the range of that one key, so two seats registering the same name
+-- cannot both succeed and a seat registering another name waits for neither.
 ALTER PROCEDURE dbo.proc_cad_bairro
     @bairro nvarchar(4000) = NULL,
     @ponto nvarchar(4000) = NULL
@@ -137,18 +139,16 @@ BEGIN
     SET XACT_ABORT ON;
     DECLARE @nome nvarchar(4000) = LTRIM(RTRIM(ISNULL(@bairro, N'')));
     IF @nome = N'' THROW 50001, N'proc_cad_bairro: informe o nome do bairro.', 1;
-    IF LEN(@bairro + N'.') - 1 > 50 THROW 50001, N'proc_cad_bairro: o nome do bairro passa de 50 caracteres.', 1;
+    IF LEN(@nome) > 50 THROW 50001, N'proc_cad_bairro: o nome do bairro passa de 50 caracteres.', 1;
     IF LEN(@ponto + N'.') - 1 > 10 THROW 50001, N'proc_cad_bairro: o ponto passa de 10 caracteres.', 1;
+    DECLARE @chave nvarchar(50) = @nome;
     BEGIN TRANSACTION;
-    -- The key column of the index ix_bairro_chave (schema step 8): a seek, not a scan. The key is
-    -- varchar, as the column is: an nvarchar beside it would convert the column side.
-    DECLARE @chave varchar(4000) = UPPER(@nome);
-    IF EXISTS (SELECT 1 FROM dbo.bairro WITH (UPDLOCK, HOLDLOCK) WHERE BAIRRO_CHAVE = @chave)
+    IF EXISTS (SELECT 1 FROM dbo.bairro WITH (UPDLOCK, HOLDLOCK, INDEX(ix_bairro_chave)) WHERE BAIRRO_CHAVE = @chave)
     BEGIN
         DECLARE @repetido nvarchar(4000) = N'proc_cad_bairro: o bairro ' + @nome + N' já está cadastrado.';
         THROW 50001, @repetido, 1;
     END;
-    INSERT INTO dbo.bairro (BAIRRO, PONTO) VALUES (@bairro, @ponto);
+    INSERT INTO dbo.bairro (BAIRRO, PONTO) VALUES (@nome, @ponto);
     COMMIT TRANSACTION;
 END;
 GO

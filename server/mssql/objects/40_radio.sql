@@ -3,6 +3,9 @@
 -- holds what it checked (UPDLOCK, HOLDLOCK) at read committed: of two seats renting one radio,
 -- or one courier, at the same moment, the second waits and is then refused. The unique filtered
 -- indexes on open rentals (001_tables.sql) back this up.
+-- One lock order, in every procedure that writes a rental: the courier, the radio, then the
+-- rentals. Renting and returning the same radio at once then wait for each other, never each
+-- holding what the other waits for (a deadlock, error 1205).
 -- Who books what on a courier's account (the windows call these procedures in this order):
 --   rental, price above zero: the window debits the price; pri_locacao credits what was paid now;
 --   rental, price zero, return and separate receipt: the window credits what was paid.
@@ -165,14 +168,18 @@ BEGIN
     DECLARE @status smallint = ISNULL(@aStatus, 2);
     DECLARE @id int;
     IF @pago < 0 THROW 50001, N'pri_locacao: o valor pago não pode ser negativo.', 1;
+    DECLARE @estado smallint;
     BEGIN TRANSACTION;
+    -- The courier, the radio, the rentals: each in a statement of its own, so that no plan can
+    -- take them in another order.
     IF NOT EXISTS (SELECT 1 FROM dbo.tb_motoqueiro WITH (UPDLOCK, HOLDLOCK)
                    WHERE Nr_Matricula = @aMatricula AND Dt_Saida IS NULL)
         THROW 50001, N'Motoqueiro não localizado,verifique o numero da matricula !', 1;
-    IF NOT EXISTS (SELECT 1 FROM dbo.tb_radio r WITH (UPDLOCK, HOLDLOCK)
-                   WHERE r.Cd_Radio = @aRadio AND r.Id_Status_Radio IN (1, 5)
-                     AND NOT EXISTS (SELECT 1 FROM dbo.tb_locacao_radio l WITH (UPDLOCK, HOLDLOCK)
-                                     WHERE l.Cd_Radio = r.Cd_Radio AND l.Id_Status_Radio = 2))
+    SELECT @estado = Id_Status_Radio FROM dbo.tb_radio WITH (UPDLOCK, HOLDLOCK) WHERE Cd_Radio = @aRadio;
+    IF @estado IS NULL OR @estado NOT IN (1, 5)
+        THROW 50001, N'O Rádio selecionado não esta disponivel ', 1;
+    IF EXISTS (SELECT 1 FROM dbo.tb_locacao_radio WITH (UPDLOCK, HOLDLOCK)
+               WHERE Cd_Radio = @aRadio AND Id_Status_Radio = 2)
         THROW 50001, N'O Rádio selecionado não esta disponivel ', 1;
     IF EXISTS (SELECT 1 FROM dbo.tb_locacao_radio WITH (UPDLOCK, HOLDLOCK)
                WHERE Nr_Matricula = @aMatricula AND Id_Status_Radio = 2)
@@ -211,12 +218,17 @@ BEGIN
     DECLARE @radio int;
     IF @pago < 0 THROW 50001, N'pri_devolucao: o valor pago não pode ser negativo.', 1;
     BEGIN TRANSACTION;
-    SELECT @radio = Cd_Radio FROM dbo.tb_locacao_radio WITH (UPDLOCK, HOLDLOCK)
-    WHERE Id_Locacao = @aIdLocacao AND Id_Status_Radio = 2;
+    -- The radio before its rental, as pri_locacao takes them. A rental's radio never changes: it
+    -- is read before anything is locked, and the rental checked again once the radio is held.
+    SELECT @radio = Cd_Radio FROM dbo.tb_locacao_radio WHERE Id_Locacao = @aIdLocacao AND Id_Status_Radio = 2;
     IF @radio IS NULL THROW 50001, N'Locação não encontrada ou já devolvida !', 1;
+    SELECT @radio = Cd_Radio FROM dbo.tb_radio WITH (UPDLOCK, HOLDLOCK) WHERE Cd_Radio = @radio;
+    IF NOT EXISTS (SELECT 1 FROM dbo.tb_locacao_radio WITH (UPDLOCK, HOLDLOCK)
+                   WHERE Id_Locacao = @aIdLocacao AND Id_Status_Radio = 2)
+        THROW 50001, N'Locação não encontrada ou já devolvida !', 1;
     UPDATE dbo.tb_locacao_radio
-    SET Id_Status_Radio = @status, Dt_Devolucao = GETDATE(), Vl_Pagamento_Devolucao = @pago,
-        Cd_Usuario_Devolucao = @aUsuario
+    SET Id_Status_Radio = @status, Dt_Devolucao = CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120),
+        Vl_Pagamento_Devolucao = @pago, Cd_Usuario_Devolucao = @aUsuario
     WHERE Id_Locacao = @aIdLocacao;
     UPDATE dbo.tb_radio SET Id_Status_Radio = @status WHERE Cd_Radio = @radio;
     COMMIT TRANSACTION;

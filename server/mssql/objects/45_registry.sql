@@ -139,7 +139,7 @@ BEGIN
             LTRIM(RTRIM(@aCategoriaCNH)), @aValidadeCNH, ISNULL(LTRIM(RTRIM(@aColete)), N''), @aEntrega,
             @aModelo, @aCor, @aConservacao, @aDocumentacao, NULLIF(LTRIM(RTRIM(@aPlaca)), N''),
             NULLIF(LTRIM(RTRIM(@aAno)), N''), NULLIF(LTRIM(RTRIM(@aEmail)), N''), NULLIF(LTRIM(RTRIM(@aObs)), N''),
-            @aMatricula, @aUsuario, GETDATE());
+            @aMatricula, @aUsuario, CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120));
     ELSE
         UPDATE dbo.tb_motoqueiro SET
             Nm_Motoqueiro = LTRIM(RTRIM(@aNome)), Cd_Turno = @aTurno, Id_Categoria = @aCategoria,

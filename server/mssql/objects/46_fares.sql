@@ -203,7 +203,8 @@ BEGIN
         WHERE id_trajeto = @aTrajeto;
     UPDATE dbo.trajeto SET TRAJETO = @nome WHERE ID_TRAJETO = @id;
     IF @@ROWCOUNT = 0
-        INSERT INTO dbo.trajeto (ID_TRAJETO, TRAJETO, PONTO, DATACAD) VALUES (@id, @nome, @ponto, GETDATE());
+        INSERT INTO dbo.trajeto (ID_TRAJETO, TRAJETO, PONTO, DATACAD) VALUES (@id, @nome, @ponto,
+                CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120));
     UPDATE tr SET valorDia = cv.valorDia, ValorNoite = cv.valorNoite
     FROM dbo.trajeto tr JOIN dbo.categoria_valor cv ON cv.id_categoria_valor = @aCategoria
     WHERE tr.ID_TRAJETO = @id;

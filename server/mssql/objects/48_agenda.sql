@@ -37,7 +37,7 @@ BEGIN
         THROW 50001, N'proc_cad_agenda: informe o telefone, o solicitante, o valor e o usuário.', 1;
     IF NOT EXISTS (SELECT 1 FROM dbo.cliente WHERE TELEFONE = @aTelefone)
         THROW 50001, N'Cliente não cadastrado !', 1;
-    IF DATEDIFF(second, GETDATE(), @aData) < 0
+    IF DATEDIFF(second, CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120), @aData) < 0
         THROW 50001, N'A data e a hora da corrida agendada já passaram !', 1;
     BEGIN TRANSACTION;
     IF @aAgenda IS NOT NULL  -- one ride changed, its repetition left alone
@@ -115,11 +115,11 @@ BEGIN
     IF @serie IS NULL THROW 50001, N'Corrida agendada não encontrada !', 1;
     IF @pedido IS NOT NULL THROW 50001, N'A corrida agendada já foi despachada !', 1;
     IF @cancelada = 1 THROW 50001, N'A corrida agendada está cancelada !', 1;
-    UPDATE dbo.agenda_corrida SET fl_cancelada = 1, id_usuario_cancela = @aUsuario, dt_cancela = GETDATE()
+    UPDATE dbo.agenda_corrida SET fl_cancelada = 1, id_usuario_cancela = @aUsuario, dt_cancela = CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120)
     WHERE id_agenda = @aAgenda;
     IF ISNULL(@aSeguintes, 0) = 1
     BEGIN
-        UPDATE dbo.agenda_corrida SET fl_cancelada = 1, id_usuario_cancela = @aUsuario, dt_cancela = GETDATE()
+        UPDATE dbo.agenda_corrida SET fl_cancelada = 1, id_usuario_cancela = @aUsuario, dt_cancela = CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120)
         WHERE id_serie = @serie AND dt_corrida > @quando AND fl_cancelada = 0 AND id_pedido IS NULL;
         SET @qt = @qt + @@ROWCOUNT;
     END;
@@ -145,7 +145,7 @@ BEGIN
            a.antiga AS ANTIGA, a.id_destino AS ID_DESTINO, RTRIM(b.BAIRRO) AS DESTINO, a.id_trajeto AS ID_TRAJETO,
            RTRIM(t.trajeto) AS TRAJETO, a.VALOR AS VALOR, a.ID_MOTOQUEIRO AS ID_MOTOQUEIRO, a.OBS AS OBS,
            CASE WHEN a.fl_cancelada = 1 THEN 'CANCELADA' WHEN a.id_pedido IS NOT NULL THEN 'DESPACHADA'
-                WHEN a.dt_corrida < GETDATE() THEN 'PERDIDA' ELSE 'AGUARDANDO' END AS SITUACAO,
+                WHEN a.dt_corrida < CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120) THEN 'PERDIDA' ELSE 'AGUARDANDO' END AS SITUACAO,
            a.id_pedido AS ID_PEDIDO, RTRIM(u.usuario) AS USUARIO,
            (SELECT COUNT(*) FROM dbo.agenda_corrida s WHERE s.id_serie = a.id_serie AND s.dt_corrida > a.dt_corrida
               AND s.fl_cancelada = 0 AND s.id_pedido IS NULL) AS QT_SEGUINTES
@@ -199,7 +199,7 @@ BEGIN
     VALUES (@aTelefone, @aSolicitante, @aLogradouro, @aNumero, @aComplemento, @aAntiga, @aBairro, @aDestino,
             @aTrajeto, @aValor, ISNULL(@aMotoqueiro, 0), @aCategoria, @aUsuario, @aObs);
     SET @pedido = SCOPE_IDENTITY();
-    UPDATE dbo.agenda_corrida SET id_pedido = @pedido, dt_despacho = GETDATE() WHERE id_agenda = @aAgenda;
+    UPDATE dbo.agenda_corrida SET id_pedido = @pedido, dt_despacho = CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120) WHERE id_agenda = @aAgenda;
     COMMIT TRANSACTION;
     -- result
     SELECT @pedido AS ID_PEDIDO;

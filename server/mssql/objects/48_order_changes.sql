@@ -19,7 +19,7 @@ BEGIN
     SET XACT_ABORT ON;
     DECLARE @motivo nvarchar(4000) = UPPER(LTRIM(RTRIM(ISNULL(@aMotivo, N''))));
     DECLARE @obs nvarchar(4000) = NULLIF(LTRIM(RTRIM(@aObs)), N'');
-    DECLARE @agora datetime = DATEADD(millisecond, -DATEPART(millisecond, GETDATE()), GETDATE());
+    DECLARE @agora datetime = CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120);
     DECLARE @marca datetime, @achado bit = 0;
     DECLARE @recusa nvarchar(4000);
     IF @motivo NOT IN (N'CLIENTE DESISTIU', N'MOTO NÃO CHEGOU', N'PEDIDO DUPLICADO', N'OUTRO')

@@ -4,4 +4,3 @@ CREATE INDEX IF NOT EXISTS ix_logradouro_chave
     ON logradouro (ID_BAIRRO, upper(ltrim(rtrim(NOME_LOGRADOURO))), upper(ltrim(rtrim(LOGRADOURO))));
 CREATE INDEX IF NOT EXISTS ix_trajeto2009_chave ON trajeto2009 (upper(rtrim(trajeto)));
 CREATE INDEX IF NOT EXISTS ix_trajeto2009_bairros ON trajeto2009 (id_bairro_origem, id_bairro_destino);
-CREATE INDEX IF NOT EXISTS ix_bairro_chave ON bairro (upper(ltrim(rtrim(BAIRRO))));

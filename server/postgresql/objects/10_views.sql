@@ -66,7 +66,7 @@ LEFT JOIN usuario u ON u.id_usuario = p.ID_USUARIO
 WHERE p.dt_cancelamento IS NULL;
 
 DROP VIEW IF EXISTS vw_trajeto;
--- Every route once, with the day and night fares of its fare category, by route name.
+-- Every route once, with the day and night fares of its fare category; its readers order it.
 CREATE VIEW vw_trajeto AS
 SELECT
     t.id_trajeto                                AS id_trajeto,
@@ -76,8 +76,7 @@ SELECT
     rtrim(cv.Descricao)::citext                 AS DESCRICAO,
     t.id_categoria_Valor                        AS id_categoria_valor
 FROM trajeto2009 t
-LEFT JOIN categoria_valor cv ON cv.id_categoria_valor = t.id_categoria_Valor
-ORDER BY t.trajeto;
+LEFT JOIN categoria_valor cv ON cv.id_categoria_valor = t.id_categoria_Valor;
 
 DROP VIEW IF EXISTS VW_Consulta_Pedido;
 -- One row per order, as the movement list and the order search show it; the pickup address put
@@ -143,8 +142,7 @@ LEFT JOIN veiculo_cor vc ON vc.id_cor = m.Id_veiculocor
 LEFT JOIN veiculo_documentacao vd ON vd.id_documentacao = m.Id_veiculo_Documentacao
 LEFT JOIN veiculo_Modelo vm ON vm.id_modelo = m.Id_Veiculomodelo
 LEFT JOIN tb_turno t ON t.Cd_Turno = m.Cd_Turno
-WHERE m.Dt_Saida IS NULL
-ORDER BY m.Nr_Matricula;
+WHERE m.Dt_Saida IS NULL;
 
 DROP VIEW IF EXISTS VW_CAD_MOTOQUEIRO;
 -- Every courier, working or gone (dt_saida set), with the daily category that prices a radio

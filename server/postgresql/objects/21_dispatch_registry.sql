@@ -105,30 +105,33 @@ BEGIN
     ORDER BY m.Nr_Matricula;
 END $$;
 
--- A neighbourhood by name and stand. Lookups take the first neighbourhood of a name, so a name
--- already registered (ignoring case and blanks around it) is refused; two seats registering one
--- name at once wait for each other on the name.
+-- A neighbourhood by name and stand, the name stored without blanks around it. Lookups take the
+-- first neighbourhood of a name, so a name already registered is refused, compared by its key
+-- (dbo.chave_bairro, indexed: accents and case aside); two seats registering one name at once
+-- wait for each other on the key.
 DROP FUNCTION IF EXISTS proc_cad_bairro;
 CREATE FUNCTION proc_cad_bairro(bairro text DEFAULT NULL, ponto text DEFAULT NULL)
 RETURNS void
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
 #variable_conflict use_column
+DECLARE
+    nome text := btrim(coalesce($1, ''), ' ');
+    chave text := dbo.chave_bairro(nome);
 BEGIN
-    IF btrim(coalesce($1, '')) = '' THEN
+    IF nome = '' THEN
         RAISE EXCEPTION 'proc_cad_bairro: informe o nome do bairro.';
     END IF;
-    IF char_length($1) > 50 THEN
+    IF char_length(nome) > 50 THEN
         RAISE EXCEPTION 'proc_cad_bairro: o nome do bairro passa de 50 caracteres.';
     END IF;
     IF char_length(coalesce($2, '')) > 10 THEN
         RAISE EXCEPTION 'proc_cad_bairro: o ponto passa de 10 caracteres.';
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('bairro:' || upper(btrim($1))));
-    -- The expression of the index ix_bairro_chave (schema step 8): a seek, not a scan.
-    IF EXISTS (SELECT 1 FROM bairro b WHERE upper(ltrim(rtrim(b.BAIRRO))) = upper(btrim($1))) THEN
-        RAISE EXCEPTION 'proc_cad_bairro: o bairro % já está cadastrado.', btrim($1);
+    PERFORM pg_advisory_xact_lock(hashtext('bairro:' || chave));
+    IF EXISTS (SELECT 1 FROM bairro b WHERE dbo.chave_bairro(b.BAIRRO) = chave) THEN
+        RAISE EXCEPTION 'proc_cad_bairro: o bairro % já está cadastrado.', nome;
     END IF;
-    INSERT INTO bairro (BAIRRO, PONTO) VALUES ($1, $2);
+    INSERT INTO bairro (BAIRRO, PONTO) VALUES (nome, $2);
 END $$;
 
 -- A telephone handed over as text: blank is no number; otherwise digits only, within an int.

@@ -182,8 +182,15 @@ BEGIN
     IF paid < 0 THEN
         RAISE EXCEPTION 'pri_devolucao: o valor pago não pode ser negativo.';
     END IF;
-    SELECT l.Cd_Radio INTO radio FROM tb_locacao_radio l
-    WHERE l.Id_Locacao = $1 AND l.Id_Status_Radio = 2 FOR NO KEY UPDATE;
+    -- The radio before its rental, as pri_locacao locks them: renting and returning one radio at
+    -- once wait for each other instead of deadlocking. A rental's radio never changes, so it is
+    -- read unlocked, and the rental checked again once the radio is held.
+    SELECT l.Cd_Radio INTO radio FROM tb_locacao_radio l WHERE l.Id_Locacao = $1 AND l.Id_Status_Radio = 2;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Locação não encontrada ou já devolvida !';
+    END IF;
+    PERFORM 1 FROM tb_radio r WHERE r.Cd_Radio = radio FOR NO KEY UPDATE;
+    PERFORM 1 FROM tb_locacao_radio l WHERE l.Id_Locacao = $1 AND l.Id_Status_Radio = 2 FOR NO KEY UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Locação não encontrada ou já devolvida !';
     END IF;
