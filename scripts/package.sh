@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build}"
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 if [ -f "$dir/CMakeCache.txt" ]; then
     # The tree keeps its own options (warnings as errors or not): nothing is compiled again.
     cmake --build "$dir" --parallel "${JOBS:-$(nproc)}"

@@ -3,7 +3,7 @@
 # the 21st there): a test that reads the wall clock instead of a fixed one shows up here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 bash scripts/build.sh build
 cd build
 TZ='<-03>3' QT_QPA_PLATFORM=offscreen faketime '2026-12-20 23:30:00' \
