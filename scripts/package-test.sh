@@ -79,13 +79,14 @@ print(sum(1 for c in json.load(open(sys.argv[1]))
 [ "$bad" = 0 ] || fail "$bad sources of the package compiled without _FORTIFY_SOURCE or the stack protector"
 mkdir -p "$tmp/unpacked"
 dpkg-deb -x "$deb" "$tmp/unpacked"
+# (grep reads all of readelf's output: with -q it would stop early, and pipefail see readelf killed.)
 for exe in "$tmp/unpacked/usr/bin/mototaxi" "$tmp/unpacked/usr/bin/mototaxi-admin"; do
-    readelf -lW "$exe" | grep -q GNU_RELRO || fail "$(basename "$exe") is linked without -z relro"
-    readelf -dW "$exe" | grep -Eq 'BIND_NOW|FLAGS.*NOW' || fail "$(basename "$exe") is linked without -z now"
-    readelf --dyn-syms -W "$exe" | grep -q __stack_chk_fail ||
+    readelf -lW "$exe" | grep -c GNU_RELRO >/dev/null || fail "$(basename "$exe") is linked without -z relro"
+    readelf -dW "$exe" | grep -Ec 'BIND_NOW|FLAGS.*NOW' >/dev/null || fail "$(basename "$exe") is linked without -z now"
+    readelf --dyn-syms -W "$exe" | grep -c __stack_chk_fail >/dev/null ||
         fail "$(basename "$exe") is built without the stack protector"
 done
-readelf --dyn-syms -W "$tmp/unpacked/usr/bin/mototaxi-admin" | grep -q __fprintf_chk ||
+readelf --dyn-syms -W "$tmp/unpacked/usr/bin/mototaxi-admin" | grep -c __fprintf_chk >/dev/null ||
     fail "mototaxi-admin calls no fortified function"
 
 # The operator's account, made here when the machine has none of that name.
@@ -146,7 +147,7 @@ done
 
 # FreeTDS is recommended, not required: an office on SQLite goes without it.
 ! grep -qx tdsodbc <<<"$depends" || fail "the package depends on tdsodbc"
-dpkg-deb -f "$deb" Recommends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -qx tdsodbc ||
+dpkg-deb -f "$deb" Recommends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -cx tdsodbc >/dev/null ||
     fail "the package does not recommend tdsodbc"
 [ "$(owner "/usr/lib/$multiarch/odbc/libtdsodbc.so")" = tdsodbc ] || fail "FreeTDS's driver is not tdsodbc's"
 
