@@ -24,6 +24,12 @@ if [ -z "$bindir" ] || [ ! -x "$bindir/initdb" ]; then
     exit 1
 fi
 
+# ss finds a free port (iproute2).
+if ! command -v ss >/dev/null 2>&1; then
+    echo "pg-cluster: ss is not installed (iproute2; scripts/install-deps.sh --tests)" >&2
+    exit 1
+fi
+
 owner="$(id -un)"
 as_owner() { "$@"; }
 if [ "$(id -u)" -eq 0 ]; then
