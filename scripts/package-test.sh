@@ -72,9 +72,7 @@ diff -u "$tmp/expected" "$tmp/files" || fail "the package's files differ from th
 # The distribution's hardening: every source compiled with _FORTIFY_SOURCE and the stack
 # protector (mototaxi itself makes no call the C library fortifies; mototaxi-admin does), and both
 # programs' relocations read-only and bound at start-up.
-bad=$(python3 -c 'import json, sys
-print(sum(1 for c in json.load(open(sys.argv[1]))
-          if "-D_FORTIFY_SOURCE=2" not in c["command"] or "-fstack-protector-strong" not in c["command"]))' \
+bad=$(awk '/"command":/ && !(/-D_FORTIFY_SOURCE=2/ && /-fstack-protector-strong/) { n++ } END { print n + 0 }' \
       "$tree/compile_commands.json")
 [ "$bad" = 0 ] || fail "$bad sources of the package compiled without _FORTIFY_SOURCE or the stack protector"
 mkdir -p "$tmp/unpacked"
