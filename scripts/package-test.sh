@@ -19,12 +19,13 @@ operator=ana
 
 # The office's places the install block writes: a machine that has them already is not one to
 # try it on.
-for place in /srv/mototaxi /etc/mototaxi/mototaxi.ini; do
+for place in /srv/mototaxi /etc/mototaxi/mototaxi.ini /usr/bin/mototaxi.ini; do
     [ ! -e "$place" ] || { echo "package test: $place is already there; run it on a machine without" >&2; exit 1; }
 done
 
 tree="${1:-build-package}"
 deb=$(bash scripts/package.sh "$tree" | tail -n 1)
+rm -rf "$tree-again"  # built from nothing, each time
 again=$(bash scripts/package.sh "$tree-again" | tail -n 1)
 built=$(date +%s)
 
@@ -37,7 +38,7 @@ cleanup() {
     if [ "$(dpkg-query -W -f='${Status}' mototaxi 2>/dev/null)" = "install ok installed" ]; then
         DEBIAN_FRONTEND=noninteractive $SUDO apt-get purge -y -qq mototaxi >/dev/null
     fi
-    $SUDO rm -rf /srv/mototaxi /etc/mototaxi
+    $SUDO rm -rf /srv/mototaxi /etc/mototaxi /usr/bin/mototaxi.ini
     if $made_user; then $SUDO userdel "$operator" || true; fi
     if ! $had_group && getent group mototaxi >/dev/null; then $SUDO delgroup --quiet mototaxi || true; fi
     rm -rf "$tmp"
@@ -148,6 +149,9 @@ done
 dpkg-deb -f "$deb" Recommends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | grep -cx tdsodbc >/dev/null ||
     fail "the package does not recommend tdsodbc"
 [ "$(owner "/usr/lib/$multiarch/odbc/libtdsodbc.so")" = tdsodbc ] || fail "FreeTDS's driver is not tdsodbc's"
+
+# A settings file beside the installed program is never read: this one would fail the login.
+printf '[MSSQLConnection]\nDriverName=SQLite\nDataBase=/nonexistent/mototaxi.db\n' | $SUDO tee /usr/bin/mototaxi.ini >/dev/null
 
 mkdir -p "$tmp/work"
 chown "$operator" "$tmp/work"
