@@ -1,6 +1,5 @@
 #include "data/Connection.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -68,10 +67,11 @@ db::ResultSet Backend::callProcedure(const QString& name, const QVector<QPair<QS
 
 ConnectionSettings ConnectionSettings::fromFile(const QString& iniFile) {
     const QFileInfo info(iniFile);
-    if (!info.exists()) throw DatabaseError("Settings file not found: " + info.absoluteFilePath());
+    if (!info.exists()) throw DatabaseError(notFoundText({info.absoluteFilePath()}));
     QFile file(iniFile);
     if (!info.isReadable() || !file.open(QIODevice::ReadOnly))
-        throw DatabaseError("Settings file cannot be read: " + info.absoluteFilePath());
+        throw DatabaseError(QString::fromUtf8("Arquivo de configuração sem permissão de leitura: %1")
+                                .arg(info.absoluteFilePath()));
     bool found = false;
     const QHash<QString, QString> ini = readSection(file.readAll(), "MSSQLConnection", &found);
     if (!found) throw DatabaseError("Settings file has no [MSSQLConnection] entry: " + info.absoluteFilePath());
@@ -160,10 +160,21 @@ ServerAddress ServerAddress::parse(const QString& hostName, QString* error) {
     return a;
 }
 
+// Never beside the executable: installed, that is /usr/bin, which no office should write to.
+QStringList ConnectionSettings::searchedFiles() {
+    return {QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                .filePath(QStringLiteral("zelvora/mototaxi.ini")),
+            QStringLiteral("/etc/mototaxi/mototaxi.ini")};
+}
+
 QString ConnectionSettings::defaultFile() {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("mototaxi.ini");
-    if (QFileInfo::exists(beside)) return beside;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath("zelvora/mototaxi.ini");
+    for (const QString& file : searchedFiles())
+        if (QFileInfo::exists(file)) return file;
+    return {};
+}
+
+QString ConnectionSettings::notFoundText(const QStringList& places) {
+    return QString::fromUtf8("Arquivo de configuração não encontrado. Procurado em: %1").arg(places.join("; "));
 }
 
 Connection::Connection(QString settingsFile, QObject* parent)
@@ -173,6 +184,9 @@ Connection::~Connection() = default;
 
 void Connection::open() {
     if (isOpen()) return;
+    if (settingsFile_.isEmpty()) settingsFile_ = ConnectionSettings::defaultFile();
+    if (settingsFile_.isEmpty())
+        throw DatabaseError(ConnectionSettings::notFoundText(ConnectionSettings::searchedFiles()));
     const ConnectionSettings settings = ConnectionSettings::fromFile(settingsFile_);
     operatorLogins_ = settings.operatorLogins && !settings.isEmbedded();
     auto backend = makeBackend(operatorlogin::applied(settings));

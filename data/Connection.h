@@ -1,6 +1,7 @@
 #pragma once
 // The program's one database connection and the backends behind it.
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -44,8 +45,13 @@ struct ConnectionSettings {
     // missing or malformed.
     static ConnectionSettings fromFile(const QString& iniFile);
     bool isEmbedded() const;  // DriverName=SQLite
-    // Where the program looks for its settings file (see README).
+    // Where the program looks for its settings file, in order: the operator's own
+    // (~/.config/zelvora/mototaxi.ini), then the office's, /etc/mototaxi/mototaxi.ini.
+    static QStringList searchedFiles();
+    // The first of searchedFiles() that exists; empty when there is none.
     static QString defaultFile();
+    // The error for a settings file looked for and not found, naming each place looked in.
+    static QString notFoundText(const QStringList& places);
 };
 
 class Backend {
@@ -81,7 +87,8 @@ std::unique_ptr<Backend> makeBackend(const ConnectionSettings& settings);
 class Connection : public QObject {
     Q_OBJECT
 public:
-    // settingsFile empty: ConnectionSettings::defaultFile(). Settings are read at each open().
+    // settingsFile empty: ConnectionSettings::defaultFile(), looked for again at each open() while
+    // there is none. Settings are read at each open().
     explicit Connection(QString settingsFile = {}, QObject* parent = nullptr);
     ~Connection() override;
 

@@ -47,7 +47,7 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 echo "== load: $(uptime)"
-bash scripts/install-deps.sh || exit 1
+bash scripts/install-deps.sh --tests || exit 1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOTOTAXI_WERROR=OFF >/dev/null || exit 1
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}" || exit 1
 admin=$build/tools/mototaxi-admin

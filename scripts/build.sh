@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $1). CI builds with warnings as errors.
+# Configures and builds into build/ (or $1); TARGETS, when set, names the only targets built
+# ("mototaxi mototaxi-admin"). CI builds with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build}"; shift || true
@@ -11,5 +12,6 @@ if [ -d "$dir" ] && [ "$(cat "$dir/.sources" 2>/dev/null)" != "$sources" ]; then
     find "$dir" -path '*_autogen/timestamp' -delete
 fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOTOTAXI_WERROR=$werror "$@" >/dev/null
-cmake --build "$dir" --parallel "${JOBS:-$(nproc)}"
+# shellcheck disable=SC2086
+cmake --build "$dir" --parallel "${JOBS:-$(nproc)}" ${TARGETS:+--target $TARGETS}
 echo "$sources" > "$dir/.sources"

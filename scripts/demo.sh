@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, creates and seeds the demo database if it does not exist,
-# and opens the program on it.
+# Installs what the program needs and is missing, builds the program and mototaxi-admin (no
+# tests), creates and seeds the demo database if it does not exist, and opens the program on it
+# with the demo's own settings file (demo/config/zelvora/mototaxi.ini, as an operator's own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+TARGETS="mototaxi mototaxi-admin" bash scripts/build.sh build
 root="$PWD"
-mkdir -p demo
+mkdir -p demo/config/zelvora
 if [ ! -f demo/mototaxi.db ]; then
   build/tools/mototaxi-admin init demo/mototaxi.db
   build/tools/mototaxi-admin demo demo/mototaxi.db
 fi
-cat > build/app/mototaxi.ini <<INI
+cat > demo/config/zelvora/mototaxi.ini <<INI
 [MSSQLConnection]
 DriverName=SQLite
 DataBase=$root/demo/mototaxi.db
 INI
+export XDG_CONFIG_HOME="$root/demo/config"
 cd build/app
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: running under xvfb-run."

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Run by package-test.sh inside xvfb-run: starts the installed program, logs in with xdotool as
-# the operator CI made, prints the day's cash report ("C&aixa" > "&Dia") and waits for its
+# the administrator the README's install block made, prints the day's cash report ("C&aixa" > "&Dia") and waits for its
 # maximised preview. The program is ended afterwards, also on failure.
 set -euo pipefail
 : "${tmp:?}"
@@ -31,7 +31,7 @@ window() {
 
 login=$(window '^Login$' 60)
 xdotool windowfocus --sync "$login"
-xdotool type --delay 20 CI
+xdotool type --delay 20 ADMIN
 xdotool key Tab
 xdotool type --delay 20 ci-senha
 xdotool key alt+o

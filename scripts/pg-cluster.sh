@@ -21,7 +21,13 @@ fi
 
 bindir="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
 if [ -z "$bindir" ] || [ ! -x "$bindir/initdb" ]; then
-    echo "pg-cluster: PostgreSQL's server programs are not installed (scripts/install-deps.sh)" >&2
+    echo "pg-cluster: PostgreSQL's server programs are not installed (scripts/install-deps.sh --tests)" >&2
+    exit 1
+fi
+
+# ss finds a free port (iproute2).
+if ! command -v ss >/dev/null 2>&1; then
+    echo "pg-cluster: ss is not installed (iproute2; scripts/install-deps.sh --tests)" >&2
     exit 1
 fi
 

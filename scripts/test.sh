@@ -3,7 +3,7 @@
 # a throw-away server started for the run and stopped at its end (scripts/pg-test-server.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 bash scripts/build.sh build
 cd build
 QT_QPA_PLATFORM=offscreen bash ../scripts/pg-test-server.sh ctest --output-on-failure --parallel "${JOBS:-$(nproc)}"

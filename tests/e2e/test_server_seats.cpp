@@ -174,7 +174,10 @@ class ServerSeatsTest : public QObject {
     void serverRestartedWhileSeatsWork() {
         if (skip()) QSKIP("no PostgreSQL test server");
         OwnServer server;
-        if (!server.started()) QSKIP("no folder for a server of the test's own (MOTOTAXI_TEST_PG_CLUSTERS)");
+        if (!server.started()) {
+            testserver::leftOut();
+            QSKIP("no folder for a server of the test's own (MOTOTAXI_TEST_PG_CLUSTERS)");
+        }
         constexpr int kSeats = 6;
         constexpr double kSeconds = 10;
         TempServerDatabase db(server.settings());

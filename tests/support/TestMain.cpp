@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "tests/support/TestRegistry.h"
+#include "tests/support/TestServer.h"
 
 namespace testsupport {
 std::vector<std::pair<const char*, Factory>>& registry() {
@@ -43,5 +44,16 @@ int main(int argc, char** argv) {
         (rc == 0 ? passedClasses : failedClasses)++;
     }
     std::printf("classes: %d passed, %d failed\n", passedClasses, failedClasses);
-    return failedClasses == 0 ? 0 : 1;
+    if (failedClasses != 0) return 1;
+    // PostgreSQL cases left out are never a pass: skipped where no server was meant to be there,
+    // a failure where one was.
+    if (testserver::anyLeftOut()) {
+        if (!qEnvironmentVariableIsEmpty("MOTOTAXI_TEST_PG")) {
+            std::printf("FAIL!  : PostgreSQL tests skipped: %s\n", qPrintable(testserver::unavailableReason()));
+            return 1;
+        }
+        std::printf("SKIP   : PostgreSQL tests skipped: %s\n", qPrintable(testserver::unavailableReason()));
+        return testserver::kSkippedExit;
+    }
+    return 0;
 }

@@ -24,6 +24,11 @@ QString iniFile() {
     return qEnvironmentVariable(kVariable);
 }
 
+bool& casesLeftOut() {
+    static bool any = false;
+    return any;
+}
+
 // A session on the server's maintenance database; statements as they stand.
 class Maintenance {
   public:
@@ -97,8 +102,14 @@ void writeIni(const QString& file, const ConnectionSettings& s) {
 }  // namespace
 
 bool available() {
-    return !iniFile().isEmpty() && QFileInfo::exists(iniFile());
+    const bool there = !iniFile().isEmpty() && QFileInfo::exists(iniFile());
+    if (!there) leftOut();
+    return there;
 }
+
+void leftOut() { casesLeftOut() = true; }
+
+bool anyLeftOut() { return casesLeftOut(); }
 
 QString unavailableReason() {
     if (iniFile().isEmpty())

@@ -9,9 +9,15 @@
 
 namespace testserver {
 
-// Whether a test server is configured; otherwise why not, for the skip message.
+// Whether a test server is configured; otherwise why not, for the skip message. A test that
+// asked and was told no has left PostgreSQL cases out: the run then ends with kSkippedExit
+// (ctest shows it skipped, not passed), or fails where MOTOTAXI_TEST_PG named a server.
 bool available();
 QString unavailableReason();
+// A PostgreSQL case left out for another reason than available() (its own server not started).
+void leftOut();
+bool anyLeftOut();
+constexpr int kSkippedExit = 77;
 
 // The administrator's settings of the test server (DataBase names its maintenance database).
 ConnectionSettings adminSettings();

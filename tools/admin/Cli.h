@@ -55,7 +55,8 @@ class NewDatabaseFile {
 QStringList withEmbeddedFile(QStringList args);
 bool namesServer(const QStringList& args);
 
-int cmdInit(const QStringList& args);
+// init DB [--group NAME]: a new database file, its missing folders made (tools/admin/DatabaseFolder.h).
+int cmdInit(QStringList args);
 int cmdDemo(QStringList args);
 int cmdUser(const QStringList& args);
 int cmdServer(const QStringList& args);

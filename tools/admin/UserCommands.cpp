@@ -8,27 +8,42 @@
 #include "db/EmbeddedServer.h"
 #include "db/Files.h"
 #include "tools/admin/Cli.h"
+#include "tools/admin/DatabaseFolder.h"
 #include "tools/admin/PasswordPrompt.h"
 #include "tools/admin/PgCommands.h"
 #include "tools/admin/ServerInstall.h"
 
 namespace admin {
 
-int cmdInit(const QStringList& args) {
+int cmdInit(QStringList args) {
+    QString groupName;
+    if (const qsizetype at = args.indexOf("--group"); at >= 0) {
+        if (at + 1 >= args.size()) throw UsageError("--group needs the operators' group");
+        groupName = args.takeAt(at + 1);
+        args.removeAt(at);
+    }
     requireArgs(args, 1);
     const ConnectionSettings s = targetSettings(args[0]);
+    if (!groupName.isEmpty() && !s.isEmbedded())
+        throw UsageError("--group is for a database file; a server keeps its own logins");
     if (isPostgres(s)) return installPostgres(s, true);
     if (!s.isEmbedded()) {
         auto backend = installServer(s, InstallMode::NewDatabase);
         print("Created the database " + s.dataBase + " on " + s.hostName);
         return 0;
     }
-    if (QFileInfo::exists(s.dataBase) || !db::createDatabaseFile(s.dataBase))
+    if (QFileInfo::exists(s.dataBase))
+        throw std::runtime_error(("the file " + s.dataBase + " already exists").toStdString());
+    NewDatabaseFolder folder(s.dataBase, groupName);
+    if (!db::createDatabaseFile(s.dataBase))
         throw std::runtime_error(("the file " + s.dataBase + " already exists").toStdString());
     NewDatabaseFile created(s.dataBase);
     db::EmbeddedServer::open(s.dataBase, true);
+    if (folder.group()) shareWithGroup(s.dataBase, *folder.group());
     created.keep();
-    print("Created " + s.dataBase);
+    folder.keep();
+    print("Created " + s.dataBase + (groupName.isEmpty() ? QString() : ", shared with the group " + groupName));
+    if (!folder.advice().isEmpty()) print("Note: " + folder.advice());
     return 0;
 }
 
