@@ -15,6 +15,7 @@
 
 #include "app/ufrmlog.h"
 #include "callerid/CallerIdController.h"
+#include "data/Clock.h"
 #include "data/CustomerByTelephone.h"
 #include "data/SessionUser.h"
 #include "data/Telephone.h"
@@ -157,6 +158,8 @@ bool TfrmPrincipal::FormCreate() {
     setWindowTitle(captionFor(SessionUser().name));
     if (!accepted) return false;
     login.reset();
+    // A raise that cannot be applied now is tried again by the timer; the lists are read anyway.
+    ui::guarded([this] { applyDueRaises(); });
     ui::guarded([this] { loadWorkingLists(); });
     ui->edtTelefone->setFocus();
     callerid::startCallerId(*this, *this, ui->layoutLateral);  // only with a [CallerID] section
@@ -178,6 +181,12 @@ void TfrmPrincipal::loadWorkingLists() {
     streets_->setEntries(*busca.cdsListalogradouro, QStringLiteral("nome_logradouro"),
                          QStringLiteral("id_logradouro"));
     LoadCourierList();
+}
+
+void TfrmPrincipal::applyDueRaises() {
+    const QDate today = appclock::today();
+    fareraises::applyDue();
+    raisesDay_.seen(today);
 }
 
 void TfrmPrincipal::ReloadWorkingLists() {
@@ -464,6 +473,12 @@ void TfrmPrincipal::timerTick() {
 }
 
 void TfrmPrincipal::timerTimer() {
+    // A new day while the seat runs: its raises applied (by this seat or another) and the fares read
+    // again. Before the login the lists are not loaded and the login's start applies them.
+    if (TDMBUSCA::get().cdsListatrajeto->isOpen() && raisesDay_.due(appclock::today())) {
+        applyDueRaises();
+        ReloadWorkingLists();
+    }
     LoadRadioCourierList();
     LoadCourierList();
     CommandDataSet& rentals = *TDMBUSCA::get().cdsRelRadioLocado;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "callerid/CallDesk.h"
+#include "data/FareRaises.h"
 #include "ui/CallAreaLink.h"
 
 class FreeQuery;
@@ -103,6 +104,7 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     void installOpeners();  // MenuWiring.cpp
     void setUpCallArea();
     void loadWorkingLists();
+    void applyDueRaises();  // the fare raises whose day has come, before the lists are read
     void runMenuEntry(const QString& operation, bool administrative);
 
     void edtTelefoneChange();
@@ -134,4 +136,5 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     ui::TypeAhead* destinations_ = nullptr;
     ui::TypeAhead* routes_ = nullptr;
     ui::TypeAhead* couriers_ = nullptr;
+    fareraises::DayWatch raisesDay_;
 };
