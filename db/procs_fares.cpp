@@ -136,6 +136,11 @@ void addFareCategories(ProcedureRegistry& r) {
             throw Error(QString::fromUtf8("A categoria de valor está em uso por %1 trajeto(s) e não pode ser "
                                           "excluída !")
                             .arg(rotas));
+        if (exists(c,
+                   "SELECT 1 FROM reajuste_agendado WHERE id_categoria_valor = ? AND dt_aplicacao IS NULL AND "
+                   "dt_cancelamento IS NULL",
+                   {id}))
+            throw refusal("A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !");
         c.execute("DELETE FROM categoria_valor WHERE id_categoria_valor = ?", {id});
         return {};
     });

@@ -274,6 +274,28 @@ class FareProceduresTest : public QObject {
         QCOMPARE(waiting(c), QStringList{});
     }
 
+    // A category with a raise waiting stays until the raise is cancelled.
+    void aCategoryWithARaiseWaitingIsNotRemoved_data() { engines(); }
+    void aCategoryWithARaiseWaitingIsNotRemoved() {
+        QFETCH(QString, engine);
+        FareCompany c(engine);
+        const int id = c.call("proc_agenda_reajuste_valor", {{"@acategoria", 2},
+                                                             {"@apercentual", 10},
+                                                             {"@adata", ydm(QDate::currentDate().addDays(1))}})
+                           .rows[0][0]
+                           .toInt();
+        try {
+            c.call("proc_exclui_categoria_valor", {{"@acategoria", 2}});
+            QFAIL("the category was removed");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.databaseText(), QString::fromUtf8("A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !"));
+        }
+        c.call("proc_cancela_reajuste_agendado", {{"@areajuste", id}});
+        c.call("proc_exclui_categoria_valor", {{"@acategoria", 2}});
+        QCOMPARE(c.fares().mid(0, 1), QStringList{"1|CENTRAL|10.05|10.07"});
+        QCOMPARE(c.sql("select count(*) from categoria_valor where id_categoria_valor = 2").rows[0][0].toInt(), 0);
+    }
+
     // A route no order names goes with the printed table's row of its key; the printed table's
     // own rows and the other routes stay.
     void unusedRouteIsRemoved_data() { engines(); }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "data/Clock.h"
+#include "data/Connection.h"
 #include "registry/ufrmCadCategoriaValor.h"
 #include "registry/ufrmCadTrajeto.h"
 #include "tests/dispatch/Switchboard.h"
@@ -178,6 +179,23 @@ class FareRegistryTest : public QObject {
         s.window->timerTick();
         QCOMPARE(categoryFares(s), QStringList({"1|9.9|12.38", "2|14.06|16.88"}));
         QCOMPARE(s.app.database().scalar("select sum(VALOR) from pedido").toDouble(), orders);
+    }
+
+    // Another seat got to the new day's raise first: this one finds nothing to apply and still
+    // reads the new fares. CATEGORIA 1 by 10 % from 03/03/2009: 8 and 10 to 8,80 and 11.
+    void theNewFaresAreReadWhenAnotherSeatAppliedTheRaise() {
+        Switchboard s([](TempDatabase& db) {
+            db.sql("insert into reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia) "
+                   "values (1, 1, 10, '2009-03-03 00:00:00')");
+        });
+        QCOMPARE(routeFares(s), QStringList({"PITUBA/BARRA", "8", "10"}));
+        appclock::set([] { return QDateTime(QDate(2009, 3, 3), QTime(0, 0, 1)); });
+        Connection otherSeat(s.app.database().settingsFile());
+        QCOMPARE(otherSeat.run("exec proc_aplica_reajustes_agendados :aOperador", {QVariant()}).rows[0][0].toInt(), 1);
+        s.window->timerTick();
+        QCOMPARE(s.app.messages().texts(), QStringList{});
+        QCOMPARE(appliedRaises(s), QStringList{"1|2009-03-03 00:00|"});
+        QCOMPARE(routeFares(s), QStringList({"PITUBA/BARRA", "8,8", "11"}));
     }
 };
 

@@ -78,6 +78,9 @@ BEGIN
                              N' trajeto(s) e não pode ser excluída !');
         THROW 50001, @recusa, 1;
     END;
+    IF EXISTS (SELECT 1 FROM dbo.reajuste_agendado WITH (UPDLOCK, HOLDLOCK) WHERE id_categoria_valor = @aCategoria
+               AND dt_aplicacao IS NULL AND dt_cancelamento IS NULL)
+        THROW 50001, N'A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !', 1;
     DELETE FROM dbo.categoria_valor WHERE id_categoria_valor = @aCategoria;
     COMMIT TRANSACTION;
 END;
@@ -176,6 +179,10 @@ BEGIN
         THROW 50001, N'Só se agenda um reajuste de data futura: para hoje ou antes, aplique-o agora !', 1;
     BEGIN TRANSACTION;
     EXEC sp_getapplock @Resource = N'reajuste_agendado', @LockMode = N'Exclusive', @LockOwner = N'Transaction';
+    -- The category is held until the raise is written, so it cannot be removed meanwhile.
+    IF @aCategoria IS NOT NULL AND NOT EXISTS (SELECT 1 FROM dbo.categoria_valor WITH (HOLDLOCK)
+                                               WHERE id_categoria_valor = @aCategoria)
+        THROW 50001, N'Categoria de valor não cadastrada !', 1;
     SELECT @id = ISNULL(MAX(id_reajuste), 0) + 1 FROM dbo.reajuste_agendado;
     INSERT INTO dbo.reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia,
                                        id_usuario_agendou, dt_agendamento)

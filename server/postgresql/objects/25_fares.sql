@@ -99,6 +99,10 @@ BEGIN
     IF v_rotas > 0 THEN
         RAISE EXCEPTION 'A categoria de valor está em uso por % trajeto(s) e não pode ser excluída !', v_rotas;
     END IF;
+    IF EXISTS (SELECT 1 FROM reajuste_agendado r WHERE r.id_categoria_valor = aCategoria
+               AND r.dt_aplicacao IS NULL AND r.dt_cancelamento IS NULL) THEN
+        RAISE EXCEPTION 'A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !';
+    END IF;
     DELETE FROM categoria_valor WHERE id_categoria_valor = aCategoria;
 END $$;
 
@@ -167,6 +171,9 @@ BEGIN
         RAISE EXCEPTION 'Só se agenda um reajuste de data futura: para hoje ou antes, aplique-o agora !';
     END IF;
     PERFORM pg_advisory_xact_lock(hashtext('reajuste_agendado'));
+    -- The category is held until the raise is written, so it cannot be removed meanwhile.
+    PERFORM 1 FROM categoria_valor cv WHERE cv.id_categoria_valor = aCategoria FOR SHARE;
+    PERFORM dbo.check_fare_category(aCategoria);
     SELECT coalesce(max(r.id_reajuste), 0) + 1 INTO id FROM reajuste_agendado r;
     INSERT INTO reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia, id_usuario_agendou,
                                    dt_agendamento)
