@@ -48,15 +48,17 @@ class ReajusteAgendadoTest : public QObject {
         QStringList out;
         for (const auto& row :
              app_->database()
-                 .sql("select id_categoria_valor, percentual, dt_vigencia, id_usuario_agendou, dt_agendamento, "
+                 .sql("select id_categoria_valor, percentual, dt_vigencia, id_usuario_agendou, "
+                      "dt_agendamento, "
                       "dt_aplicacao, dt_cancelamento, id_usuario_cancelou from reajuste_agendado "
                       "order by id_reajuste")
                  .rows) {
             QStringList cellsOfRow;
             for (const QVariant& v : row)
-                cellsOfRow << (v.isNull()                                ? QString("-")
-                               : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString("yyyy-MM-dd HH:mm:ss")
-                                                                       : v.toString());
+                cellsOfRow << (v.isNull() ? QString("-")
+                               : v.typeId() == QMetaType::QDateTime
+                                   ? v.toDateTime().toString("yyyy-MM-dd HH:mm:ss")
+                                   : v.toString());
             out << cellsOfRow.join("|");
         }
         return out;
@@ -104,12 +106,14 @@ class ReajusteAgendadoTest : public QObject {
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("kept");
         QTest::newRow("one category, tomorrow")
-            << false << "10" << "03032009"
+            << false << "10"
+            << "03032009"
             << QString::fromUtf8("Agendar o reajuste de 10 % dos valores da prévia para 03/03/2009 ?")
             << "03/03/2009 00:00:00|CURTA|10|GERENTE|02/03/2009 10:00:00"
             << "1|10|2009-03-03 00:00:00|%1|2009-03-02 10:00:00|-|-|-";
         QTest::newRow("every category, next month")
-            << true << "7,5" << "01042009"
+            << true << "7,5"
+            << "01042009"
             << QString::fromUtf8("Agendar o reajuste de 7,5 % dos valores da prévia para 01/04/2009 ?")
             << "01/04/2009 00:00:00|TODAS|7,5|GERENTE|02/03/2009 10:00:00"
             << "-|7.5|2009-04-01 00:00:00|%1|2009-03-02 10:00:00|-|-|-";
@@ -165,13 +169,15 @@ class ReajusteAgendadoTest : public QObject {
         app_->messages().clear();
         app_->messages().answer(true);
         alt(form(), 'C');
-        QCOMPARE(app_->messages().texts(),
-                 QStringList({QString::fromUtf8("Cancelar o reajuste de 5 % de TODAS, agendado para 04/03/2009 "
-                                                "00:00:00 ?"),
-                              "Reajuste agendado cancelado !"}));
+        QCOMPARE(
+            app_->messages().texts(),
+            QStringList({QString::fromUtf8("Cancelar o reajuste de 5 % de TODAS, agendado para 04/03/2009 "
+                                           "00:00:00 ?"),
+                         "Reajuste agendado cancelado !"}));
         QCOMPARE(cells(grid), QStringList{"03/03/2009 00:00:00|CURTA|10|GERENTE|02/03/2009 10:00:00"});
         QCOMPARE(stored().value(1),
-                 QString("-|5|2009-03-04 00:00:00|%1|2009-03-02 10:00:00|-|2009-03-02 10:00:00|%1").arg(operador_));
+                 QString("-|5|2009-03-04 00:00:00|%1|2009-03-02 10:00:00|-|2009-03-02 10:00:00|%1")
+                     .arg(operador_));
         QCOMPARE(fares(), QStringList({"CURTA|8|10", "LONGA|12.5|"}));
     }
 };
