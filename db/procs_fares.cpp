@@ -136,11 +136,13 @@ void addFareCategories(ProcedureRegistry& r) {
             throw Error(QString::fromUtf8("A categoria de valor está em uso por %1 trajeto(s) e não pode ser "
                                           "excluída !")
                             .arg(rotas));
-        if (exists(c,
-                   "SELECT 1 FROM reajuste_agendado WHERE id_categoria_valor = ? AND dt_aplicacao IS NULL AND "
-                   "dt_cancelamento IS NULL",
-                   {id}))
-            throw refusal("A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !");
+        if (exists(
+                c,
+                "SELECT 1 FROM reajuste_agendado WHERE id_categoria_valor = ? AND dt_aplicacao IS NULL AND "
+                "dt_cancelamento IS NULL",
+                {id}))
+            throw refusal(
+                "A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !");
         c.execute("DELETE FROM categoria_valor WHERE id_categoria_valor = ?", {id});
         return {};
     });
@@ -177,12 +179,14 @@ void addScheduledRaises(ProcedureRegistry& r) {
         if (desde.isEmpty()) throw refusal("proc_agenda_reajuste_valor: informe a data do reajuste.");
         if (!c.query("SELECT date(?) > date('now', 'localtime')", {desde}).rows[0][0].toInt())
             throw refusal("Só se agenda um reajuste de data futura: para hoje ou antes, aplique-o agora !");
-        const qint64 id =
-            c.query("SELECT coalesce(max(id_reajuste), 0) + 1 FROM reajuste_agendado").rows[0][0].toLongLong();
-        c.execute("INSERT INTO reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia, "
-                  "id_usuario_agendou, dt_agendamento) VALUES (?, ?, ?, date(?) || ' 00:00:00', ?, "
-                  "datetime('now', 'localtime'))",
-                  {id, c.arg(0), double(percent) / 10000.0, desde, c.arg(3)});
+        const qint64 id = c.query("SELECT coalesce(max(id_reajuste), 0) + 1 FROM reajuste_agendado")
+                              .rows[0][0]
+                              .toLongLong();
+        c.execute(
+            "INSERT INTO reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia, "
+            "id_usuario_agendou, dt_agendamento) VALUES (?, ?, ?, date(?) || ' 00:00:00', ?, "
+            "datetime('now', 'localtime'))",
+            {id, c.arg(0), double(percent) / 10000.0, desde, c.arg(3)});
         return {{id}};
     });
 
@@ -195,9 +199,10 @@ void addScheduledRaises(ProcedureRegistry& r) {
         if (rs.rows[0][0].toInt()) throw refusal("O reajuste já foi aplicado ou cancelado !");
         if (rs.rows[0][1].toInt())
             throw refusal("O reajuste já vale: só se cancela um reajuste antes do seu dia !");
-        c.execute("UPDATE reajuste_agendado SET dt_cancelamento = datetime('now', 'localtime'), "
-                  "id_usuario_cancelou = ? WHERE id_reajuste = ?",
-                  {c.arg(1), c.arg(0)});
+        c.execute(
+            "UPDATE reajuste_agendado SET dt_cancelamento = datetime('now', 'localtime'), "
+            "id_usuario_cancelou = ? WHERE id_reajuste = ?",
+            {c.arg(1), c.arg(0)});
         return {};
     });
 
@@ -208,9 +213,10 @@ void addScheduledRaises(ProcedureRegistry& r) {
             "date(dt_vigencia) <= date('now', 'localtime') ORDER BY dt_vigencia, id_reajuste");
         for (const auto& row : due.rows) {
             applyRaise(c, row[1], units(row[2]));
-            c.execute("UPDATE reajuste_agendado SET dt_aplicacao = datetime('now', 'localtime'), "
-                      "id_usuario_aplicou = ? WHERE id_reajuste = ?",
-                      {c.arg(0), row[0]});
+            c.execute(
+                "UPDATE reajuste_agendado SET dt_aplicacao = datetime('now', 'localtime'), "
+                "id_usuario_aplicou = ? WHERE id_reajuste = ?",
+                {c.arg(0), row[0]});
         }
         return {{qint64(due.rows.size())}};
     });

@@ -68,7 +68,8 @@ TfrmCadCategoriaValor::TfrmCadCategoriaValor(QWidget* parent)
     ui::onSignal(ui->btnExcluir, &QPushButton::clicked, this, [this](bool) { btnExcluirClick(); });
     ui::onSignal(ui->btnPrevia, &QPushButton::clicked, this, [this](bool) { btnPreviaClick(); });
     ui::onSignal(ui->btnAplicar, &QPushButton::clicked, this, [this](bool) { btnAplicarClick(); });
-    ui::onSignal(ui->btnCancelarAgendado, &QPushButton::clicked, this, [this](bool) { btnCancelarAgendadoClick(); });
+    ui::onSignal(ui->btnCancelarAgendado, &QPushButton::clicked, this,
+                 [this](bool) { btnCancelarAgendadoClick(); });
     ui::onSignal(ui->btnFechar, &QPushButton::clicked, this, [this](bool) { reject(); });
     ui->edtDesde->setText(courierregistry::dateText(appclock::today()));
     TDMCADASTRO::get().cdsPreviaReajuste->close();
@@ -171,8 +172,10 @@ void TfrmCadCategoriaValor::btnAplicarClick() {
     const QString percentual = ui->edtPercentual->text().trimmed();
     const QString dia = courierregistry::dateText(desde);
     if (!ui::messages().question(
-            agendado ? QString::fromUtf8("Agendar o reajuste de %1 % dos valores da prévia para %2 ?").arg(percentual, dia)
-                     : QString::fromUtf8("Reajustar em %1 % os valores da prévia, a partir de %2 ?").arg(percentual, dia)))
+            agendado ? QString::fromUtf8("Agendar o reajuste de %1 % dos valores da prévia para %2 ?")
+                           .arg(percentual, dia)
+                     : QString::fromUtf8("Reajustar em %1 % os valores da prévia, a partir de %2 ?")
+                           .arg(percentual, dia)))
         return;
     ProcedureCall& reajusta =
         agendado ? *TDMCADASTRO::get().proc_agenda_reajuste_valor : *TDMCADASTRO::get().proc_reajuste_valor;

@@ -89,10 +89,9 @@ QStringList waiting(FareCompany& c) {
 // A raise scheduled through the procedure, then taken back to a day already come, as if the
 // calendar had moved on (the server's clock is its own).
 int scheduleDue(FareCompany& c, const QVariant& categoria, double percent, int daysAgo) {
-    const int id = c.call("proc_agenda_reajuste_valor",
-                          {{"@acategoria", categoria},
-                           {"@apercentual", percent},
-                           {"@adata", ydm(QDate::currentDate().addDays(1))}})
+    const int id = c.call("proc_agenda_reajuste_valor", {{"@acategoria", categoria},
+                                                         {"@apercentual", percent},
+                                                         {"@adata", ydm(QDate::currentDate().addDays(1))}})
                        .rows[0][0]
                        .toInt();
     c.sql(QString("update reajuste_agendado set dt_vigencia = '%1 00:00:00' where id_reajuste = %2")
@@ -201,9 +200,11 @@ class FareProceduresTest : public QObject {
             for (int i = 0; i < 2; ++i)
                 asking[i] = std::thread([&, i] {
                     try {
-                        applied[i] = seats[i]->run("exec proc_aplica_reajustes_agendados :aOperador", {QVariant()})
-                                         .rows[0][0]
-                                         .toInt();
+                        applied[i] =
+                            seats[i]
+                                ->run("exec proc_aplica_reajustes_agendados :aOperador", {QVariant()})
+                                .rows[0][0]
+                                .toInt();
                     } catch (const std::exception& e) {
                         failed = e.what();
                     }
@@ -230,11 +231,15 @@ class FareProceduresTest : public QObject {
         QCOMPARE(failed, QString());
         QCOMPARE(applied[0] + applied[1], 2);
         QVERIFY(applied[0] == 0 || applied[1] == 0);
-        QCOMPARE(c.fares(), QStringList({"1|CENTRAL|11.89|11.91", "2|LONGE|21.50|-", "1|CENTRO/BARRA|11.89|11.91|1",
-                                         QString::fromUtf8("1|CENTRO/BARRA|11.89|11.91|PRAÇA"),
-                                         "7|VELHO/ROTA|3.00|4.00|-"}));
-        QCOMPARE(waiting(c), QStringList{QDate::currentDate().addDays(2).toString(Qt::ISODate) + "|TODAS|50"});
-        QCOMPARE(c.sql("select count(*) from reajuste_agendado where dt_aplicacao is not null").rows[0][0].toInt(), 2);
+        QCOMPARE(
+            c.fares(),
+            QStringList({"1|CENTRAL|11.89|11.91", "2|LONGE|21.50|-", "1|CENTRO/BARRA|11.89|11.91|1",
+                         QString::fromUtf8("1|CENTRO/BARRA|11.89|11.91|PRAÇA"), "7|VELHO/ROTA|3.00|4.00|-"}));
+        QCOMPARE(waiting(c),
+                 QStringList{QDate::currentDate().addDays(2).toString(Qt::ISODate) + "|TODAS|50"});
+        QCOMPARE(
+            c.sql("select count(*) from reajuste_agendado where dt_aplicacao is not null").rows[0][0].toInt(),
+            2);
         // The orders keep the fares they were taken at.
         QCOMPARE(c.sql("select sum(VALOR) from pedido").rows[0][0].toDouble(), ordersBefore);
         QCOMPARE(c.call("proc_aplica_reajustes_agendados", {}).rows[0][0].toInt(), 0);
@@ -246,14 +251,16 @@ class FareProceduresTest : public QObject {
     void aRaiseCancelledBeforeItsDayIsNeverApplied() {
         QFETCH(QString, engine);
         FareCompany c(engine);
-        const int ahead = c.call("proc_agenda_reajuste_valor", {{"@acategoria", 2},
-                                                                {"@apercentual", 10},
-                                                                {"@adata", ydm(QDate::currentDate().addDays(1))}})
-                              .rows[0][0]
-                              .toInt();
+        const int ahead =
+            c.call(
+                 "proc_agenda_reajuste_valor",
+                 {{"@acategoria", 2}, {"@apercentual", 10}, {"@adata", ydm(QDate::currentDate().addDays(1))}})
+                .rows[0][0]
+                .toInt();
         const int due = scheduleDue(c, 1, 10, 0);
-        QCOMPARE(waiting(c), QStringList({QDate::currentDate().toString(Qt::ISODate) + "|CENTRAL|10",
-                                          QDate::currentDate().addDays(1).toString(Qt::ISODate) + "|LONGE|10"}));
+        QCOMPARE(waiting(c),
+                 QStringList({QDate::currentDate().toString(Qt::ISODate) + "|CENTRAL|10",
+                              QDate::currentDate().addDays(1).toString(Qt::ISODate) + "|LONGE|10"}));
         c.call("proc_cancela_reajuste_agendado", {{"@areajuste", ahead}});
         const auto refused = [&c](int id) {
             try {
@@ -264,7 +271,8 @@ class FareProceduresTest : public QObject {
             }
         };
         QCOMPARE(refused(ahead), QString::fromUtf8("O reajuste já foi aplicado ou cancelado !"));
-        QCOMPARE(refused(due), QString::fromUtf8("O reajuste já vale: só se cancela um reajuste antes do seu dia !"));
+        QCOMPARE(refused(due),
+                 QString::fromUtf8("O reajuste já vale: só se cancela um reajuste antes do seu dia !"));
         QCOMPARE(refused(99), QString::fromUtf8("Reajuste agendado não cadastrado !"));
         c.sql(QString("update reajuste_agendado set dt_vigencia = '%1 00:00:00' where id_reajuste = %2")
                   .arg(QDate::currentDate().toString(Qt::ISODate))
@@ -279,21 +287,26 @@ class FareProceduresTest : public QObject {
     void aCategoryWithARaiseWaitingIsNotRemoved() {
         QFETCH(QString, engine);
         FareCompany c(engine);
-        const int id = c.call("proc_agenda_reajuste_valor", {{"@acategoria", 2},
-                                                             {"@apercentual", 10},
-                                                             {"@adata", ydm(QDate::currentDate().addDays(1))}})
-                           .rows[0][0]
-                           .toInt();
+        const int id =
+            c.call(
+                 "proc_agenda_reajuste_valor",
+                 {{"@acategoria", 2}, {"@apercentual", 10}, {"@adata", ydm(QDate::currentDate().addDays(1))}})
+                .rows[0][0]
+                .toInt();
         try {
             c.call("proc_exclui_categoria_valor", {{"@acategoria", 2}});
             QFAIL("the category was removed");
         } catch (const DatabaseError& e) {
-            QCOMPARE(e.databaseText(), QString::fromUtf8("A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !"));
+            QCOMPARE(
+                e.databaseText(),
+                QString::fromUtf8(
+                    "A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !"));
         }
         c.call("proc_cancela_reajuste_agendado", {{"@areajuste", id}});
         c.call("proc_exclui_categoria_valor", {{"@acategoria", 2}});
         QCOMPARE(c.fares().mid(0, 1), QStringList{"1|CENTRAL|10.05|10.07"});
-        QCOMPARE(c.sql("select count(*) from categoria_valor where id_categoria_valor = 2").rows[0][0].toInt(), 0);
+        QCOMPARE(
+            c.sql("select count(*) from categoria_valor where id_categoria_valor = 2").rows[0][0].toInt(), 0);
     }
 
     // A route no order names goes with the printed table's row of its key; the printed table's
@@ -371,7 +384,8 @@ class FareProceduresTest : public QObject {
                 << QString::fromUtf8("O percentual do reajuste deve ser maior que zero e de até 100 !");
             row("raise scheduled for today")
                 << e << QStringLiteral("proc_agenda_reajuste_valor") << raise
-                << QString::fromUtf8("Só se agenda um reajuste de data futura: para hoje ou antes, aplique-o agora !");
+                << QString::fromUtf8(
+                       "Só se agenda um reajuste de data futura: para hoje ou antes, aplique-o agora !");
             row("raise scheduled without a day")
                 << e << QStringLiteral("proc_agenda_reajuste_valor") << with(raise, "@adata", QVariant())
                 << QString::fromUtf8("proc_agenda_reajuste_valor: informe a data do reajuste.");
@@ -379,11 +393,10 @@ class FareProceduresTest : public QObject {
                 << e << QStringLiteral("proc_agenda_reajuste_valor")
                 << with(with(raise, "@acategoria", 9), "@adata", ydm(QDate::currentDate().addDays(1)))
                 << QString::fromUtf8("Categoria de valor não cadastrada !");
-            row("raise scheduled of 0 %") << e << QStringLiteral("proc_agenda_reajuste_valor")
-                                          << with(with(raise, "@apercentual", 0), "@adata",
-                                                  ydm(QDate::currentDate().addDays(1)))
-                                          << QString::fromUtf8(
-                                                 "O percentual do reajuste deve ser maior que zero e de até 100 !");
+            row("raise scheduled of 0 %")
+                << e << QStringLiteral("proc_agenda_reajuste_valor")
+                << with(with(raise, "@apercentual", 0), "@adata", ydm(QDate::currentDate().addDays(1)))
+                << QString::fromUtf8("O percentual do reajuste deve ser maior que zero e de até 100 !");
             row("raise ahead of its day") << e << QStringLiteral("proc_reajuste_valor")
                                           << with(raise, "@adata", ydm(QDate::currentDate().addDays(1)))
                                           << QString::fromUtf8(

@@ -76,10 +76,10 @@ QStringList categoryFares(Switchboard& s) {
 
 QStringList appliedRaises(Switchboard& s) {
     QStringList out;
-    for (const auto& row :
-         s.app.database()
-             .sql("select id_reajuste, dt_aplicacao, id_usuario_aplicou from reajuste_agendado order by id_reajuste")
-             .rows)
+    for (const auto& row : s.app.database()
+                               .sql("select id_reajuste, dt_aplicacao, id_usuario_aplicou from "
+                                    "reajuste_agendado order by id_reajuste")
+                               .rows)
         out << row[0].toString() + "|" +
                    (row[1].isNull() ? QString("-") : row[1].toDateTime().toString("yyyy-MM-dd HH:mm")) + "|" +
                    row[2].toString();
@@ -159,8 +159,9 @@ class FareRegistryTest : public QObject {
     // 12,38; 12,50 and 15 to 14,0625 to 14,06 and 16,875 to 16,88. The orders keep their values.
     void aScheduledRaiseIsAppliedAtTheStartAndAsTheDayChanges() {
         Switchboard s([](TempDatabase& db) {
-            db.sql("insert into reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia) "
-                   "values (1, 1, 10, '2009-03-01 00:00:00'), (2, NULL, 12.5, '2009-03-03 00:00:00')");
+            db.sql(
+                "insert into reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia) "
+                "values (1, 1, 10, '2009-03-01 00:00:00'), (2, NULL, 12.5, '2009-03-03 00:00:00')");
         });
         const double orders = s.app.database().scalar("select sum(VALOR) from pedido").toDouble();
         QCOMPARE(appliedRaises(s), QStringList({QString("1|2009-03-02 10:00|%1").arg(s.operatorId), "2|-|"}));
@@ -185,13 +186,16 @@ class FareRegistryTest : public QObject {
     // reads the new fares. CATEGORIA 1 by 10 % from 03/03/2009: 8 and 10 to 8,80 and 11.
     void theNewFaresAreReadWhenAnotherSeatAppliedTheRaise() {
         Switchboard s([](TempDatabase& db) {
-            db.sql("insert into reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia) "
-                   "values (1, 1, 10, '2009-03-03 00:00:00')");
+            db.sql(
+                "insert into reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia) "
+                "values (1, 1, 10, '2009-03-03 00:00:00')");
         });
         QCOMPARE(routeFares(s), QStringList({"PITUBA/BARRA", "8", "10"}));
         appclock::set([] { return QDateTime(QDate(2009, 3, 3), QTime(0, 0, 1)); });
         Connection otherSeat(s.app.database().settingsFile());
-        QCOMPARE(otherSeat.run("exec proc_aplica_reajustes_agendados :aOperador", {QVariant()}).rows[0][0].toInt(), 1);
+        QCOMPARE(
+            otherSeat.run("exec proc_aplica_reajustes_agendados :aOperador", {QVariant()}).rows[0][0].toInt(),
+            1);
         s.window->timerTick();
         QCOMPARE(s.app.messages().texts(), QStringList{});
         QCOMPARE(appliedRaises(s), QStringList{"1|2009-03-03 00:00|"});
