@@ -155,7 +155,8 @@ void addFareCategories(ProcedureRegistry& r) {
     });
 
     // Fares carry no date of their own: a raise is applied on the day it holds from (or later),
-    // never ahead of it, so the fare the order panel shows is always the one in force.
+    // never ahead of it, so the fare the order panel shows is always the one in force. A raise from a
+    // later day waits in reajuste_agendado (proc_agenda_reajuste_valor).
     r.add("proc_reajuste_valor", [](ProcContext& c) -> Rows {
         const qint64 percent = percentOf(c, 1);
         checkCategory(c, 0);

@@ -117,7 +117,8 @@ IF OBJECT_ID(N'dbo.proc_reajuste_valor', N'P') IS NULL
     EXEC (N'CREATE PROCEDURE dbo.proc_reajuste_valor AS RETURN 0');
 GO
 -- Fares carry no date of their own: a raise is applied on the day it holds from (or later), never
--- ahead of it, so the fare the order panel shows is always the one in force.
+-- ahead of it, so the fare the order panel shows is always the one in force. A raise from a later
+-- day waits in reajuste_agendado (proc_agenda_reajuste_valor).
 ALTER PROCEDURE dbo.proc_reajuste_valor
     @aCategoria int = NULL,
     @aPercentual money = NULL,

@@ -127,7 +127,8 @@ BEGIN
 END $$;
 
 -- Fares carry no date of their own: a raise is applied on the day it holds from (or later),
--- never ahead of it, so the fare the order panel shows is always the one in force.
+-- never ahead of it, so the fare the order panel shows is always the one in force. A raise from a
+-- later day waits in reajuste_agendado (proc_agenda_reajuste_valor).
 DROP FUNCTION IF EXISTS proc_reajuste_valor;
 CREATE FUNCTION proc_reajuste_valor(aCategoria integer DEFAULT NULL, aPercentual numeric DEFAULT NULL,
                                     aData text DEFAULT NULL)
