@@ -16,6 +16,7 @@
 #include "app/ufrmlog.h"
 #include "callerid/CallerIdController.h"
 #include "data/Connection.h"
+#include "data/Clock.h"
 #include "data/CustomerByTelephone.h"
 #include "data/SessionUser.h"
 #include "data/Telephone.h"
@@ -163,6 +164,8 @@ bool TfrmPrincipal::FormCreate() {
     setWindowTitle(captionFor(SessionUser().name));
     if (!accepted) return false;
     login.reset();
+    // A raise that cannot be applied now is tried again by the timer; the lists are read anyway.
+    ui::guarded([this] { applyDueRaises(); });
     ui::guarded([this] { loadWorkingLists(); });
     ui->edtTelefone->setFocus();
     callerid::startCallerId(*this, *this, ui->layoutLateral);  // only with a [CallerID] section
@@ -188,6 +191,12 @@ void TfrmPrincipal::loadWorkingLists() {
     agendaAdvance_ =
         dispatch::agenda::advanceMinutes(settings.isEmpty() ? ConnectionSettings::defaultFile() : settings);
     LoadAgendaList();
+}
+
+void TfrmPrincipal::applyDueRaises() {
+    const QDate today = appclock::today();
+    fareraises::applyDue();
+    raisesDay_.seen(today);
 }
 
 void TfrmPrincipal::ReloadWorkingLists() {
@@ -481,6 +490,12 @@ void TfrmPrincipal::timerTick() {
 }
 
 void TfrmPrincipal::timerTimer() {
+    // A new day while the seat runs: its raises applied (by this seat or another) and the fares read
+    // again. Before the login the lists are not loaded and the login's start applies them.
+    if (TDMBUSCA::get().cdsListatrajeto->isOpen() && raisesDay_.due(appclock::today())) {
+        applyDueRaises();
+        ReloadWorkingLists();
+    }
     LoadRadioCourierList();
     LoadCourierList();
     CommandDataSet& rentals = *TDMBUSCA::get().cdsRelRadioLocado;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "callerid/CallDesk.h"
+#include "data/FareRaises.h"
 #include "ui/CallAreaLink.h"
 
 class FreeQuery;
@@ -112,6 +113,7 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     void installOpeners();  // MenuWiring.cpp
     void setUpCallArea();
     void loadWorkingLists();
+    void applyDueRaises();  // the fare raises whose day has come, before the lists are read
     void runMenuEntry(const QString& operation, bool administrative);
 
     void edtTelefoneChange();
@@ -149,4 +151,5 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     QVariant bookedRide_;     // the booked ride the order panel was filled from
     int agendaAdvance_ = 15;  // read from the settings file at login
     int agendaTicks_ = 0;     // the due list is read again every few ticks, not every second
+    fareraises::DayWatch raisesDay_;
 };

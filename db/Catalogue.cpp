@@ -535,6 +535,25 @@ QVector<ServerObject> fareProcedures() {
         proc("proc_reajuste_valor",
              {in("@aCategoria", T::Integer), required("@aPercentual", T::Money), required("@aData", T::DateTime)},
              {{"QT_CATEGORIAS", T::Integer}}, Writes),
+        // A raise dated ahead, kept until its day; @aOperador: who schedules it, none from the console.
+        proc("proc_agenda_reajuste_valor",
+             {in("@aCategoria", T::Integer), required("@aPercentual", T::Money), required("@aData", T::DateTime),
+              in("@aOperador", T::Integer)},
+             {{"ID_REAJUSTE", T::Integer}}, Writes),
+        proc("proc_cancela_reajuste_agendado", {required("@aReajuste", T::Integer), in("@aOperador", T::Integer)},
+             {}, Writes),
+        // Every raise whose day has come, applied once in the order of their days; the seats call it
+        // as they start and when the day changes. How many were applied.
+        proc("proc_aplica_reajustes_agendados", {in("@aOperador", T::Integer)}, {{"QT_REAJUSTES", T::Integer}},
+             Writes),
+        // The raises still waiting for their day (CATEGORIA "TODAS" for every category).
+        proc("prs_reajustes_agendados", {},
+             {{"ID_REAJUSTE", T::Integer},
+              {"DT_VIGENCIA", T::DateTime},
+              {"CATEGORIA", T::Text},
+              {"PERCENTUAL", T::Float},
+              {"AGENDADO_POR", T::Text},
+              {"DT_AGENDAMENTO", T::DateTime}}),
     };
 }
 
@@ -690,6 +709,7 @@ const char* const kAdministrative[] = {
     "proc_cad_categoria_telefone", "proc_cad_tipo_lancamento", "proc_exclui_tipo_lancamento",
     "proc_cad_veiculo_lista", "proc_exclui_veiculo_lista", "proc_historico_pedido", "proc_readmite_motoqueiro",
     "proc_altera_radio", "proc_exclui_trajeto", "proc_corrige_pedido", "PRS_REL_PEDIDO_CANCELADO",
+    "proc_agenda_reajuste_valor", "proc_cancela_reajuste_agendado", "prs_reajustes_agendados",
 };
 
 QVector<ServerObject> build() {

@@ -1,5 +1,5 @@
 // Stand-in procedures of the fare table: the fare categories, the routes of the category scheme
-// and the raise of a category's fares (or all of them) by a percentage.
+// and the raise of a category's fares (or all of them) by a percentage, at once or on a day ahead.
 //
 // The earlier route table `trajeto` is what the printed fare table lists: every route written here
 // keeps its row there under the same key, with its category's fares, so both tell the same fares.
@@ -68,11 +68,11 @@ void checkCategory(ProcContext& c, int i) {
 }
 
 // Old and new fares of the category (every category when null), by description.
-Rows preview(ProcContext& c, int categoria, qint64 percent) {
+Rows preview(ProcContext& c, const QVariant& categoria, qint64 percent) {
     const ResultSet rs = c.query(
         "SELECT id_categoria_valor, rtrim(Descricao), valorDia, valorNoite FROM categoria_valor "
         "WHERE ? IS NULL OR id_categoria_valor = ? ORDER BY Descricao, id_categoria_valor",
-        {c.arg(categoria), c.arg(categoria)});
+        {categoria, categoria});
     Rows out;
     for (const auto& row : rs.rows) {
         const qint64 dia = cents(row[2]);
@@ -81,6 +81,17 @@ Rows preview(ProcContext& c, int categoria, qint64 percent) {
                        amount(raised(dia, percent)), noite});
     }
     return out;
+}
+
+// The category's fares (every category's when null) raised, the printed table's rows with them;
+// how many categories changed.
+qint64 applyRaise(ProcContext& c, const QVariant& categoria, qint64 percent) {
+    const Rows novos = preview(c, categoria, percent);
+    for (const auto& row : novos)
+        c.execute("UPDATE categoria_valor SET valorDia = ?, valorNoite = ? WHERE id_categoria_valor = ?",
+                  {row[4], row[5], row[0]});
+    mirrorFares(c, categoria.isNull() ? 0 : categoria.toLongLong());
+    return novos.size();
 }
 
 void addFareCategories(ProcedureRegistry& r) {
@@ -125,6 +136,13 @@ void addFareCategories(ProcedureRegistry& r) {
             throw Error(QString::fromUtf8("A categoria de valor está em uso por %1 trajeto(s) e não pode ser "
                                           "excluída !")
                             .arg(rotas));
+        if (exists(
+                c,
+                "SELECT 1 FROM reajuste_agendado WHERE id_categoria_valor = ? AND dt_aplicacao IS NULL AND "
+                "dt_cancelamento IS NULL",
+                {id}))
+            throw refusal(
+                "A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !");
         c.execute("DELETE FROM categoria_valor WHERE id_categoria_valor = ?", {id});
         return {};
     });
@@ -133,11 +151,12 @@ void addFareCategories(ProcedureRegistry& r) {
         if (c.isNull(1)) return {};
         const qint64 percent = percentOf(c, 1);
         checkCategory(c, 0);
-        return preview(c, 0, percent);
+        return preview(c, c.arg(0), percent);
     });
 
     // Fares carry no date of their own: a raise is applied on the day it holds from (or later),
-    // never ahead of it, so the fare the order panel shows is always the one in force.
+    // never ahead of it, so the fare the order panel shows is always the one in force. A raise from a
+    // later day waits in reajuste_agendado (proc_agenda_reajuste_valor).
     r.add("proc_reajuste_valor", [](ProcContext& c) -> Rows {
         const qint64 percent = percentOf(c, 1);
         checkCategory(c, 0);
@@ -146,12 +165,74 @@ void addFareCategories(ProcedureRegistry& r) {
         if (c.query("SELECT date(?) > date('now', 'localtime')", {desde}).rows[0][0].toInt())
             throw refusal("O reajuste só pode ser aplicado a partir do dia em que vale: a data não pode ser "
                           "futura !");
-        const Rows novos = preview(c, 0, percent);
-        for (const auto& row : novos)
-            c.execute("UPDATE categoria_valor SET valorDia = ?, valorNoite = ? WHERE id_categoria_valor = ?",
-                      {row[4], row[5], row[0]});
-        mirrorFares(c, c.integer(0));
-        return {{qint64(novos.size())}};
+        return {{applyRaise(c, c.arg(0), percent)}};
+    });
+}
+
+// A raise dated ahead waits in reajuste_agendado for its day. Each procedure is one transaction
+// taken for writing from its start, so two seats applying at once run one after the other: the
+// second finds the raises already marked.
+void addScheduledRaises(ProcedureRegistry& r) {
+    r.add("proc_agenda_reajuste_valor", [](ProcContext& c) -> Rows {
+        const qint64 percent = percentOf(c, 1);
+        checkCategory(c, 0);
+        const QString desde = c.moment(2);
+        if (desde.isEmpty()) throw refusal("proc_agenda_reajuste_valor: informe a data do reajuste.");
+        if (!c.query("SELECT date(?) > date('now', 'localtime')", {desde}).rows[0][0].toInt())
+            throw refusal("Só se agenda um reajuste de data futura: para hoje ou antes, aplique-o agora !");
+        const qint64 id = c.query("SELECT coalesce(max(id_reajuste), 0) + 1 FROM reajuste_agendado")
+                              .rows[0][0]
+                              .toLongLong();
+        c.execute(
+            "INSERT INTO reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia, "
+            "id_usuario_agendou, dt_agendamento) VALUES (?, ?, ?, date(?) || ' 00:00:00', ?, "
+            "datetime('now', 'localtime'))",
+            {id, c.arg(0), double(percent) / 10000.0, desde, c.arg(3)});
+        return {{id}};
+    });
+
+    r.add("proc_cancela_reajuste_agendado", [](ProcContext& c) -> Rows {
+        const ResultSet rs = c.query(
+            "SELECT dt_aplicacao IS NOT NULL OR dt_cancelamento IS NOT NULL, "
+            "date(dt_vigencia) <= date('now', 'localtime') FROM reajuste_agendado WHERE id_reajuste = ?",
+            {c.arg(0)});
+        if (c.isNull(0) || rs.rows.isEmpty()) throw refusal("Reajuste agendado não cadastrado !");
+        if (rs.rows[0][0].toInt()) throw refusal("O reajuste já foi aplicado ou cancelado !");
+        if (rs.rows[0][1].toInt())
+            throw refusal("O reajuste já vale: só se cancela um reajuste antes do seu dia !");
+        c.execute(
+            "UPDATE reajuste_agendado SET dt_cancelamento = datetime('now', 'localtime'), "
+            "id_usuario_cancelou = ? WHERE id_reajuste = ?",
+            {c.arg(1), c.arg(0)});
+        return {};
+    });
+
+    r.add("proc_aplica_reajustes_agendados", [](ProcContext& c) -> Rows {
+        const ResultSet due = c.query(
+            "SELECT id_reajuste, id_categoria_valor, percentual FROM reajuste_agendado "
+            "WHERE dt_aplicacao IS NULL AND dt_cancelamento IS NULL AND "
+            "date(dt_vigencia) <= date('now', 'localtime') ORDER BY dt_vigencia, id_reajuste");
+        for (const auto& row : due.rows) {
+            applyRaise(c, row[1], units(row[2]));
+            c.execute(
+                "UPDATE reajuste_agendado SET dt_aplicacao = datetime('now', 'localtime'), "
+                "id_usuario_aplicou = ? WHERE id_reajuste = ?",
+                {c.arg(0), row[0]});
+        }
+        return {{qint64(due.rows.size())}};
+    });
+
+    r.add("prs_reajustes_agendados", [](ProcContext& c) -> Rows {
+        Rows rows = c.query(
+                         "SELECT r.id_reajuste, r.dt_vigencia, "
+                         "CASE WHEN r.id_categoria_valor IS NULL THEN 'TODAS' ELSE rtrim(cv.Descricao) END, "
+                         "r.percentual, rtrim(u.usuario), r.dt_agendamento FROM reajuste_agendado r "
+                         "LEFT JOIN categoria_valor cv ON cv.id_categoria_valor = r.id_categoria_valor "
+                         "LEFT JOIN usuario u ON u.id_usuario = r.id_usuario_agendou "
+                         "WHERE r.dt_aplicacao IS NULL AND r.dt_cancelamento IS NULL "
+                         "ORDER BY r.dt_vigencia, r.id_reajuste")
+                        .rows;
+        return withMoments(withMoments(rows, 1), 5);
     });
 }
 
@@ -228,6 +309,7 @@ void addRoutes(ProcedureRegistry& r) {
 
 void registerFareProcedures(ProcedureRegistry& r) {
     addFareCategories(r);
+    addScheduledRaises(r);
     addRoutes(r);
 }
 

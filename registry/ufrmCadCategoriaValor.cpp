@@ -7,6 +7,7 @@
 #include "data/DataSetModel.h"
 #include "data/DateTexts.h"
 #include "data/Errors.h"
+#include "data/FareRaises.h"
 #include "data/Regional.h"
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMCADASTRO.h"
@@ -50,6 +51,14 @@ TfrmCadCategoriaValor::TfrmCadCategoriaValor(QWidget* parent)
                                     {QStringLiteral("NOVO_VALORNOITE"), QStringLiteral("Noite nova"), 0, right,
                                      true}},
                                    this));
+    ui::setUpGrid(ui->grdAgendados,
+                  new DataSetModel(TDMCADASTRO::get().cdsReajustesAgendados,
+                                   {{QStringLiteral("DT_VIGENCIA"), QStringLiteral("Vale em")},
+                                    {QStringLiteral("CATEGORIA"), QStringLiteral("Categoria")},
+                                    {QStringLiteral("PERCENTUAL"), QStringLiteral("%"), 0, right},
+                                    {QStringLiteral("AGENDADO_POR"), QStringLiteral("Agendado por")},
+                                    {QStringLiteral("DT_AGENDAMENTO"), QStringLiteral("Em")}},
+                                   this));
     connect(ui->grdCategorias->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (current.isValid()) grdCategoriasRowChanged(current.row());
@@ -59,10 +68,15 @@ TfrmCadCategoriaValor::TfrmCadCategoriaValor(QWidget* parent)
     ui::onSignal(ui->btnExcluir, &QPushButton::clicked, this, [this](bool) { btnExcluirClick(); });
     ui::onSignal(ui->btnPrevia, &QPushButton::clicked, this, [this](bool) { btnPreviaClick(); });
     ui::onSignal(ui->btnAplicar, &QPushButton::clicked, this, [this](bool) { btnAplicarClick(); });
+    ui::onSignal(ui->btnCancelarAgendado, &QPushButton::clicked, this,
+                 [this](bool) { btnCancelarAgendadoClick(); });
     ui::onSignal(ui->btnFechar, &QPushButton::clicked, this, [this](bool) { reject(); });
     ui->edtDesde->setText(courierregistry::dateText(appclock::today()));
     TDMCADASTRO::get().cdsPreviaReajuste->close();
-    ui::guarded([this] { showList(0); });
+    ui::guarded([this] {
+        showList(0);
+        showScheduled();
+    });
     ui->edtDescricao->setFocus();
 }
 
@@ -148,20 +162,37 @@ void TfrmCadCategoriaValor::btnPreviaClick() {
     previa.open();
 }
 
-// Applies the raise just previewed: the same category and percentage, from the date typed.
+// The raise just previewed, with the same category and percentage, from the date typed: applied at
+// once from today or an earlier day, kept for a later one.
 void TfrmCadCategoriaValor::btnAplicarClick() {
     btnPreviaClick();
     const QDate desde = courierregistry::typedDate(ui->edtDesde->text(), QStringLiteral("A partir de"));
     if (!desde.isValid()) throw AppError(QStringLiteral("Informe a data a partir da qual o reajuste vale !"));
-    if (!ui::messages().question(QString::fromUtf8("Reajustar em %1 % os valores da prévia, a partir de %2 ?")
-                                     .arg(ui->edtPercentual->text().trimmed(), courierregistry::dateText(desde))))
+    const bool agendado = desde > appclock::today();
+    const QString percentual = ui->edtPercentual->text().trimmed();
+    const QString dia = courierregistry::dateText(desde);
+    if (!ui::messages().question(
+            agendado ? QString::fromUtf8("Agendar o reajuste de %1 % dos valores da prévia para %2 ?")
+                           .arg(percentual, dia)
+                     : QString::fromUtf8("Reajustar em %1 % os valores da prévia, a partir de %2 ?")
+                           .arg(percentual, dia)))
         return;
-    ProcedureCall& reajusta = *TDMCADASTRO::get().proc_reajuste_valor;
+    ProcedureCall& reajusta =
+        agendado ? *TDMCADASTRO::get().proc_agenda_reajuste_valor : *TDMCADASTRO::get().proc_reajuste_valor;
     reajusta.setParam(QStringLiteral("@aCategoria"), raisedCategory());
     reajusta.setParam(QStringLiteral("@aPercentual"),
                       QVariant::fromValue(regional::toMoney(ui->edtPercentual->text())));
     reajusta.setParam(QStringLiteral("@aData"), datetexts::dayStart(desde));
+    if (agendado) reajusta.setParam(QStringLiteral("@aOperador"), fareraises::sessionOperator());
     reajusta.execute();
+    if (agendado) {
+        ui::messages().information(QString::fromUtf8("Reajuste agendado para %1 !").arg(dia));
+        ui::afterCommit([this] {
+            TDMCADASTRO::get().cdsPreviaReajuste->close();
+            showScheduled();
+        });
+        return;
+    }
     ui::messages().information(QStringLiteral("Reajuste aplicado !"));
     const int categoria = ui->edtCodigo->text().isEmpty() ? 0 : regional::toInt(ui->edtCodigo->text());
     ui::afterCommit([this, categoria] {
@@ -173,4 +204,29 @@ void TfrmCadCategoriaValor::btnAplicarClick() {
         showList(categoria);
         grdCategoriasRowChanged(ui->grdCategorias->currentIndex().row());
     });
+}
+
+void TfrmCadCategoriaValor::showScheduled() {
+    TDMCADASTRO::get().cdsReajustesAgendados->close();
+    TDMCADASTRO::get().cdsReajustesAgendados->open();
+}
+
+// The raise of the row picked in the list of those scheduled, cancelled before its day.
+void TfrmCadCategoriaValor::btnCancelarAgendadoClick() {
+    CommandDataSet& agendados = *TDMCADASTRO::get().cdsReajustesAgendados;
+    const int row = ui->grdAgendados->currentIndex().row();
+    if (row < 0 || row >= agendados.recordCount())
+        throw AppError(QStringLiteral("Escolha na lista o reajuste agendado a cancelar !"));
+    agendados.setCurrentRow(row);
+    if (!ui::messages().question(QString::fromUtf8("Cancelar o reajuste de %1 % de %2, agendado para %3 ?")
+                                     .arg(agendados.text(QStringLiteral("PERCENTUAL")),
+                                          agendados.text(QStringLiteral("CATEGORIA")),
+                                          agendados.text(QStringLiteral("DT_VIGENCIA")))))
+        return;
+    ProcedureCall& cancela = *TDMCADASTRO::get().proc_cancela_reajuste_agendado;
+    cancela.setParam(QStringLiteral("@aReajuste"), agendados.integer(QStringLiteral("ID_REAJUSTE")));
+    cancela.setParam(QStringLiteral("@aOperador"), fareraises::sessionOperator());
+    cancela.execute();
+    ui::messages().information(QStringLiteral("Reajuste agendado cancelado !"));
+    ui::afterCommit([this] { showScheduled(); });
 }

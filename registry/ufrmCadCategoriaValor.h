@@ -1,7 +1,8 @@
 #pragma once
 // The fare categories of the routes: a day fare and a night fare that every route of the category
 // costs. A row picked in the list is changed or removed ("N&ova" starts a new one); below, the
-// fares of that category, or of all, raised by a percentage: previewed first, then applied.
+// fares of that category, or of all, raised by a percentage: previewed first, then applied at once
+// from today or an earlier day, or kept for a later day and listed until a seat applies it then.
 #include <QDialog>
 #include <memory>
 
@@ -22,6 +23,8 @@ class TfrmCadCategoriaValor : public QDialog {
     void btnExcluirClick();
     void btnPreviaClick();
     void btnAplicarClick();
+    void btnCancelarAgendadoClick();
+    void showScheduled();
     void showList(int categoria);
     QVariant raisedCategory() const;  // the category picked, none for all
 

@@ -53,6 +53,10 @@ TDMCADASTRO::TDMCADASTRO(QObject* parent) : QObject(parent) {
     proc_cad_categoria_valor = catalogueProcedure(this, "proc_cad_categoria_valor");
     proc_exclui_categoria_valor = catalogueProcedure(this, "proc_exclui_categoria_valor");
     proc_reajuste_valor = catalogueProcedure(this, "proc_reajuste_valor");
+    cdsReajustesAgendados = command(this, "cdsReajustesAgendados", "exec prs_reajustes_agendados");
+    proc_agenda_reajuste_valor = catalogueProcedure(this, "proc_agenda_reajuste_valor");
+    proc_cancela_reajuste_agendado = catalogueProcedure(this, "proc_cancela_reajuste_agendado");
+    proc_aplica_reajustes_agendados = catalogueProcedure(this, "proc_aplica_reajustes_agendados");
     proc_cad_trajeto = catalogueProcedure(this, "proc_cad_trajeto");
     proc_exclui_trajeto = catalogueProcedure(this, "proc_exclui_trajeto");
     cdsCadLogradouro = command(this, "cdsCadLogradouro", "select * from logradouro order by nome_logradouro");

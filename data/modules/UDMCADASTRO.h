@@ -50,6 +50,11 @@ class TDMCADASTRO : public QObject, public LiveInstance<TDMCADASTRO> {
     ProcedureCall* proc_cad_categoria_valor = nullptr;
     ProcedureCall* proc_exclui_categoria_valor = nullptr;
     ProcedureCall* proc_reajuste_valor = nullptr;
+    // The raises dated ahead: those still waiting for their day, and the procedures, by name.
+    CommandDataSet* cdsReajustesAgendados = nullptr;
+    ProcedureCall* proc_agenda_reajuste_valor = nullptr;
+    ProcedureCall* proc_cancela_reajuste_agendado = nullptr;
+    ProcedureCall* proc_aplica_reajustes_agendados = nullptr;
     ProcedureCall* proc_cad_trajeto = nullptr;
     ProcedureCall* proc_exclui_trajeto = nullptr;
     // The street registry: every street by name, the old names of one street (aLogradouro), the

@@ -56,7 +56,12 @@ class EngineSeats {
         }
         admin_ = std::make_unique<Connection>(adminIni);
         seat_ = std::make_unique<Connection>(seatIni);
+        seatIni_ = seatIni;
     }
+
+    // Another seat's connection, as a second operator's program opens it.
+    std::unique_ptr<Connection> anotherSeat() const { return std::make_unique<Connection>(seatIni_); }
+    Connection& admin() { return *admin_; }
 
     db::ResultSet sql(const QString& text, const QVector<QVariant>& values = {}) {
         return admin_->run(text, values);
@@ -78,6 +83,7 @@ class EngineSeats {
     std::unique_ptr<TempDatabase> file_;
     std::unique_ptr<TempServerDatabase> server_;
     std::unique_ptr<Connection> admin_, seat_;
+    QString seatIni_;
 };
 
 }  // namespace contractfixture

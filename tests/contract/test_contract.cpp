@@ -46,7 +46,8 @@ const QVector<Engine>& contractEngines() {
 }
 
 // Every table the fixture writes, children first.
-const char* const kTables[] = {"tb_caixa_movimento",
+const char* const kTables[] = {"reajuste_agendado",
+                               "tb_caixa_movimento",
                                "tb_motoqueiro_movimento",
                                "tb_locacao_radio",
                                "tb_Radio_Parceiro",
@@ -141,6 +142,10 @@ class ContractDb {
         run("insert into categoria_valor (id_categoria_valor, valorDia, Descricao) values (2, 9, 'B')");
         run("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (1, 'BARRA/BARRA', 1)");
         run("insert into trajeto2009 (id_trajeto, trajeto, id_categoria_Valor) values (3, 'SEM/PEDIDOS', 1)");
+        // A raise of category A waiting for a day a month ahead.
+        run("insert into reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia) "
+            "values (1, 1, 10, :d)",
+            {QDateTime(QDate::currentDate().addDays(30), QTime(0, 0))});
         run("insert into cliente (TELEFONE, NOME, ID_LOGRADOURO, NUMERO, ID_BAIRRO, ID_CIDADE, ID_CATEGORIA, "
             "ID_USUARIO) values (32001234, 'ANA', 1, '10', :b, 1, 1, :u)",
             {bairro, user});
@@ -232,6 +237,10 @@ QVariant typicalFor(const db::ServerObject& o, const db::CatalogueParam& p, int 
         {"PROC_EXCLUI_TRAJETO", {{"@atrajeto", 3}}},
         {"PRS_PREVIA_REAJUSTE_VALOR", {{"@acategoria", QVariant()}}},
         {"PROC_REAJUSTE_VALOR", {{"@acategoria", QVariant()}}},
+        {"PROC_AGENDA_REAJUSTE_VALOR",
+         {{"@acategoria", QVariant()},
+          {"@adata", QDate::currentDate().addDays(7).toString("yyyy/dd/MM") + " 00:00:00"}}},
+        {"PROC_CANCELA_REAJUSTE_AGENDADO", {{"@areajuste", 1}}},
         {"PROC_CAD_LOGRADOURO",
          {{"@alogradouro", QVariant()},
           {"@atipo", "RUA"},

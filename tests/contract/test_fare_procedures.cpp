@@ -1,11 +1,13 @@
 // The fare table's procedures held to one behaviour on every engine the suite runs: fare
-// categories, routes named after their neighbourhoods, a raise previewed then applied; the
-// printed table's rows kept with their routes' fares; each refusal in the same words, with
-// nothing written.
+// categories, routes named after their neighbourhoods, a raise previewed then applied, or scheduled
+// and applied once on its day whatever seats ask; the printed table's rows kept with their routes'
+// fares; each refusal in the same words, with nothing written.
 #include <QDate>
 #include <QHash>
 #include <QTest>
+#include <QThread>
 #include <memory>
+#include <thread>
 
 #include "data/Connection.h"
 #include "data/Errors.h"
@@ -73,6 +75,29 @@ class FareCompany : public EngineSeats {
 
 QString ydm(const QDate& d) {
     return d.toString("yyyy/dd/MM") + " 00:00:00";
+}
+
+// The raises still waiting, as the fare window lists them: day, category, percentage.
+QStringList waiting(FareCompany& c) {
+    QStringList out;
+    for (const auto& row : c.call("prs_reajustes_agendados", {}).rows)
+        out << row[1].toDateTime().date().toString(Qt::ISODate) + "|" + row[2].toString() + "|" +
+                   QString::number(row[3].toDouble());
+    return out;
+}
+
+// A raise scheduled through the procedure, then taken back to a day already come, as if the
+// calendar had moved on (the server's clock is its own).
+int scheduleDue(FareCompany& c, const QVariant& categoria, double percent, int daysAgo) {
+    const int id = c.call("proc_agenda_reajuste_valor", {{"@acategoria", categoria},
+                                                         {"@apercentual", percent},
+                                                         {"@adata", ydm(QDate::currentDate().addDays(1))}})
+                       .rows[0][0]
+                       .toInt();
+    c.sql(QString("update reajuste_agendado set dt_vigencia = '%1 00:00:00' where id_reajuste = %2")
+              .arg(QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate))
+              .arg(id));
+    return id;
 }
 
 }  // namespace
@@ -153,6 +178,137 @@ class FareProceduresTest : public QObject {
         QCOMPARE(c.fares(), after);
     }
 
+    // Two raises due (CENTRAL 10 %, then every category 7,5 %) and one ahead: two seats asking at
+    // once apply the due ones once between them, in the order of their days; the one ahead stays.
+    // 10,05 -> 11,055 -> 11,06 -> 11,8895 -> 11,89; 10,07 -> 11,077 -> 11,08 -> 11,911 -> 11,91;
+    // 20,00 -> 21,50.
+    void dueRaisesAreAppliedOnceWhateverSeatsAsk_data() { engines(); }
+    void dueRaisesAreAppliedOnceWhateverSeatsAsk() {
+        QFETCH(QString, engine);
+        FareCompany c(engine);
+        scheduleDue(c, QVariant(), 7.5, 1);
+        scheduleDue(c, 1, 10, 3);
+        c.call("proc_agenda_reajuste_valor",
+               {{"@apercentual", 50}, {"@adata", ydm(QDate::currentDate().addDays(2))}});
+        const double ordersBefore = c.sql("select sum(VALOR) from pedido").rows[0][0].toDouble();
+
+        std::unique_ptr<Connection> seats[] = {c.anotherSeat(), c.anotherSeat()};
+        int applied[2] = {-1, -1};
+        QString failed;
+        std::thread asking[2];
+        const auto startBoth = [&] {
+            for (int i = 0; i < 2; ++i)
+                asking[i] = std::thread([&, i] {
+                    try {
+                        applied[i] =
+                            seats[i]
+                                ->run("exec proc_aplica_reajustes_agendados :aOperador", {QVariant()})
+                                .rows[0][0]
+                                .toInt();
+                    } catch (const std::exception& e) {
+                        failed = e.what();
+                    }
+                });
+        };
+        if (engine == "postgresql") {
+            // Both calls made while the raises' lock is held elsewhere: they meet at it.
+            c.admin().inTransaction([&] {
+                c.sql("select 1 from (select pg_advisory_xact_lock(hashtext('reajuste_agendado'))) held");
+                startBoth();
+                bool bothWait = false;
+                for (int i = 0; i < 1000 && !bothWait; ++i)
+                    if (!(bothWait = c.sql("select count(*) from pg_locks where locktype = 'advisory' and "
+                                           "not granted")
+                                         .rows[0][0]
+                                         .toInt() == 2))
+                        QThread::msleep(10);
+                QVERIFY(bothWait);
+            });
+        } else {
+            startBoth();
+        }
+        for (std::thread& t : asking) t.join();
+        QCOMPARE(failed, QString());
+        QCOMPARE(applied[0] + applied[1], 2);
+        QVERIFY(applied[0] == 0 || applied[1] == 0);
+        QCOMPARE(
+            c.fares(),
+            QStringList({"1|CENTRAL|11.89|11.91", "2|LONGE|21.50|-", "1|CENTRO/BARRA|11.89|11.91|1",
+                         QString::fromUtf8("1|CENTRO/BARRA|11.89|11.91|PRAÇA"), "7|VELHO/ROTA|3.00|4.00|-"}));
+        QCOMPARE(waiting(c),
+                 QStringList{QDate::currentDate().addDays(2).toString(Qt::ISODate) + "|TODAS|50"});
+        QCOMPARE(
+            c.sql("select count(*) from reajuste_agendado where dt_aplicacao is not null").rows[0][0].toInt(),
+            2);
+        // The orders keep the fares they were taken at.
+        QCOMPARE(c.sql("select sum(VALOR) from pedido").rows[0][0].toDouble(), ordersBefore);
+        QCOMPARE(c.call("proc_aplica_reajustes_agendados", {}).rows[0][0].toInt(), 0);
+    }
+
+    // Cancelled before its day, a raise is never applied; one whose day has come, or one already
+    // cancelled, is not cancelled.
+    void aRaiseCancelledBeforeItsDayIsNeverApplied_data() { engines(); }
+    void aRaiseCancelledBeforeItsDayIsNeverApplied() {
+        QFETCH(QString, engine);
+        FareCompany c(engine);
+        const int ahead =
+            c.call(
+                 "proc_agenda_reajuste_valor",
+                 {{"@acategoria", 2}, {"@apercentual", 10}, {"@adata", ydm(QDate::currentDate().addDays(1))}})
+                .rows[0][0]
+                .toInt();
+        const int due = scheduleDue(c, 1, 10, 0);
+        QCOMPARE(waiting(c),
+                 QStringList({QDate::currentDate().toString(Qt::ISODate) + "|CENTRAL|10",
+                              QDate::currentDate().addDays(1).toString(Qt::ISODate) + "|LONGE|10"}));
+        c.call("proc_cancela_reajuste_agendado", {{"@areajuste", ahead}});
+        const auto refused = [&c](int id) {
+            try {
+                c.call("proc_cancela_reajuste_agendado", {{"@areajuste", id}});
+                return QString("cancelled");
+            } catch (const DatabaseError& e) {
+                return e.databaseText();
+            }
+        };
+        QCOMPARE(refused(ahead), QString::fromUtf8("O reajuste já foi aplicado ou cancelado !"));
+        QCOMPARE(refused(due),
+                 QString::fromUtf8("O reajuste já vale: só se cancela um reajuste antes do seu dia !"));
+        QCOMPARE(refused(99), QString::fromUtf8("Reajuste agendado não cadastrado !"));
+        c.sql(QString("update reajuste_agendado set dt_vigencia = '%1 00:00:00' where id_reajuste = %2")
+                  .arg(QDate::currentDate().toString(Qt::ISODate))
+                  .arg(ahead));
+        QCOMPARE(c.call("proc_aplica_reajustes_agendados", {}).rows[0][0].toInt(), 1);
+        QCOMPARE(c.fares().mid(0, 2), QStringList({"1|CENTRAL|11.06|11.08", "2|LONGE|20.00|-"}));
+        QCOMPARE(waiting(c), QStringList{});
+    }
+
+    // A category with a raise waiting stays until the raise is cancelled.
+    void aCategoryWithARaiseWaitingIsNotRemoved_data() { engines(); }
+    void aCategoryWithARaiseWaitingIsNotRemoved() {
+        QFETCH(QString, engine);
+        FareCompany c(engine);
+        const int id =
+            c.call(
+                 "proc_agenda_reajuste_valor",
+                 {{"@acategoria", 2}, {"@apercentual", 10}, {"@adata", ydm(QDate::currentDate().addDays(1))}})
+                .rows[0][0]
+                .toInt();
+        try {
+            c.call("proc_exclui_categoria_valor", {{"@acategoria", 2}});
+            QFAIL("the category was removed");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(
+                e.databaseText(),
+                QString::fromUtf8(
+                    "A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !"));
+        }
+        c.call("proc_cancela_reajuste_agendado", {{"@areajuste", id}});
+        c.call("proc_exclui_categoria_valor", {{"@acategoria", 2}});
+        QCOMPARE(c.fares().mid(0, 1), QStringList{"1|CENTRAL|10.05|10.07"});
+        QCOMPARE(
+            c.sql("select count(*) from categoria_valor where id_categoria_valor = 2").rows[0][0].toInt(), 0);
+    }
+
     // A route no order names goes with the printed table's row of its key; the printed table's
     // own rows and the other routes stay.
     void unusedRouteIsRemoved_data() { engines(); }
@@ -225,6 +381,21 @@ class FareProceduresTest : public QObject {
                                        "O percentual do reajuste deve ser maior que zero e de até 100 !");
             row("preview over 100 %")
                 << e << QStringLiteral("prs_previa_reajuste_valor") << with(raise, "@apercentual", 100.01)
+                << QString::fromUtf8("O percentual do reajuste deve ser maior que zero e de até 100 !");
+            row("raise scheduled for today")
+                << e << QStringLiteral("proc_agenda_reajuste_valor") << raise
+                << QString::fromUtf8(
+                       "Só se agenda um reajuste de data futura: para hoje ou antes, aplique-o agora !");
+            row("raise scheduled without a day")
+                << e << QStringLiteral("proc_agenda_reajuste_valor") << with(raise, "@adata", QVariant())
+                << QString::fromUtf8("proc_agenda_reajuste_valor: informe a data do reajuste.");
+            row("raise scheduled for an unknown category")
+                << e << QStringLiteral("proc_agenda_reajuste_valor")
+                << with(with(raise, "@acategoria", 9), "@adata", ydm(QDate::currentDate().addDays(1)))
+                << QString::fromUtf8("Categoria de valor não cadastrada !");
+            row("raise scheduled of 0 %")
+                << e << QStringLiteral("proc_agenda_reajuste_valor")
+                << with(with(raise, "@apercentual", 0), "@adata", ydm(QDate::currentDate().addDays(1)))
                 << QString::fromUtf8("O percentual do reajuste deve ser maior que zero e de até 100 !");
             row("raise ahead of its day") << e << QStringLiteral("proc_reajuste_valor")
                                           << with(raise, "@adata", ydm(QDate::currentDate().addDays(1)))

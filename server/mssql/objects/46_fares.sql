@@ -78,6 +78,9 @@ BEGIN
                              N' trajeto(s) e não pode ser excluída !');
         THROW 50001, @recusa, 1;
     END;
+    IF EXISTS (SELECT 1 FROM dbo.reajuste_agendado WITH (UPDLOCK, HOLDLOCK) WHERE id_categoria_valor = @aCategoria
+               AND dt_aplicacao IS NULL AND dt_cancelamento IS NULL)
+        THROW 50001, N'A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !', 1;
     DELETE FROM dbo.categoria_valor WHERE id_categoria_valor = @aCategoria;
     COMMIT TRANSACTION;
 END;
@@ -114,7 +117,8 @@ IF OBJECT_ID(N'dbo.proc_reajuste_valor', N'P') IS NULL
     EXEC (N'CREATE PROCEDURE dbo.proc_reajuste_valor AS RETURN 0');
 GO
 -- Fares carry no date of their own: a raise is applied on the day it holds from (or later), never
--- ahead of it, so the fare the order panel shows is always the one in force.
+-- ahead of it, so the fare the order panel shows is always the one in force. A raise from a later
+-- day waits in reajuste_agendado (proc_agenda_reajuste_valor).
 ALTER PROCEDURE dbo.proc_reajuste_valor
     @aCategoria int = NULL,
     @aPercentual money = NULL,
@@ -147,6 +151,134 @@ BEGIN
     COMMIT TRANSACTION;
     -- result
     SELECT @quantas AS QT_CATEGORIAS;
+END;
+GO
+
+-- A raise dated ahead waits in reajuste_agendado for its day; the first seat that finds it due
+-- applies it. The application lock orders the seats: the second finds the raises already marked.
+IF OBJECT_ID(N'dbo.proc_agenda_reajuste_valor', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_agenda_reajuste_valor AS RETURN 0');
+GO
+ALTER PROCEDURE dbo.proc_agenda_reajuste_valor
+    @aCategoria int = NULL,
+    @aPercentual money = NULL,
+    @aData datetime = NULL,
+    @aOperador int = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @id int;
+    IF @aPercentual IS NULL OR @aPercentual <= 0 OR @aPercentual > 100
+        THROW 50001, N'O percentual do reajuste deve ser maior que zero e de até 100 !', 1;
+    IF @aCategoria IS NOT NULL AND NOT EXISTS (SELECT 1 FROM dbo.categoria_valor
+                                               WHERE id_categoria_valor = @aCategoria)
+        THROW 50001, N'Categoria de valor não cadastrada !', 1;
+    IF @aData IS NULL
+        THROW 50001, N'proc_agenda_reajuste_valor: informe a data do reajuste.', 1;
+    IF CAST(@aData AS date) <= CAST(GETDATE() AS date)
+        THROW 50001, N'Só se agenda um reajuste de data futura: para hoje ou antes, aplique-o agora !', 1;
+    BEGIN TRANSACTION;
+    EXEC sp_getapplock @Resource = N'reajuste_agendado', @LockMode = N'Exclusive', @LockOwner = N'Transaction';
+    -- The category is held until the raise is written, so it cannot be removed meanwhile.
+    IF @aCategoria IS NOT NULL AND NOT EXISTS (SELECT 1 FROM dbo.categoria_valor WITH (HOLDLOCK)
+                                               WHERE id_categoria_valor = @aCategoria)
+        THROW 50001, N'Categoria de valor não cadastrada !', 1;
+    SELECT @id = ISNULL(MAX(id_reajuste), 0) + 1 FROM dbo.reajuste_agendado;
+    INSERT INTO dbo.reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia,
+                                       id_usuario_agendou, dt_agendamento)
+    VALUES (@id, @aCategoria, @aPercentual, CAST(CAST(@aData AS date) AS datetime), @aOperador, CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120));
+    COMMIT TRANSACTION;
+    -- result
+    SELECT @id AS ID_REAJUSTE;
+END;
+GO
+
+IF OBJECT_ID(N'dbo.proc_cancela_reajuste_agendado', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_cancela_reajuste_agendado AS RETURN 0');
+GO
+ALTER PROCEDURE dbo.proc_cancela_reajuste_agendado
+    @aReajuste int = NULL,
+    @aOperador int = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @vigencia datetime, @fechado bit;
+    BEGIN TRANSACTION;
+    EXEC sp_getapplock @Resource = N'reajuste_agendado', @LockMode = N'Exclusive', @LockOwner = N'Transaction';
+    SELECT @vigencia = dt_vigencia,
+           @fechado = CASE WHEN dt_aplicacao IS NOT NULL OR dt_cancelamento IS NOT NULL THEN 1 ELSE 0 END
+    FROM dbo.reajuste_agendado WHERE id_reajuste = @aReajuste;
+    IF @vigencia IS NULL
+        THROW 50001, N'Reajuste agendado não cadastrado !', 1;
+    IF @fechado = 1
+        THROW 50001, N'O reajuste já foi aplicado ou cancelado !', 1;
+    IF CAST(@vigencia AS date) <= CAST(GETDATE() AS date)
+        THROW 50001, N'O reajuste já vale: só se cancela um reajuste antes do seu dia !', 1;
+    UPDATE dbo.reajuste_agendado SET dt_cancelamento = CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120), id_usuario_cancelou = @aOperador
+    WHERE id_reajuste = @aReajuste;
+    COMMIT TRANSACTION;
+END;
+GO
+
+IF OBJECT_ID(N'dbo.proc_aplica_reajustes_agendados', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.proc_aplica_reajustes_agendados AS RETURN 0');
+GO
+ALTER PROCEDURE dbo.proc_aplica_reajustes_agendados
+    @aOperador int = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET XACT_ABORT ON;
+    DECLARE @id int, @categoria int, @percentual decimal(19,4), @quantos int = 0;
+    BEGIN TRANSACTION;
+    EXEC sp_getapplock @Resource = N'reajuste_agendado', @LockMode = N'Exclusive', @LockOwner = N'Transaction';
+    WHILE 1 = 1
+    BEGIN
+        SET @id = NULL;
+        SELECT TOP (1) @id = id_reajuste, @categoria = id_categoria_valor, @percentual = percentual
+        FROM dbo.reajuste_agendado
+        WHERE dt_aplicacao IS NULL AND dt_cancelamento IS NULL
+          AND CAST(dt_vigencia AS date) <= CAST(GETDATE() AS date)
+        ORDER BY dt_vigencia, id_reajuste;
+        IF @id IS NULL BREAK;
+        UPDATE dbo.categoria_valor
+        SET valorDia = ROUND(CAST(valorDia AS decimal(19,4)) * (100 + @percentual) / 100, 2),
+            valorNoite = ROUND(CAST(valorNoite AS decimal(19,4)) * (100 + @percentual) / 100, 2)
+        WHERE @categoria IS NULL OR id_categoria_valor = @categoria;
+        UPDATE tr SET valorDia = cv.valorDia, ValorNoite = cv.valorNoite
+        FROM dbo.trajeto tr
+        JOIN dbo.trajeto2009 t ON t.id_trajeto = tr.ID_TRAJETO
+        JOIN dbo.categoria_valor cv ON cv.id_categoria_valor = t.id_categoria_Valor
+        WHERE @categoria IS NULL OR t.id_categoria_Valor = @categoria;
+        UPDATE dbo.reajuste_agendado SET dt_aplicacao = CONVERT(datetime, CONVERT(char(19), GETDATE(), 120), 120), id_usuario_aplicou = @aOperador
+        WHERE id_reajuste = @id;
+        SET @quantos = @quantos + 1;
+    END;
+    COMMIT TRANSACTION;
+    -- result
+    SELECT @quantos AS QT_REAJUSTES;
+END;
+GO
+
+IF OBJECT_ID(N'dbo.prs_reajustes_agendados', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.prs_reajustes_agendados AS RETURN 0');
+GO
+ALTER PROCEDURE dbo.prs_reajustes_agendados
+AS
+BEGIN
+    SET NOCOUNT ON;
+    -- result
+    SELECT r.id_reajuste AS ID_REAJUSTE, r.dt_vigencia AS DT_VIGENCIA,
+           CASE WHEN r.id_categoria_valor IS NULL THEN N'TODAS' ELSE RTRIM(cv.Descricao) END AS CATEGORIA,
+           CAST(r.percentual AS float) AS PERCENTUAL, RTRIM(u.usuario) AS AGENDADO_POR,
+           r.dt_agendamento AS DT_AGENDAMENTO
+    FROM dbo.reajuste_agendado r
+    LEFT JOIN dbo.categoria_valor cv ON cv.id_categoria_valor = r.id_categoria_valor
+    LEFT JOIN dbo.usuario u ON u.id_usuario = r.id_usuario_agendou
+    WHERE r.dt_aplicacao IS NULL AND r.dt_cancelamento IS NULL
+    ORDER BY r.dt_vigencia, r.id_reajuste;
 END;
 GO
 

@@ -114,6 +114,10 @@ GRANT EXECUTE ON dbo.proc_despacha_agenda TO mototaxi_nivel1;
 GRANT EXECUTE ON dbo.proc_cancela_pedido TO mototaxi_nivel1;
 GRANT EXECUTE ON dbo.proc_corrige_pedido TO mototaxi_nivel3;
 GRANT EXECUTE ON dbo.PRS_REL_PEDIDO_CANCELADO TO mototaxi_nivel3;
+GRANT EXECUTE ON dbo.proc_agenda_reajuste_valor TO mototaxi_nivel3;
+GRANT EXECUTE ON dbo.proc_cancela_reajuste_agendado TO mototaxi_nivel3;
+GRANT EXECUTE ON dbo.prs_reajustes_agendados TO mototaxi_nivel3;
+GRANT EXECUTE ON dbo.proc_aplica_reajustes_agendados TO mototaxi_nivel1;
 
 -- Tables the program reads with its own statements.
 GRANT SELECT ON dbo.tb_motoqueiro TO mototaxi_nivel1;

@@ -1,7 +1,8 @@
 -- The back office's fare table: fare categories, the routes of the category scheme and the raise
--- of a category's fares (or all of them) by a percentage. The earlier route table trajeto is what
--- the printed fare table lists: every route written here keeps its row there under the same key,
--- with its category's fares. As db/procs_fares.cpp; each refusal before anything is written.
+-- of a category's fares (or all of them) by a percentage, at once or on a day ahead. The earlier
+-- route table trajeto is what the printed fare table lists: every route written here keeps its row
+-- there under the same key, with its category's fares. As db/procs_fares.cpp; each refusal before
+-- anything is written.
 
 -- A fare raised by a percentage, to the cent, half up.
 CREATE OR REPLACE FUNCTION dbo.fare_raised(fare numeric, percent numeric) RETURNS numeric
@@ -30,6 +31,21 @@ BEGIN
     IF aPercentual IS NULL OR aPercentual <= 0 OR aPercentual > 100 THEN
         RAISE EXCEPTION 'O percentual do reajuste deve ser maior que zero e de até 100 !';
     END IF;
+END $$;
+
+-- The category's fares (every category's for none) raised, the printed table's rows with them;
+-- how many categories changed.
+CREATE OR REPLACE FUNCTION dbo.apply_fare_raise(aCategoria integer, aPercentual numeric) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_quantas integer;
+BEGIN
+    UPDATE dbo.categoria_valor cv SET valorDia = dbo.fare_raised(cv.valorDia, aPercentual),
+                                      valorNoite = dbo.fare_raised(cv.valorNoite, aPercentual)
+    WHERE aCategoria IS NULL OR cv.id_categoria_valor = aCategoria;
+    GET DIAGNOSTICS v_quantas = ROW_COUNT;
+    PERFORM dbo.mirror_fares(aCategoria);
+    RETURN v_quantas;
 END $$;
 
 DROP FUNCTION IF EXISTS proc_cad_categoria_valor;
@@ -83,6 +99,10 @@ BEGIN
     IF v_rotas > 0 THEN
         RAISE EXCEPTION 'A categoria de valor está em uso por % trajeto(s) e não pode ser excluída !', v_rotas;
     END IF;
+    IF EXISTS (SELECT 1 FROM reajuste_agendado r WHERE r.id_categoria_valor = aCategoria
+               AND r.dt_aplicacao IS NULL AND r.dt_cancelamento IS NULL) THEN
+        RAISE EXCEPTION 'A categoria de valor tem reajuste agendado e não pode ser excluída: cancele-o antes !';
+    END IF;
     DELETE FROM categoria_valor WHERE id_categoria_valor = aCategoria;
 END $$;
 
@@ -107,7 +127,8 @@ BEGIN
 END $$;
 
 -- Fares carry no date of their own: a raise is applied on the day it holds from (or later),
--- never ahead of it, so the fare the order panel shows is always the one in force.
+-- never ahead of it, so the fare the order panel shows is always the one in force. A raise from a
+-- later day waits in reajuste_agendado (proc_agenda_reajuste_valor).
 DROP FUNCTION IF EXISTS proc_reajuste_valor;
 CREATE FUNCTION proc_reajuste_valor(aCategoria integer DEFAULT NULL, aPercentual numeric DEFAULT NULL,
                                     aData text DEFAULT NULL)
@@ -126,12 +147,102 @@ BEGIN
     IF v_desde::date > localtimestamp::date THEN
         RAISE EXCEPTION 'O reajuste só pode ser aplicado a partir do dia em que vale: a data não pode ser futura !';
     END IF;
-    UPDATE categoria_valor cv SET valorDia = dbo.fare_raised(cv.valorDia, aPercentual),
-                                  valorNoite = dbo.fare_raised(cv.valorNoite, aPercentual)
-    WHERE aCategoria IS NULL OR cv.id_categoria_valor = aCategoria;
-    GET DIAGNOSTICS v_quantas = ROW_COUNT;
-    PERFORM dbo.mirror_fares(aCategoria);
+    v_quantas := dbo.apply_fare_raise(aCategoria, aPercentual);
     RETURN QUERY SELECT v_quantas;
+END $$;
+
+-- A raise dated ahead waits in reajuste_agendado for its day; the first seat that finds it due
+-- applies it. One lock orders the seats: the second finds the raises already marked.
+DROP FUNCTION IF EXISTS proc_agenda_reajuste_valor;
+CREATE FUNCTION proc_agenda_reajuste_valor(aCategoria integer DEFAULT NULL, aPercentual numeric DEFAULT NULL,
+                                           aData text DEFAULT NULL, aOperador integer DEFAULT NULL)
+RETURNS TABLE ("ID_REAJUSTE" integer)
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+    v_desde timestamp(0) := dbo.ydm(aData);
+    id integer;
+BEGIN
+    PERFORM dbo.check_raise_percent(aPercentual);
+    PERFORM dbo.check_fare_category(aCategoria);
+    IF v_desde IS NULL THEN
+        RAISE EXCEPTION 'proc_agenda_reajuste_valor: informe a data do reajuste.';
+    END IF;
+    IF v_desde::date <= localtimestamp::date THEN
+        RAISE EXCEPTION 'Só se agenda um reajuste de data futura: para hoje ou antes, aplique-o agora !';
+    END IF;
+    PERFORM pg_advisory_xact_lock(hashtext('reajuste_agendado'));
+    -- The category is held until the raise is written, so it cannot be removed meanwhile.
+    PERFORM 1 FROM categoria_valor cv WHERE cv.id_categoria_valor = aCategoria FOR SHARE;
+    PERFORM dbo.check_fare_category(aCategoria);
+    SELECT coalesce(max(r.id_reajuste), 0) + 1 INTO id FROM reajuste_agendado r;
+    INSERT INTO reajuste_agendado (id_reajuste, id_categoria_valor, percentual, dt_vigencia, id_usuario_agendou,
+                                   dt_agendamento)
+    VALUES (id, aCategoria, aPercentual, v_desde::date, aOperador, localtimestamp(0));
+    RETURN QUERY SELECT id;
+END $$;
+
+DROP FUNCTION IF EXISTS proc_cancela_reajuste_agendado;
+CREATE FUNCTION proc_cancela_reajuste_agendado(aReajuste integer DEFAULT NULL, aOperador integer DEFAULT NULL)
+RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+    r record;
+BEGIN
+    PERFORM pg_advisory_xact_lock(hashtext('reajuste_agendado'));
+    SELECT * INTO r FROM reajuste_agendado ra WHERE ra.id_reajuste = aReajuste FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Reajuste agendado não cadastrado !';
+    END IF;
+    IF r.dt_aplicacao IS NOT NULL OR r.dt_cancelamento IS NOT NULL THEN
+        RAISE EXCEPTION 'O reajuste já foi aplicado ou cancelado !';
+    END IF;
+    IF r.dt_vigencia::date <= localtimestamp::date THEN
+        RAISE EXCEPTION 'O reajuste já vale: só se cancela um reajuste antes do seu dia !';
+    END IF;
+    UPDATE reajuste_agendado SET dt_cancelamento = localtimestamp(0), id_usuario_cancelou = aOperador
+    WHERE id_reajuste = aReajuste;
+END $$;
+
+DROP FUNCTION IF EXISTS proc_aplica_reajustes_agendados;
+CREATE FUNCTION proc_aplica_reajustes_agendados(aOperador integer DEFAULT NULL)
+RETURNS TABLE ("QT_REAJUSTES" integer)
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+#variable_conflict use_column
+DECLARE
+    r record;
+    v_quantos integer := 0;
+BEGIN
+    PERFORM pg_advisory_xact_lock(hashtext('reajuste_agendado'));
+    FOR r IN SELECT ra.id_reajuste, ra.id_categoria_valor, ra.percentual FROM reajuste_agendado ra
+             WHERE ra.dt_aplicacao IS NULL AND ra.dt_cancelamento IS NULL
+               AND ra.dt_vigencia::date <= localtimestamp::date
+             ORDER BY ra.dt_vigencia, ra.id_reajuste FOR UPDATE LOOP
+        PERFORM dbo.apply_fare_raise(r.id_categoria_valor, r.percentual);
+        UPDATE reajuste_agendado SET dt_aplicacao = localtimestamp(0), id_usuario_aplicou = aOperador
+        WHERE id_reajuste = r.id_reajuste;
+        v_quantos := v_quantos + 1;
+    END LOOP;
+    RETURN QUERY SELECT v_quantos;
+END $$;
+
+DROP FUNCTION IF EXISTS prs_reajustes_agendados;
+CREATE FUNCTION prs_reajustes_agendados()
+RETURNS TABLE ("ID_REAJUSTE" integer, "DT_VIGENCIA" timestamp(0), "CATEGORIA" text, "PERCENTUAL" double precision,
+               "AGENDADO_POR" text, "DT_AGENDAMENTO" timestamp(0))
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = dbo, public, pg_temp AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT r.id_reajuste, r.dt_vigencia,
+           CASE WHEN r.id_categoria_valor IS NULL THEN 'TODAS' ELSE rtrim(cv.Descricao)::text END,
+           r.percentual::float8, rtrim(u.usuario)::text, r.dt_agendamento
+    FROM reajuste_agendado r
+    LEFT JOIN categoria_valor cv ON cv.id_categoria_valor = r.id_categoria_valor
+    LEFT JOIN usuario u ON u.id_usuario = r.id_usuario_agendou
+    WHERE r.dt_aplicacao IS NULL AND r.dt_cancelamento IS NULL
+    ORDER BY r.dt_vigencia, r.id_reajuste;
 END $$;
 
 -- A route named "ORIGEM/DESTINO" after its neighbourhoods, with its fare category.

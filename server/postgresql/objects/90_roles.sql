@@ -57,7 +57,8 @@ BEGIN
             'proc_cad_rua_antiga', 'proc_exclui_rua_antiga', 'proc_cad_cidade', 'proc_cad_categoria_telefone',
             'proc_cad_tipo_lancamento', 'proc_exclui_tipo_lancamento', 'proc_cad_veiculo_lista',
             'proc_exclui_veiculo_lista', 'proc_historico_pedido', 'proc_readmite_motoqueiro',
-            'proc_altera_radio', 'proc_exclui_trajeto', 'proc_corrige_pedido', 'prs_rel_pedido_cancelado'
+            'proc_altera_radio', 'proc_exclui_trajeto', 'proc_corrige_pedido', 'prs_rel_pedido_cancelado',
+            'proc_agenda_reajuste_valor', 'proc_cancela_reajuste_agendado', 'prs_reajustes_agendados'
             -- end level 3 --
         ]) OR p.proname IN ('registra_historico', 'tc_carimba_operador', 'tc_historico', 'keep_operator_login'))
     LOOP
