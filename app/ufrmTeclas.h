@@ -12,7 +12,7 @@ struct CallKey {
     QString keys;
     QString does;
 };
-// Every key the help window lists, in its order; README's keys section says the same.
+// Every key the help window lists, in its order; the operator's guide (docs/operador.md) says the same.
 const QVector<CallKey>& callKeys();
 
 class TfrmTeclas : public QDialog {

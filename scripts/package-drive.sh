@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Run by package-test.sh inside xvfb-run: starts the installed program, logs in with xdotool as
-# the administrator the README's install block made, prints the day's cash report ("C&aixa" > "&Dia") and waits for its
+# the administrator the guide's install block made, prints the day's cash report ("C&aixa" > "&Dia") and waits for its
 # maximised preview. The program is ended afterwards, also on failure.
 set -euo pipefail
 : "${tmp:?}"

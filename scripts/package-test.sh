@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CI: builds the Debian package twice, in two trees, and requires the two to be identical; checks
 # what it holds, what it declares and how its programs were hardened; then installs it and sets an
-# office up with the README's install block, run as written (an operator account "ana" of its
+# office up with the administrator's guide's install block, run as written (an operator account "ana" of its
 # own), and runs both programs from their installed places as that operator; and removes it all
 # again, also when a step fails.
 #
@@ -94,14 +94,14 @@ if ! id -u "$operator" >/dev/null 2>&1; then
     made_user=true
 fi
 
-# The README's install block, as written but for the package's file name; the administrator's
-# password on standard input.
-awk '/<!-- office install:/ { found = 1; next } found && /^```sh/ { inside = 1; next }
-     inside && /^```/ { exit } inside' README.md >"$tmp/install.sh"
-grep -q 'mototaxi-admin init' "$tmp/install.sh" || fail "no install block in README.md"
+# The administrator's guide's install block, as written but for the package's file name; the
+# administrator's password on standard input.
+awk '/<!-- testado: pacote/ { found = 1; next } found && /^```sh/ { inside = 1; next }
+     inside && /^```/ { exit } inside' docs/administracao.md >"$tmp/install.sh"
+grep -q 'mototaxi-admin init' "$tmp/install.sh" || fail "no install block in docs/administracao.md"
 sed -i "s|\./mototaxi_[^ ]*\.deb|./$(basename "$deb")|" "$tmp/install.sh"
 (cd "$(dirname "$deb")" && printf 'ci-senha\n' | DEBIAN_FRONTEND=noninteractive $SUDO bash -euo pipefail "$tmp/install.sh") \
-    >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log" >&2; fail "the README's install block failed"; }
+    >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log" >&2; fail "the guide's install block failed"; }
 [ -x /usr/bin/mototaxi ] && [ -x /usr/bin/mototaxi-admin ] || fail "the programs are not in /usr/bin"
 
 # The folder and the file are the group's to read and write, and nobody else's.

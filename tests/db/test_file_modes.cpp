@@ -1,6 +1,6 @@
 // Database files hold personal data and password hashes: a new database and its -wal and -shm
 // are readable by their owner only; a database widened for a group of operator accounts (see
-// README) gives its -wal and -shm the same group access, and never any to other users.
+// administrator's guide) gives its -wal and -shm the same group access, and never any to other users.
 #include <sys/stat.h>
 
 #include <QTemporaryDir>
