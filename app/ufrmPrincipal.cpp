@@ -153,11 +153,13 @@ void TfrmPrincipal::setUpCallArea() {
 bool TfrmPrincipal::FormCreate() {
     auto login = std::make_unique<Tfrmlog>(this);
     login->setBeforeLogin(beforeLogin_);
+    // Read before the welcome box, so the window is ready as soon as it is answered
+    // (bench_startup, welcome_to_ready_ms).
+    login->setOnAccepted([this] { ui::guarded([this] { loadWorkingLists(); }); });
     const bool accepted = ui::modalRunner().run(*login) == QDialog::Accepted;
     setWindowTitle(captionFor(SessionUser().name));
     if (!accepted) return false;
     login.reset();
-    ui::guarded([this] { loadWorkingLists(); });
     ui->edtTelefone->setFocus();
     callerid::startCallerId(*this, *this, ui->layoutLateral);  // only with a [CallerID] section
     return true;

@@ -55,6 +55,7 @@ void Tfrmlog::login() {
     who.level = regional::toInt(operators.text("acesso"));
     who.name = operators.text("usuario");
     setSessionUser(who);
+    if (onAccepted_) onAccepted_();
     ui::messages().information(QStringLiteral("Seja bem vindo"));
     accept();
 }
