@@ -19,6 +19,9 @@
 #   BENCH_ONLY   an extended regular expression: only the benchmarks whose name matches
 #   BENCH_DEMO   0: do not time mototaxi-admin demo (databases already made are reused anyway)
 #   BENCH_PG     0: leave out the PostgreSQL benchmarks
+#   BENCH_FIGURES  the Markdown file the table of figures is written to, which the README links
+#                (default docs/figures.md; a quick run or a run of some benchmarks only writes
+#                none unless this is given)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -46,6 +49,8 @@ export BENCH_QUICK=${BENCH_QUICK:-0}
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
+started="$(date -u '+%Y-%m-%d %H:%M') UTC"
+loadBefore=$(awk '{ print $1, $2, $3 }' /proc/loadavg)
 echo "== load: $(uptime)"
 bash scripts/install-deps.sh || exit 1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOTOTAXI_WERROR=OFF >/dev/null || exit 1
@@ -176,7 +181,19 @@ awk -v order="${sizes[*]}" -v goal="$goal" -v first="$first" \
     }
   }' "$figures"
 echo
-awk -v goal="$goal" '($1 == goal || $1 == "pg") && $2 != "demo_s" { print "figure", $2, $3, $4 }' "$figures"
+awk -v goal="$goal" '($1 == goal || $1 == "pg" || $1 == "huge") && $2 != "demo_s" { print "figure", $2, $3, $4 }' "$figures"
 awk '$1 == "1m" && $2 == "demo_s" { print "figure demo_1m_s", $3, $4 }' "$figures"
 awk '$1 == "2m" && $2 == "stats_year_worst_ms" { print "figure stats_year_2m_ms", $3, $4 }' "$figures"
+
+# The same figures as the Markdown table the README links, with each figure's goal.
+figuresFile=${BENCH_FIGURES:-}
+if [ -z "$figuresFile" ] && [ "$BENCH_QUICK" = 0 ] && [ -z "${BENCH_ONLY:-}" ]; then
+  figuresFile=$root/docs/figures.md
+fi
+if [ -n "$figuresFile" ]; then
+  awk -v order="${sizes[*]}" -v started="$started" -v cores="$(nproc)" -v loadBefore="$loadBefore" \
+      -v loadAfter="$(awk '{ print $1, $2, $3 }' /proc/loadavg)" -v run="${JOBS:+JOBS=$JOBS }bash scripts/bench.sh" \
+      -f scripts/figures-table.awk "$figures" >"$figuresFile.new" && mv "$figuresFile.new" "$figuresFile" &&
+    echo "figures written to $figuresFile"
+fi
 exit $status
