@@ -2,15 +2,17 @@
 // window runs them (close, bind the period, open), for the busiest month and for a year, each
 // against the yardstick of its period measured in the same run: the index scan that reads the
 // period's orders and the column the summary groups by, with sqlite3 alone. The order counts by
-// day and month follow, without a goal. Last, each summary of the year through the statistics
-// window as the operator runs it: its choice clicked, "Consulta" pressed, to the grid painted.
+// day and month follow, without a goal. Last, each summary of the year and of every order through
+// the statistics window as the operator runs it: its choice clicked, "Consulta" pressed, to the
+// grid painted.
 // Usage: bench_statistics DATABASE [YEAR MONTH]
 //   YEAR MONTH  the month to time (default: the busiest month of the orders). The year is the
 //               365 days ending on the day of the latest order.
 // BENCH_DUMP=FILE writes every summary's rows of both periods to FILE, to compare a change's
 // results with those before it.
 // Goals: each summary under 100 ms for the month and under 500 ms for the year at 1,000,000
-// orders, each within 1.5 times its index scan; through the window, the year's worst under 200 ms.
+// orders, each within 1.5 times its index scan; through the window, the year's worst under 200 ms
+// (at ten years, 18,000,000 orders: the year under 300 ms, every order under 1 s).
 // A database: mototaxi-admin demo F --customers 100000 --orders 1000000
 #include <sqlite3.h>
 
@@ -168,15 +170,16 @@ struct Period {
 // Each summary of the period through the window: its choice clicked, "Consulta" pressed, to the
 // grid painted with its rows; the worst median beside the period's index scan.
 template <size_t N>
-void throughTheWindow(const Summary (&summaries)[N], const QString& only, const QDate& from, const QDate& to,
-                      IndexScan& raw, const StoredPeriod& stored) {
+void throughTheWindow(const Summary (&summaries)[N], const QString& only, const char* figureName,
+                      const char* periodName, const QDate& from, const QDate& to, IndexScan& raw,
+                      const StoredPeriod& stored) {
     TfrmRelestatisticas window;
     window.show();
     bench::MainWindowSession::settle();
     window.findChild<QDateEdit*>(QStringLiteral("dtpInicio"))->setDate(from);
     window.findChild<QDateEdit*>(QStringLiteral("dtpFim"))->setDate(to);
     auto* consulta = window.findChild<QPushButton*>(QStringLiteral("btnConsulta"));
-    std::printf("\nthrough the window, the year, \"Consulta\" to the painted grid (ms):\n");
+    std::printf("\nthrough the window, %s, \"Consulta\" to the painted grid (ms):\n", periodName);
     std::printf("%-28s %9s %9s %9s %9s %6s\n", "", "median", "cpu", "handler", "scan", "rows");
     double worst = 0, worstCpu = 0, worstScan = 0;
     for (const Summary& s : summaries) {
@@ -184,7 +187,9 @@ void throughTheWindow(const Summary (&summaries)[N], const QString& only, const 
         QTest::mouseClick(window.findChild<QRadioButton*>(QLatin1String(s.choice)), Qt::LeftButton);
         bench::MainWindowSession::settle();
         bench::Samples wall, cpu, handler;
-        for (int i = 0; i <= bench::repetitions(5, 2); ++i) {
+        // Ten years of orders: a few runs are enough to see seconds.
+        const int runs = qEnvironmentVariable("BENCH_SIZE") == QLatin1String("huge") ? 2 : bench::repetitions(5, 2);
+        for (int i = 0; i <= runs; ++i) {
             bench::WallAndCpu t;
             QTest::mouseClick(consulta, Qt::LeftButton);
             const qint64 handled = t.wallNs();
@@ -199,8 +204,8 @@ void throughTheWindow(const Summary (&summaries)[N], const QString& only, const 
                     handler.medianMs(), scan.median, s.ds->recordCount());
         if (wall.medianMs() > worst) worst = wall.medianMs(), worstCpu = cpu.medianMs(), worstScan = scan.median;
     }
-    bench::figureWithCpu("stats_window_worst", worst, worstCpu);
-    bench::figure("stats_window_worst_ratio", worstScan > 0 ? worst / worstScan : 0, "x");
+    bench::figureWithCpu(figureName, worst, worstCpu);
+    bench::figure((QByteArray(figureName) + "_ratio").constData(), worstScan > 0 ? worst / worstScan : 0, "x");
 }
 
 }  // namespace
@@ -293,7 +298,15 @@ int main(int argc, char** argv) {
         std::printf("%-28s %9.1f (%d months)\n", "proc_Conta_pedido_mes", months.median, months.rows);
         std::printf("(checksum %lld)\n", static_cast<long long>(raw.sink));
 
-        throughTheWindow(summaries, only, lastDay.addDays(-364), lastDay, raw, periods[1].stored);
+        throughTheWindow(summaries, only, "stats_window_worst", "the year", lastDay.addDays(-364), lastDay, raw,
+                         periods[1].stored);
+        // "Todos": every order the company took, ten years of them on the largest database.
+        q.setSql(QStringLiteral("select min(datacad) as first from pedido"));
+        q.open();
+        const QDate firstDay =
+            QDate::fromString(q.text(QStringLiteral("first")).left(10), QStringLiteral("yyyy-MM-dd"));
+        throughTheWindow(summaries, only, "stats_all_window_worst", "every order", firstDay, lastDay, raw,
+                         stored(firstDay, lastDay));
 
         bench::figure("stats_month_worst_ms", worst[0], "ms");
         bench::figure("stats_year_worst_ms", worst[1], "ms");
