@@ -35,7 +35,8 @@ namespace {
 class RawCustomerList {
   public:
     explicit RawCustomerList(const QString& database) {
-        if (sqlite3_open_v2(database.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        if (sqlite3_open_v2(database.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) !=
+                SQLITE_OK ||
             sqlite3_prepare_v2(db_, kSql, -1, &st_, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "sqlite3: %s\n", sqlite3_errmsg(db_));
             std::exit(2);
@@ -101,8 +102,8 @@ void datasetAlone(CommandDataSet& customers) {
     bench::printRow("filter NOME beginning with MARIA", filter);
     bench::printRow("closed (its rows freed)", close);
     std::printf("%-40s %7lld KiB while open, %lld KiB once closed (before the first open: %lld)\n",
-                "resident memory", static_cast<long long>(residentOpen), static_cast<long long>(residentClosed),
-                static_cast<long long>(residentBefore));
+                "resident memory", static_cast<long long>(residentOpen),
+                static_cast<long long>(residentClosed), static_cast<long long>(residentBefore));
     bench::figure("customer_list_ms", open.medianMs(), "ms");
 }
 
@@ -142,8 +143,9 @@ void throughTheWindow(CommandDataSet& customers, RawCustomerList& raw) {
         if (run > 0) sqlite.add(s.nsecsElapsed());
         customers.close();
     }
-    std::printf("\nThrough TfrmCliente, \"&Filtra\" to the painted grid (NOME beginning with MARIA: %d rows)\n",
-                shown);
+    std::printf(
+        "\nThrough TfrmCliente, \"&Filtra\" to the painted grid (NOME beginning with MARIA: %d rows)\n",
+        shown);
     bench::printRow("the list closed before (every customer read)", first.wall);
     bench::printRow("  its processor time", first.cpu);
     bench::printRow("the list open (the filter alone)", again.wall);

@@ -18,8 +18,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -57,13 +57,17 @@ QString throughRelay(const QString& ini, quint16 port, const QTemporaryDir& dir,
 }
 
 // Customers' telephones, read straight from the server: customers whose neighbourhood and kind of
-// telephone are known, as an order needs them. The same ones in every run.
+// telephone are known, as an order needs them, under a number the box takes as it stands (not an
+// older mobile's 8 digits). The same ones in every run.
 QStringList telephones(const QString& ini, int count) {
     PGconn* c = pg::connectSession(ConnectionSettings::fromFile(ini));
     PQclear(PQexec(c, "select setseed(0.2009)"));
-    PGresult* r = PQexec(c, QByteArray("select TELEFONE from cliente where id_bairro is not null and "
-                                       "id_categoria is not null order by random() limit " +
-                                       QByteArray::number(count)).constData());
+    PGresult* r =
+        PQexec(c, QByteArray("select TELEFONE from cliente where id_bairro is not null and "
+                             "id_categoria is not null and (length(TELEFONE::text) = 9 or "
+                             "left(TELEFONE::text, 1) between '2' and '5') order by random() limit " +
+                             QByteArray::number(count))
+                      .constData());
     QStringList out;
     for (int i = 0; i < PQntuples(r); ++i) out << QString::fromLatin1(PQgetvalue(r, i, 0));
     PQclear(r);
@@ -86,7 +90,8 @@ PanelKeys panelKeys(const QString& ini) {
         PQclear(r);
         return row;
     };
-    const QStringList street = first("select id_logradouro, nome_logradouro from logradouro order by 1 limit 1");
+    const QStringList street =
+        first("select id_logradouro, nome_logradouro from logradouro order by 1 limit 1");
     const QStringList destination = first("select id_bairro, bairro from bairro order by 1 limit 1");
     const QStringList route = first("select id_trajeto, trajeto from trajeto2009 order by 1 limit 1");
     PQfinish(c);
@@ -97,11 +102,16 @@ PanelKeys panelKeys(const QString& ini) {
 // telling the new order.
 qint64 registerOrder(MainWindowSession& session, const PanelKeys& keys) {
     const std::pair<const char*, QString> values[] = {
-        {"edtSolicitante", QStringLiteral("JOAO")}, {"Edtnome_logradouroPD", keys.streetName},
-        {"edtnumeropd", QStringLiteral("120")},     {"edtDestino", keys.destinationName},
-        {"edtTrajeto", keys.routeName},             {"edtValorDia", QStringLiteral("8")},
-        {"edtValornoite", QStringLiteral("10")},    {"EdtMotoPD", QStringLiteral("0")},
-        {"edt_id_logradouroPd", keys.street},       {"edt_id_destinoPd", keys.destination},
+        {"edtSolicitante", QStringLiteral("JOAO")},
+        {"Edtnome_logradouroPD", keys.streetName},
+        {"edtnumeropd", QStringLiteral("120")},
+        {"edtDestino", keys.destinationName},
+        {"edtTrajeto", keys.routeName},
+        {"edtValorDia", QStringLiteral("8")},
+        {"edtValornoite", QStringLiteral("10")},
+        {"EdtMotoPD", QStringLiteral("0")},
+        {"edt_id_logradouroPd", keys.street},
+        {"edt_id_destinoPd", keys.destination},
         {"edt_idTrajeto", keys.route},
     };
     for (const auto& [name, value] : values) session.box(name)->setText(value);
@@ -114,7 +124,8 @@ qint64 registerOrder(MainWindowSession& session, const PanelKeys& keys) {
     if (session.window().statusBar()->currentMessage().isEmpty()) {
         std::fprintf(stderr, "the order was not registered: %s (%s %s %s)\n",
                      qPrintable(session.messages().texts().join(QStringLiteral(" / "))),
-                     qPrintable(session.box("edtTelefone")->text()), qPrintable(session.box("edt_id_bairro")->text()),
+                     qPrintable(session.box("edtTelefone")->text()),
+                     qPrintable(session.box("edt_id_bairro")->text()),
                      qPrintable(session.box("edt_id_ct_telefone")->text()));
         std::exit(1);
     }
@@ -131,8 +142,8 @@ qint64 timedKey(QLineEdit* box, QChar digit) {
     return t.nsecsElapsed();
 }
 
-void atRoundTrip(bench::DelayRelay& relay, const QString& ini, const QStringList& numbers, const PanelKeys& keys,
-                 int rttMicros) {
+void atRoundTrip(bench::DelayRelay& relay, const QString& ini, const QStringList& numbers,
+                 const PanelKeys& keys, int rttMicros) {
     relay.setRoundTrip(rttMicros);
     const double rtt = rttMicros / 1000.0;
     const QByteArray tag = QByteArray::number(rttMicros / 1000) + "ms";
@@ -154,7 +165,8 @@ void atRoundTrip(bench::DelayRelay& relay, const QString& ini, const QStringList
             if (d + 1 == number.size()) complete.add(ns);
         }
         if (telefone->text() != number) {
-            std::fprintf(stderr, "the window did not take the keys as typed (%s)\n", qPrintable(telefone->text()));
+            std::fprintf(stderr, "the window did not take the keys as typed (%s)\n",
+                         qPrintable(telefone->text()));
             std::exit(1);
         }
         if (i % 4 == 3) order.add(registerOrder(session, keys));  // now and then the call ends in an order
@@ -172,8 +184,8 @@ void atRoundTrip(bench::DelayRelay& relay, const QString& ini, const QStringList
     const double turnsPerTick = double(relay.turns() - turnsBefore) / ticks;
 
     std::printf("\nRound trip %.0f ms, %d numbers typed on a cleared form\n", rtt, int(numbers.size()));
-    std::printf("%-44s %9.1f ms (processor %.1f ms, %lld round trips)\n", "start-up to the window ready", startMs,
-                startCpu, static_cast<long long>(startRoundTrips));
+    std::printf("%-44s %9.1f ms (processor %.1f ms, %lld round trips)\n", "start-up to the window ready",
+                startMs, startCpu, static_cast<long long>(startRoundTrips));
     bench::printRow("complete number, to the repainted window", complete);
     bench::printRow("the window held by one keystroke", held);
     bench::printRow("radio refresh, the window held", refresh);
@@ -182,8 +194,8 @@ void atRoundTrip(bench::DelayRelay& relay, const QString& ini, const QStringList
     bench::figure(("remote_start_to_ready_" + tag + "_ms").constData(), startMs, "ms");
     bench::figure(("remote_start_round_trips_" + tag).constData(), double(startRoundTrips), "x");
     bench::figure(("remote_new_call_p99_" + tag + "_ms").constData(), complete.percentileMs(0.99), "ms");
-    bench::figure(("remote_new_call_over_rtt_p99_" + tag + "_ms").constData(), complete.percentileMs(0.99) - rtt,
-                  "ms");
+    bench::figure(("remote_new_call_over_rtt_p99_" + tag + "_ms").constData(),
+                  complete.percentileMs(0.99) - rtt, "ms");
     bench::figure(("remote_key_wait_max_" + tag + "_ms").constData(), held.maxMs(), "ms");
     bench::figure(("remote_order_" + tag + "_ms").constData(), order.medianMs(), "ms");
     bench::figure(("remote_order_over_rtt_" + tag + "_ms").constData(), order.medianMs() - 2 * rtt, "ms");

@@ -110,7 +110,8 @@ void DelayRelay::run() {
             const int seat = ::accept(listener_, nullptr, nullptr);
             const int server = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in a = loopback(upstream_);
-            if (seat >= 0 && server >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            if (seat >= 0 && server >= 0 &&
+                ::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
                 const int on = 1;
                 setsockopt(seat, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
                 setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
