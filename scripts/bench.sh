@@ -238,6 +238,7 @@ figuresFile=${BENCH_FIGURES:-}
 if [ -z "$figuresFile" ] && [ "$BENCH_QUICK" = 0 ] && [ -z "${BENCH_ONLY:-}" ]; then
   figuresFile=$root/docs/figures.md
 fi
+cp "$figures" "$data/last-figures.txt"  # the lines of this run, kept beside the databases
 if [ -n "$figuresFile" ]; then
   awk -v order="${sizes[*]}" -v started="$started" -v cores="$(nproc)" -v loadBefore="$loadBefore" \
       -v loadAfter="$(awk '{ print $1, $2, $3 }' /proc/loadavg)" -v run="${JOBS:+JOBS=$JOBS }bash scripts/bench.sh" \

@@ -21,8 +21,6 @@ BEGIN {
   goal["pg_lookup_p99_ms"] = "< 2"
   goal["pg_lookup_ratio_p99"] = "< 3"
   goal["ring_to_boxes_p99_ms"] = "< 50"
-  goal["remote_key_wait_max_ms"] = "< 17"
-  goal["remote_start_to_ready_ms"] = "< 1500 at 20 ms"
   goal["huge_new_call_p99_ms"] = "< 2"
   goal["huge_stats_year_window_ms"] = "< 300"
   goal["huge_stats_all_window_ms"] = "< 1000"
@@ -36,9 +34,13 @@ BEGIN {
 function shown(v, u) { return u == "x" ? sprintf("%.2f", v) : (v >= 100 ? sprintf("%.0f", v) : sprintf("%.3g", v)) }
 function goalOf(name) {
   if (name in goal) return goal[name]
-  if (name ~ /^remote_new_call_p99/) return "one round trip + 3"
-  if (name ~ /^remote_order/) return "two round trips + 5"
-  if (name ~ /^remote_radio_turns/) return "<= 1 a second"
+  if (name ~ /^remote_new_call_p99_/) return "one round trip + 3"
+  if (name ~ /^remote_new_call_over_rtt_p99_/) return "< 3"
+  if (name ~ /^remote_order_[0-9]/) return "two round trips + 5"
+  if (name ~ /^remote_order_over_rtt_/) return "< 5"
+  if (name ~ /^remote_key_wait_max_/) return "< 17"
+  if (name ~ /^remote_start_to_ready_20ms/) return "< 1500"
+  if (name ~ /^remote_radio_turns_/) return "<= 1 a refresh"
   return ""
 }
 END {
