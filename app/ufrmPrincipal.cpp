@@ -155,11 +155,16 @@ bool TfrmPrincipal::FormCreate() {
     login->setBeforeLogin(beforeLogin_);
     // Read before the welcome box, so the window is ready as soon as it is answered
     // (bench_startup, welcome_to_ready_ms).
-    login->setOnAccepted([this] { ui::guarded([this] { loadWorkingLists(); }); });
+    bool listsRead = false;
+    login->setOnAccepted([this, &listsRead] {
+        listsRead = true;
+        ui::guarded([this] { loadWorkingLists(); });
+    });
     const bool accepted = ui::modalRunner().run(*login) == QDialog::Accepted;
     setWindowTitle(captionFor(SessionUser().name));
     if (!accepted) return false;
     login.reset();
+    if (!listsRead) ui::guarded([this] { loadWorkingLists(); });  // a login accepted without its check
     ui->edtTelefone->setFocus();
     callerid::startCallerId(*this, *this, ui->layoutLateral);  // only with a [CallerID] section
     return true;
