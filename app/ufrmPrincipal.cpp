@@ -160,13 +160,23 @@ void TfrmPrincipal::setUpCallArea() {
 bool TfrmPrincipal::FormCreate() {
     auto login = std::make_unique<Tfrmlog>(this);
     login->setBeforeLogin(beforeLogin_);
+    // Read before the welcome box, so the window is ready as soon as it is answered
+    // (bench_startup, welcome_to_ready_ms).
+    bool listsRead = false;
+    login->setOnAccepted([this, &listsRead] {
+        listsRead = true;
+        // A raise that cannot be applied now is tried again by the timer; the lists are read anyway.
+        ui::guarded([this] { applyDueRaises(); });
+        ui::guarded([this] { loadWorkingLists(); });
+    });
     const bool accepted = ui::modalRunner().run(*login) == QDialog::Accepted;
     setWindowTitle(captionFor(SessionUser().name));
     if (!accepted) return false;
     login.reset();
-    // A raise that cannot be applied now is tried again by the timer; the lists are read anyway.
-    ui::guarded([this] { applyDueRaises(); });
-    ui::guarded([this] { loadWorkingLists(); });
+    if (!listsRead) {  // a login accepted without its check
+        ui::guarded([this] { applyDueRaises(); });
+        ui::guarded([this] { loadWorkingLists(); });
+    }
     ui->edtTelefone->setFocus();
     callerid::startCallerId(*this, *this, ui->layoutLateral);  // only with a [CallerID] section
     return true;

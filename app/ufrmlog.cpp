@@ -53,6 +53,7 @@ void Tfrmlog::login() {
         forgetOperator();
         throw;
     }
+    if (onAccepted_) onAccepted_();
     ui::messages().information(QStringLiteral("Seja bem vindo"));
     accept();
 }

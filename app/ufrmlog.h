@@ -17,6 +17,9 @@ class Tfrmlog : public QDialog {
 
     // Runs before each attempt; start-up uses it to retry a database that could not be reached.
     void setBeforeLogin(std::function<void()> prepare) { beforeLogin_ = std::move(prepare); }
+    // Runs once the password is right, before the welcome: the main window reads its working
+    // lists while the operator reads "Seja bem vindo", not after he answers it.
+    void setOnAccepted(std::function<void()> ready) { onAccepted_ = std::move(ready); }
 
     void btnOkClick();
     void btnCancelaClick();
@@ -33,4 +36,5 @@ class Tfrmlog : public QDialog {
 
     std::unique_ptr<Ui::Tfrmlog> ui;
     std::function<void()> beforeLogin_;
+    std::function<void()> onAccepted_;
 };

@@ -40,14 +40,19 @@ class Login : public ui::ModalRunner {
     QString user_, password_;
 };
 
-// Registered customers whose key the telephone box takes today.
+// Registered customers whose key the telephone box takes today: landlines of 8 digits (an
+// 8-digit number beginning with 6 to 9 is an older mobile, which the box asks to be typed in
+// today's form).
 QStringList customers(const QString& file) {
     sqlite3* db = nullptr;
     QStringList numbers;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return numbers;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "select TELEFONE from cliente where length(TELEFONE) = 8", -1, &st, nullptr);
+    sqlite3_prepare_v2(db,
+                       "select TELEFONE from cliente where length(TELEFONE) = 8 "
+                       "and substr(TELEFONE, 1, 1) between '2' and '5'",
+                       -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) numbers << QString::number(sqlite3_column_int64(st, 0));
     sqlite3_finalize(st);
     sqlite3_close(db);

@@ -1,10 +1,14 @@
 // Times the start of the program as the operator sees it, in a fresh process each time: from
 // the moment the process is spawned to the login window painted, and from the accepted login
-// to the main window painted and ready for the first digit (pick lists filled). The child is
-// this executable running the program's own start-up (runProgram) with a login typed for it.
+// to the main window painted and ready for the first digit (pick lists filled). The login is
+// typed and "&Ok" pressed as a person does it, the welcome box shown as the program shows it and
+// answered with Enter once painted: from "&Ok" to the welcome box painted, and from Enter on it to
+// the main window ready, each also as the process's processor time. The child is this executable
+// running the program's own start-up (runProgram) with a login typed for it.
 // Then the password check alone, in this process: its cost and the memory it leaves behind.
 // Usage: bench_startup DATABASE [runs] [user] [password]
-// Goals: start to login under 150 ms; login to ready under 150 ms at 50,000 streets.
+// Goals: start to login under 150 ms; "&Ok" to the welcome box under 120 ms and its answer to
+// the main window ready under 30 ms, at 50,000 streets.
 // A database: mototaxi-admin demo F --streets 50000
 #include "app/Startup.h"
 
@@ -18,7 +22,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -56,12 +62,16 @@ class FirstPaint : public QObject {
     }
     bool painted() const { return painted_; }
     std::function<void()> then;
+    qint64* shownAt = nullptr;  // when given, the moment of the first paint and its processor time
+    qint64* shownCpuAt = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!painted_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
             which_(static_cast<QWidget*>(watched)->window())) {
             painted_ = true;
+            if (shownAt) *shownAt = monotonicNs();
+            if (shownCpuAt) *shownCpuAt = bench::WallAndCpu::processCpuNow();
             if (then) QTimer::singleShot(0, qApp, then);  // after the rest of this repaint
         }
         return false;
@@ -72,7 +82,8 @@ class FirstPaint : public QObject {
     bool painted_ = false;
 };
 
-// Shows the login as exec() would, waits for it to be painted, then types the login.
+// Shows the login as exec() would, waits for it to be painted, then types the login and presses
+// "&Ok".
 class TimedLogin : public ui::ModalRunner {
   public:
     TimedLogin(qint64 start, QString user, QString password)
@@ -85,17 +96,42 @@ class TimedLogin : public ui::ModalRunner {
         loginShown = monotonicNs() - start_;
         login.findChild<QLineEdit*>(QStringLiteral("edtusuario"))->setText(user_);
         login.findChild<QLineEdit*>(QStringLiteral("edtsenha"))->setText(password_);
-        const qint64 click = monotonicNs();
-        login.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();  // the check, then accept()
+        okPressed = monotonicNs();
+        okPressedCpu = bench::WallAndCpu::processCpuNow();
+        // The check, the welcome box answered, then accept().
+        QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
         accepted = monotonicNs();
-        okClick = accepted - click;
+        okClick = accepted - okPressed;
         return login.result();
     }
-    qint64 loginShown = 0, accepted = 0, okClick = 0;
+    qint64 loginShown = 0, accepted = 0, okClick = 0, okPressed = 0, okPressedCpu = 0;
 
   private:
     qint64 start_;
     QString user_, password_;
+};
+
+// The box the program shows (the welcome) noted when painted, then answered with Enter.
+class AnsweredBox {
+  public:
+    AnsweredBox()
+        : painted_([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }) {
+        painted_.then = [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            text = box->text();
+            answered = monotonicNs();
+            answeredCpu = bench::WallAndCpu::processCpuNow();
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        painted_.shownAt = &shown;
+        painted_.shownCpuAt = &shownCpu;
+    }
+    qint64 shown = 0, shownCpu = 0, answered = 0, answeredCpu = 0;
+    QString text;
+
+  private:
+    FirstPaint painted_;
 };
 
 int child(int argc, char** argv) {
@@ -103,23 +139,28 @@ int child(int argc, char** argv) {
     const qint64 start = std::atoll(argv[2]);
     const qint64 mainEntered = monotonicNs() - start;
     MotoTaxiApplication app(argc, argv);
-    ui::ScriptedMessages welcome;  // "Seja bem vindo" is answered at once
+    AnsweredBox welcome;  // "Seja bem vindo", answered once painted
     TimedLogin login(start, QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
     ui::setModalRunner(&login);
     FirstPaint ready([](QWidget* w) { return qobject_cast<TfrmPrincipal*>(w) != nullptr; });
-    qint64 readyAt = 0;
-    ready.then = [&readyAt] {
+    qint64 readyAt = 0, readyCpu = 0;
+    ready.then = [&readyAt, &readyCpu] {
         readyAt = monotonicNs();
+        readyCpu = bench::WallAndCpu::processCpuNow();
         QApplication::quit();
     };
     runProgram(QString::fromLocal8Bit(argv[3]));
-    if (readyAt == 0) {
-        std::fprintf(stderr, "the main window did not open: %s\n", qPrintable(welcome.texts().join(" / ")));
+    if (readyAt == 0 || welcome.shown == 0) {
+        std::fprintf(stderr, "the main window did not open: %s\n", qPrintable(welcome.text));
         return 1;
     }
-    std::printf("%lld %lld %lld %lld\n", static_cast<long long>(mainEntered),
+    std::printf("%lld %lld %lld %lld %lld %lld %lld %lld\n", static_cast<long long>(mainEntered),
                 static_cast<long long>(login.loginShown), static_cast<long long>(login.okClick),
-                static_cast<long long>(readyAt - login.accepted));
+                static_cast<long long>(readyAt - login.accepted),
+                static_cast<long long>(welcome.shown - login.okPressed),
+                static_cast<long long>(welcome.shownCpu - login.okPressedCpu),
+                static_cast<long long>(readyAt - welcome.answered),
+                static_cast<long long>(readyCpu - welcome.answeredCpu));
     return 0;
 }
 
@@ -127,6 +168,7 @@ int child(int argc, char** argv) {
 
 struct Start {
     double toMain = 0, toLogin = 0, okClick = 0, loginToReady = 0;
+    double okToWelcome = 0, okToWelcomeCpu = 0, welcomeToReady = 0, welcomeToReadyCpu = 0;
 };
 
 bool spawnOnce(const char* self, const QString& settings, const QString& user, const QString& password,
@@ -162,9 +204,10 @@ bool spawnOnce(const char* self, const QString& settings, const QString& user, c
     int status = 0;
     waitpid(pid, &status, 0);
     const QList<QByteArray> v = output.trimmed().split(' ');
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || v.size() != 4) return false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || v.size() != 8) return false;
     *out = {v[0].toLongLong() / 1e6, v[1].toLongLong() / 1e6, v[2].toLongLong() / 1e6,
-            v[3].toLongLong() / 1e6};
+            v[3].toLongLong() / 1e6, v[4].toLongLong() / 1e6, v[5].toLongLong() / 1e6,
+            v[6].toLongLong() / 1e6, v[7].toLongLong() / 1e6};
     return true;
 }
 
@@ -175,7 +218,8 @@ double median(std::vector<double> v) {
 
 void startUps(const char* self, const QString& settings, const QString& user, const QString& password,
               int runs) {
-    std::vector<double> toMain, toLogin, okClick, ready;
+    std::vector<double> toMain, toLogin, okClick, ready, toWelcome, toWelcomeCpu, welcomeToReady,
+        welcomeToReadyCpu;
     for (int run = 0; run <= runs; ++run) {
         Start s;
         if (!spawnOnce(self, settings, user, password, &s)) {
@@ -187,6 +231,10 @@ void startUps(const char* self, const QString& settings, const QString& user, co
         toLogin.push_back(s.toLogin);
         okClick.push_back(s.okClick);
         ready.push_back(s.loginToReady);
+        toWelcome.push_back(s.okToWelcome);
+        toWelcomeCpu.push_back(s.okToWelcomeCpu);
+        welcomeToReady.push_back(s.welcomeToReady);
+        welcomeToReadyCpu.push_back(s.welcomeToReadyCpu);
     }
     auto row = [](const char* what, std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -196,10 +244,16 @@ void startUps(const char* self, const QString& settings, const QString& user, co
     std::printf("Program start in a new process, %d runs\n", runs);
     row("process spawned to main()", toMain);
     row("process spawned to the login window painted", toLogin);
+    row("\"&Ok\" pressed to the welcome box painted", toWelcome);
+    row("  its processor time", toWelcomeCpu);
     row("\"&Ok\" pressed to the login accepted", okClick);
+    row("welcome answered to the main window painted", welcomeToReady);
+    row("  its processor time", welcomeToReadyCpu);
     row("login accepted to the main window painted", ready);
     bench::figure("start_to_login_ms", median(toLogin), "ms");
     bench::figure("login_to_ready_ms", median(ready), "ms");
+    bench::figureWithCpu("ok_to_welcome", median(toWelcome), median(toWelcomeCpu));
+    bench::figureWithCpu("welcome_to_ready", median(welcomeToReady), median(welcomeToReadyCpu));
 }
 
 void passwordCheck(const QString& settings, const QString& user, const QString& password) {

@@ -2,19 +2,26 @@
 // window runs them (close, bind the period, open), for the busiest month and for a year, each
 // against the yardstick of its period measured in the same run: the index scan that reads the
 // period's orders and the column the summary groups by, with sqlite3 alone. The order counts by
-// day and month follow, without a goal.
+// day and month follow, without a goal. Last, each summary of the year and of every order through
+// the statistics window as the operator runs it: its choice clicked, "Consulta" pressed, to the
+// grid painted.
 // Usage: bench_statistics DATABASE [YEAR MONTH]
 //   YEAR MONTH  the month to time (default: the busiest month of the orders). The year is the
 //               365 days ending on the day of the latest order.
 // BENCH_DUMP=FILE writes every summary's rows of both periods to FILE, to compare a change's
 // results with those before it.
 // Goals: each summary under 100 ms for the month and under 500 ms for the year at 1,000,000
-// orders, each within 1.5 times its index scan.
+// orders, each within 1.5 times its index scan; through the window, the year's worst under 200 ms
+// (at ten years, 18,000,000 orders: the year under 300 ms, every order under 1 s).
 // A database: mototaxi-admin demo F --customers 100000 --orders 1000000
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,12 +31,14 @@
 
 #include "app/Startup.h"
 #include "bench/support/Bench.h"
+#include "bench/support/MainWindowSession.h"
 #include "data/DataSet.h"
 #include "data/DateTexts.h"
 #include "data/Errors.h"
 #include "data/modules/DataModules.h"
 #include "data/modules/UDMRELATORIO.h"
 #include "db/EmbeddedServer.h"
+#include "reports/ufrmRelestatisticas.h"
 
 namespace {
 
@@ -149,6 +158,7 @@ struct Summary {
     const char* name;
     CommandDataSet* ds;
     const char* groupedBy;  // the order column its index scan reads
+    const char* choice;     // its radio button in the statistics window
 };
 
 struct Period {
@@ -157,11 +167,53 @@ struct Period {
     StoredPeriod stored;
 };
 
+// Each summary of the period through the window: its choice clicked, "Consulta" pressed, to the
+// grid painted with its rows; the worst median beside the period's index scan.
+template <size_t N>
+void throughTheWindow(const Summary (&summaries)[N], const QString& only, const char* figureName,
+                      const char* periodName, const QDate& from, const QDate& to, IndexScan& raw,
+                      const StoredPeriod& stored) {
+    TfrmRelestatisticas window;
+    window.show();
+    bench::MainWindowSession::settle();
+    window.findChild<QDateEdit*>(QStringLiteral("dtpInicio"))->setDate(from);
+    window.findChild<QDateEdit*>(QStringLiteral("dtpFim"))->setDate(to);
+    auto* consulta = window.findChild<QPushButton*>(QStringLiteral("btnConsulta"));
+    std::printf("\nthrough the window, %s, \"Consulta\" to the painted grid (ms):\n", periodName);
+    std::printf("%-28s %9s %9s %9s %9s %6s\n", "", "median", "cpu", "handler", "scan", "rows");
+    double worst = 0, worstCpu = 0, worstScan = 0;
+    for (const Summary& s : summaries) {
+        if (!only.isEmpty() && only != QLatin1String(s.name)) continue;
+        QTest::mouseClick(window.findChild<QRadioButton*>(QLatin1String(s.choice)), Qt::LeftButton);
+        bench::MainWindowSession::settle();
+        bench::Samples wall, cpu, handler;
+        // Ten years of orders: a few runs are enough to see seconds.
+        const int runs = qEnvironmentVariable("BENCH_SIZE") == QLatin1String("huge") ? 2 : bench::repetitions(5, 2);
+        for (int i = 0; i <= runs; ++i) {
+            bench::WallAndCpu t;
+            QTest::mouseClick(consulta, Qt::LeftButton);
+            const qint64 handled = t.wallNs();
+            bench::MainWindowSession::settle();
+            if (i == 0) continue;  // the first run warms the caches and is not counted
+            wall.add(t.wallNs());
+            cpu.add(t.cpuNs());
+            handler.add(handled);
+        }
+        const Timing scan = timeIt([&] { return raw.scan(s.groupedBy, stored); });
+        std::printf("%-28s %9.1f %9.1f %9.1f %9.1f %6d\n", s.name, wall.medianMs(), cpu.medianMs(),
+                    handler.medianMs(), scan.median, s.ds->recordCount());
+        if (wall.medianMs() > worst) worst = wall.medianMs(), worstCpu = cpu.medianMs(), worstScan = scan.median;
+    }
+    bench::figureWithCpu(figureName, worst, worstCpu);
+    bench::figure((QByteArray(figureName) + "_ratio").constData(), worstScan > 0 ? worst / worstScan : 0, "x");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::useOperatorScreen();
     setUpProcess();  // as the program does at start
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QString file = bench::databaseArgument(argc, argv, "DATABASE [YEAR MONTH]");
     QTemporaryDir dir;
     const QString ini = bench::settingsFor(file, dir);
@@ -194,19 +246,19 @@ int main(int argc, char** argv) {
 
         auto& rel = TDMRELATORIO::get();
         const Summary summaries[] = {
-            {"PROC_CHAMAS_BAIRRO", rel.cdsChamadasBairro, "id_bairro"},
-            {"PRS_REL_MOTOQUEIRO", rel.cdsRelmotoqueiro, "ID_MOTOQUEIRO"},
-            {"PRS_REL_LOGRADOURO", rel.cdsRelLogradouro, "id_logradouro"},
-            {"PRC_CORRIDA_SETOR", rel.cdsRelSetor, "id_bairro"},
-            {"PRS_REL_CATEGORIA_TELEFONE", rel.cdsReltelefone, "ID_CATEGORIA"},
-            {"PROC_RELTELEFONE_PUBLICO", rel.cdsReltP, "telefone"},
-            {"PRS_REL_CLIENTE_PEDIDO", rel.cdsRelClienteFixo, "telefone"},
-            {"PROC_CHAMADAS_USUARIO", rel.cdsRelUsuario, "ID_USUARIO"},
+            {"PROC_CHAMAS_BAIRRO", rel.cdsChamadasBairro, "id_bairro", "rbBairro"},
+            {"PRS_REL_MOTOQUEIRO", rel.cdsRelmotoqueiro, "ID_MOTOQUEIRO", "rbMotoqueiro"},
+            {"PRS_REL_LOGRADOURO", rel.cdsRelLogradouro, "id_logradouro", "rbRua"},
+            {"PRC_CORRIDA_SETOR", rel.cdsRelSetor, "id_bairro", "rbSetor"},
+            {"PRS_REL_CATEGORIA_TELEFONE", rel.cdsReltelefone, "ID_CATEGORIA", "rbTelefone"},
+            {"PROC_RELTELEFONE_PUBLICO", rel.cdsReltP, "telefone", "rbOrelhao"},
+            {"PRS_REL_CLIENTE_PEDIDO", rel.cdsRelClienteFixo, "telefone", "rbCliente"},
+            {"PROC_CHAMADAS_USUARIO", rel.cdsRelUsuario, "ID_USUARIO", "rbAtendente"},
             // These three read rentals and the cash book, not orders: the order scan of the
             // period stays their yardstick.
-            {"Prc_Extrato_Motoqueiro", rel.cdsRelExtratoMotoqueiro, "ID_MOTOQUEIRO"},
-            {"PRS_LOCACAO_TURNO", rel.cdsRelLocacaoTurno, "ID_MOTOQUEIRO"},
-            {"proc_saida_motoqueiro", rel.cdsSaidaMotoqueiro, "ID_MOTOQUEIRO"},
+            {"Prc_Extrato_Motoqueiro", rel.cdsRelExtratoMotoqueiro, "ID_MOTOQUEIRO", "rbRecebimentoMoto"},
+            {"PRS_LOCACAO_TURNO", rel.cdsRelLocacaoTurno, "ID_MOTOQUEIRO", "rbRelLocacoes"},
+            {"proc_saida_motoqueiro", rel.cdsSaidaMotoqueiro, "ID_MOTOQUEIRO", "rbSaidaMoto"},
         };
 
         // BENCH_SUMMARY=NAME times that summary alone.
@@ -245,6 +297,16 @@ int main(int argc, char** argv) {
         std::printf("%-28s %9.1f (%d days)\n", "proc_Conta_pedido", days.median, days.rows);
         std::printf("%-28s %9.1f (%d months)\n", "proc_Conta_pedido_mes", months.median, months.rows);
         std::printf("(checksum %lld)\n", static_cast<long long>(raw.sink));
+
+        throughTheWindow(summaries, only, "stats_window_worst", "the year", lastDay.addDays(-364), lastDay, raw,
+                         periods[1].stored);
+        // "Todos": every order the company took, ten years of them on the largest database.
+        q.setSql(QStringLiteral("select min(datacad) as first from pedido"));
+        q.open();
+        const QDate firstDay =
+            QDate::fromString(q.text(QStringLiteral("first")).left(10), QStringLiteral("yyyy-MM-dd"));
+        throughTheWindow(summaries, only, "stats_all_window_worst", "every order", firstDay, lastDay, raw,
+                         stored(firstDay, lastDay));
 
         bench::figure("stats_month_worst_ms", worst[0], "ms");
         bench::figure("stats_year_worst_ms", worst[1], "ms");

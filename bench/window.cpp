@@ -31,12 +31,14 @@ namespace {
 using bench::MainWindowSession;
 using bench::Samples;
 
-qint64 handlerNs = 0;
+qint64 handlerNs = 0, keyCpuNs = 0;
 qint64 timedKey(QLineEdit* box, QChar digit) {
     bench::Stopwatch t;
+    const qint64 cpu = bench::WallAndCpu::processCpuNow();
     MainWindowSession::sendKey(box, digit);
     handlerNs = t.nsecsElapsed();
     MainWindowSession::settle();
+    keyCpuNs = bench::WallAndCpu::processCpuNow() - cpu;
     return t.nsecsElapsed();
 }
 
@@ -68,7 +70,7 @@ void startNumber(MainWindowSession& session, Start start) {
 }
 
 struct Typing {
-    Samples window, raw, windowComplete, rawComplete, handler;
+    Samples window, raw, windowComplete, rawComplete, handler, completeCpu;
 };
 
 Typing typeNumbers(MainWindowSession& session, bench::RawLookup& raw, const QStringList& telephones,
@@ -88,6 +90,7 @@ Typing typeNumbers(MainWindowSession& session, bench::RawLookup& raw, const QStr
                     out.windowComplete.add(a);
                     out.rawComplete.add(b);
                     out.handler.add(handlerNs);
+                    out.completeCpu.add(keyCpuNs);
                 }
             }
         }
@@ -124,6 +127,11 @@ void typingNumbers(MainWindowSession& session, bench::RawLookup& raw, const QStr
     bench::figure("window_lookup_ratio_p99", over.window.percentileMs(0.99) / over.raw.percentileMs(0.99),
                   "x");
     bench::figure("window_new_call_p99_ms", cleared.window.percentileMs(0.99), "ms");
+    // How every new call begins: the keystroke that completes the number on a cleared form.
+    bench::figureWithCpu("new_call_window_p99", cleared.windowComplete.percentileMs(0.99),
+                         cleared.completeCpu.percentileMs(0.99));
+    bench::figure("new_call_window_ratio_p99",
+                  cleared.windowComplete.percentileMs(0.99) / cleared.rawComplete.percentileMs(0.99), "x");
 }
 
 // Which widgets a keystroke repaints, and how much of each: what the window touches that did not

@@ -274,7 +274,15 @@ void DataSet::rebuildVisible() {
     const bool plainText = filterColumn_ != rowNumberColumn_ && !filterPrefix_.isEmpty() &&
                            shownAsRead(result_.columns[filterColumn_].type);
     QVector<int> kept;
-    for (int r = 0; r < visible_.size(); ++r) {
+    // Rows ahead asked for while this one is compared: a quarter of the customer list's filter
+    // at 1,800,000 customers (bench_customers, customer_refilter_window_ms).
+    constexpr int kCellsAhead = 16, kTextsAhead = 8;
+    const int rows = int(visible_.size());
+    for (int r = 0; r < rows; ++r) {
+        if (plainText) {
+            if (r + kCellsAhead < rows) result_.rows.prefetchCell(visible_[r + kCellsAhead], filterColumn_);
+            if (r + kTextsAhead < rows) result_.rows.prefetchText(visible_[r + kTextsAhead], filterColumn_);
+        }
         const QByteArrayView utf8 = plainText ? result_.rows.utf8(visible_[r], filterColumn_) : QByteArrayView();
         const int ascii = utf8.data() ? asciiPrefixMatch(utf8, filterPrefix_) : -1;
         if (ascii == 1 || (ascii < 0 && textAt(r, filterColumn_).toUpper().startsWith(filterPrefix_)))

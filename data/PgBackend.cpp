@@ -379,6 +379,34 @@ class PgBackend : public Backend {
         prepared_.erase(it);
     }
 
+    // The statement prepared and described in one round trip, not two: a seat across a network
+    // meets every statement of its start-up for the first time (bench_pg_remote,
+    // remote_start_to_ready_20ms_ms). The results of both, either null when the link failed.
+    std::pair<PGresult*, PGresult*> prepareAndDescribe(const QByteArray& name, const QByteArray& text,
+                                                       const QVector<Oid>& types) {
+        if (PQenterPipelineMode(conn_) != 1) return {nullptr, nullptr};
+        PGresult* prepared = nullptr;
+        PGresult* described = nullptr;
+        if (PQsendPrepare(conn_, name.constData(), text.constData(), int(types.size()), types.constData()) == 1 &&
+            PQsendDescribePrepared(conn_, name.constData()) == 1 && PQpipelineSync(conn_) == 1) {
+            // Each request's result is followed by a null; the sync's own result ends the pipeline.
+            const auto next = [this] {
+                PGresult* r = PQgetResult(conn_);
+                if (r) PQclear(PQgetResult(conn_));
+                return r;
+            };
+            prepared = next();
+            described = prepared ? next() : nullptr;
+            while (PGresult* rest = PQgetResult(conn_)) {
+                const bool synced = PQresultStatus(rest) == PGRES_PIPELINE_SYNC;
+                PQclear(rest);
+                if (synced) break;
+            }
+        }
+        PQexitPipelineMode(conn_);
+        return {prepared, described};
+    }
+
     Prepared& prepare(const QString& sql, const QVector<Oid>& types, const db::ServerObject* spelling) {
         const QString key = preparedKey(sql, types);
         auto it = prepared_.find(key);
@@ -390,11 +418,12 @@ class PgBackend : public Backend {
         Prepared p;
         p.name = "mt" + QByteArray::number(++statements_);
         const QByteArray text = sql.toUtf8();
-        PGresult* r =
-            PQprepare(conn_, p.name.constData(), text.constData(), int(types.size()), types.constData());
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r);
-        PQclear(r);
-        r = PQdescribePrepared(conn_, p.name.constData());
+        auto [prepared, r] = prepareAndDescribe(p.name, text, types);
+        if (PQresultStatus(prepared) != PGRES_COMMAND_OK) {
+            PQclear(r);
+            fail(prepared);
+        }
+        PQclear(prepared);
         if (PQresultStatus(r) != PGRES_COMMAND_OK) fail(r);
         for (int i = 0; i < PQnparams(r); ++i) p.paramTypes << PQparamtype(r, i);
         describe(p, r, spelling);

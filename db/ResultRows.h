@@ -173,6 +173,20 @@ class ResultRows {
     bool isString(qsizetype row, qsizetype column) const;
     // A cell's UTF-8 text as read from the database, and whether it is one (null view if not).
     QByteArrayView utf8(qsizetype row, qsizetype column) const;
+    // Asks the processor for a cell, or for the text of a cell asked for before, ahead of reading
+    // it: a filter over rows held in another order than read waits on memory at every row.
+    void prefetchCell(qsizetype row, qsizetype column) const {
+#if defined(__GNUC__)
+        if (column < rows_[row].width) __builtin_prefetch(cellsOf(rows_[row]) + column);
+#endif
+    }
+    void prefetchText(qsizetype row, qsizetype column) const {
+#if defined(__GNUC__)
+        if (column >= rows_[row].width) return;
+        const Cell& c = cellsOf(rows_[row])[column];
+        if (c.kind == Kind::Utf8 || c.kind == Kind::MomentUtf8) __builtin_prefetch(bytesOf(c).data());
+#endif
+    }
 
   private:
     const Cell* cellsOf(const Span& s) const {

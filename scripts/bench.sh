@@ -19,6 +19,13 @@
 #   BENCH_ONLY   an extended regular expression: only the benchmarks whose name matches
 #   BENCH_DEMO   0: do not time mototaxi-admin demo (databases already made are reused anyway)
 #   BENCH_PG     0: leave out the PostgreSQL benchmarks
+#   BENCH_HUGE   1: also ten years of a busy company (18,000,000 orders, 1,800,000 customers,
+#                made once into bench-data/huge.db and kept): the new call, the statistics and
+#                the customer list through their windows, a backup, the file's size; its
+#                figures are named huge_*
+#   BENCH_FIGURES  the Markdown file the table of figures is written to, which the README links
+#                (default docs/figures.md; a quick run or a run of some benchmarks only writes
+#                none unless this is given)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -46,6 +53,8 @@ export BENCH_QUICK=${BENCH_QUICK:-0}
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
+started="$(date -u '+%Y-%m-%d %H:%M') UTC"
+loadBefore=$(awk '{ print $1, $2, $3 }' /proc/loadavg)
 echo "== load: $(uptime)"
 bash scripts/install-deps.sh --tests || exit 1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOTOTAXI_WERROR=OFF >/dev/null || exit 1
@@ -106,6 +115,50 @@ for size in "${sizes[@]}"; do
     fi
   done
 done
+
+# Ten years: made once (into another name, so that a run cut short leaves no half-made database
+# taken for a whole one), then timed through the windows and backed up.
+hugeShape="--customers 1800000 --orders 18000000 --streets 50000 --days 3650"
+huge() {
+  local db=$data/huge.db
+  echo
+  echo "================ huge: $hugeShape"
+  if [ ! -f "$db" ]; then
+    echo "making $db (once)"
+    rm -f "$data"/huge-making.db*
+    "$admin" demo "$data/huge-making.db" $hugeShape >/dev/null && mv "$data/huge-making.db" "$db" ||
+      { echo "cannot make $db" >&2; status=1; return; }
+  fi
+  local name output rc
+  for name in bench_window bench_statistics bench_customers; do
+    [[ -z "${BENCH_ONLY:-}" || "$name" =~ $BENCH_ONLY ]] || continue
+    echo
+    echo "---- $name (huge)"
+    output=$(BENCH_SIZE=huge "$build/bench/$name" "$db" $([ $name = bench_window ] && echo 200) \
+               2> >(grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2))
+    rc=$?
+    grep -v '^figure ' <<<"$output"
+    grep '^figure ' <<<"$output" | awk '{
+      name = $2
+      if (name == "new_call_window_p99_ms") name = "new_call_p99_ms"
+      else if (name == "stats_window_worst_ms") name = "stats_year_window_ms"
+      else if (name == "stats_all_window_worst_ms") name = "stats_all_window_ms"
+      print "huge", "huge_" name, $3, $4 }' >>"$figures"
+    [ $rc -eq 0 ] || { echo "$name failed on huge (exit $rc)" >&2; status=1; }
+  done
+  local copy=$data/huge-backup.db start
+  rm -f "$copy"*
+  start=$(date +%s%N)
+  if "$admin" backup "$db" "$copy" >/dev/null; then
+    echo "huge huge_backup_s $(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.1f", ns / 1e9 }') s" >>"$figures"
+  else
+    echo "mototaxi-admin backup failed on huge" >&2
+    status=1
+  fi
+  rm -f "$copy"*
+  echo "huge huge_file_gib $(awk -v b="$(stat -c %s "$db")" 'BEGIN { printf "%.2f", b / 2^30 }') GiB" >>"$figures"
+}
+[ "${BENCH_HUGE:-0}" = 1 ] && huge
 
 # The PostgreSQL benchmarks, on a server holding the largest size's company.
 pg_benches=()
@@ -176,7 +229,20 @@ awk -v order="${sizes[*]}" -v goal="$goal" -v first="$first" \
     }
   }' "$figures"
 echo
-awk -v goal="$goal" '($1 == goal || $1 == "pg") && $2 != "demo_s" { print "figure", $2, $3, $4 }' "$figures"
+awk -v goal="$goal" '($1 == goal || $1 == "pg" || $1 == "huge") && $2 != "demo_s" { print "figure", $2, $3, $4 }' "$figures"
 awk '$1 == "1m" && $2 == "demo_s" { print "figure demo_1m_s", $3, $4 }' "$figures"
 awk '$1 == "2m" && $2 == "stats_year_worst_ms" { print "figure stats_year_2m_ms", $3, $4 }' "$figures"
+
+# The same figures as the Markdown table the README links, with each figure's goal.
+figuresFile=${BENCH_FIGURES:-}
+if [ -z "$figuresFile" ] && [ "$BENCH_QUICK" = 0 ] && [ -z "${BENCH_ONLY:-}" ]; then
+  figuresFile=$root/docs/figures.md
+fi
+cp "$figures" "$data/last-figures.txt"  # the lines of this run, kept beside the databases
+if [ -n "$figuresFile" ]; then
+  awk -v order="${sizes[*]}" -v started="$started" -v cores="$(nproc)" -v loadBefore="$loadBefore" \
+      -v loadAfter="$(awk '{ print $1, $2, $3 }' /proc/loadavg)" -v run="${JOBS:+JOBS=$JOBS }bash scripts/bench.sh" \
+      -f scripts/figures-table.awk "$figures" >"$figuresFile.new" && mv "$figuresFile.new" "$figuresFile" &&
+    echo "figures written to $figuresFile"
+fi
 exit $status

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -132,12 +133,34 @@ int wrappedWidth(const QString& text, const QFont& font, int lines, int margins)
     return wide + margins;
 }
 
-// The rows on screen, as sizeHintForColumn measures them.
+// The rows on screen; for a grid not shown yet, the first rows, as many as its screen's
+// height holds. Never every row: Qt's own measure reads a thousand rows of each column, and all
+// of a hidden grid's, a quarter of a second for the customer list (bench_customers,
+// customer_list_window_ms).
 std::pair<int, int> rowsOnScreen(const QTableView* grid) {
     const int rows = grid->model()->rowCount(grid->rootIndex());
+    if (rows == 0) return {0, -1};
+    if (!grid->isVisible()) {
+        const QScreen* screen = grid->screen();
+        const int height = screen ? screen->availableGeometry().height() : 1080;
+        const int rowHeight = qMax(1, grid->verticalHeader()->defaultSectionSize());
+        return {0, qMin(rows - 1, height / rowHeight)};
+    }
     const int first = qMax(0, grid->rowAt(0));
     const int last = grid->rowAt(grid->viewport()->height() - 1);
     return {first, last < 0 ? rows - 1 : last};
+}
+
+// The widest cell of the column among the rows on screen, grid line included.
+int cellsWidth(const QTableView* grid, int column) {
+    grid->ensurePolished();
+    const auto [first, last] = rowsOnScreen(grid);
+    int widest = 0;
+    for (int r = first; r <= last; ++r) {
+        if (grid->isRowHidden(r)) continue;
+        widest = qMax(widest, grid->sizeHintForIndex(grid->model()->index(r, column, grid->rootIndex())).width());
+    }
+    return grid->showGrid() ? widest + 1 : widest;
 }
 
 // The long-text columns of a wrapping grid give up room until every column fits its width, or
@@ -200,7 +223,7 @@ void fitGridColumns(QTableView* grid) {
     for (int c = 0; c < model->columnCount(); ++c) {
         if (grid->isColumnHidden(c)) continue;
         least[c] = qMax(declaredWidth(grid, c), titleWidth(header, c));
-        const int cells = static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c);
+        const int cells = cellsWidth(grid, c);
         wanted[c] = qMax(least[c], qMin(cells, longest));
     }
     if (grid->property("wrapsLongColumns").toBool()) shareRoomWithLongColumns(grid, wanted, least);

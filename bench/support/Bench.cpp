@@ -23,6 +23,29 @@ qint64 Stopwatch::now() {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+qint64 WallAndCpu::processCpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void WallAndCpu::restart() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    wall_ = qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    cpu_ = processCpuNow();
+}
+
+qint64 WallAndCpu::wallNs() const {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec - wall_;
+}
+
+qint64 WallAndCpu::cpuNs() const {
+    return processCpuNow() - cpu_;
+}
+
 double Samples::percentileMs(double p) const {
     if (ns_.isEmpty()) return 0;
     if (!sorted_) {
@@ -41,6 +64,11 @@ void printRow(const char* what, const Samples& s) {
 void figure(const char* name, double value, const char* unit) {
     std::printf("figure %s %.3f %s\n", name, value, unit);
     std::fflush(stdout);
+}
+
+void figureWithCpu(const char* name, double wallMs, double cpuMs) {
+    figure((QByteArray(name) + "_ms").constData(), wallMs, "ms");
+    figure((QByteArray(name) + "_cpu_ms").constData(), cpuMs, "ms");
 }
 
 bool quick() {

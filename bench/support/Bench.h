@@ -21,6 +21,20 @@ class Stopwatch {
     qint64 start_ = 0;
 };
 
+// Wall clock and this process's processor time (every thread) from the same start: the second
+// holds on a machine busy with other work. Each timed figure is printed with both.
+class WallAndCpu {
+  public:
+    WallAndCpu() { restart(); }
+    void restart();
+    qint64 wallNs() const;
+    qint64 cpuNs() const;
+    static qint64 processCpuNow();
+
+  private:
+    qint64 wall_ = 0, cpu_ = 0;
+};
+
 // Durations in nanoseconds; percentiles and the like in milliseconds.
 class Samples {
   public:
@@ -44,6 +58,9 @@ void printRow(const char* what, const Samples& s);
 
 // A line scripts/bench.sh collects: "figure <name> <value> <unit>".
 void figure(const char* name, double value, const char* unit);
+
+// The figure and its processor time: "<name>_ms" and "<name>_cpu_ms".
+void figureWithCpu(const char* name, double wallMs, double cpuMs);
 
 // BENCH_QUICK=1: fewer repetitions, so the whole run can be checked in a minute.
 bool quick();

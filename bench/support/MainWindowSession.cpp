@@ -26,7 +26,8 @@ int LoginRunner::run(QDialog& window) {
 
 MainWindowSession::MainWindowSession(const QString& database, const QString& user, const QString& password)
     : login_(user, password) {
-    modules_ = std::make_unique<DataModules>(settingsFor(database, dir_));
+    const bool server = database.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive);
+    modules_ = std::make_unique<DataModules>(server ? database : settingsFor(database, dir_));
     ui::setModalRunner(&login_);
     window_ = std::make_unique<TfrmPrincipal>();
     if (!window_->FormCreate()) {

@@ -27,7 +27,8 @@ class LoginRunner : public ui::ModalRunner {
 
 class MainWindowSession {
   public:
-    // Exits the program when the login is refused.
+    // database: the embedded file, or a settings file (*.ini) naming a server. Exits the program
+    // when the login is refused.
     explicit MainWindowSession(const QString& database, const QString& user = QStringLiteral("ADMIN"),
                                const QString& password = QStringLiteral("admin123"));
     ~MainWindowSession();

@@ -10,6 +10,8 @@
 
 #include "app/ufrmPrincipal.h"
 #include "data/SessionUser.h"
+#include "data/DataSet.h"
+#include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMPRINCIPAL.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/TestRegistry.h"
@@ -40,6 +42,30 @@ class MainWindowTest : public QObject {
         created = &window;
         QVERIFY(window.FormCreate());
         QVERIFY(activeDuringLogin);
+    }
+
+    // The operator reads "Seja bem vindo" while the window reads its working lists: answered, the
+    // window is ready at once.
+    void workingListsReadBeforeTheWelcome() {
+        struct Welcome : ui::ScriptedMessages {
+            QStringList openAtWelcome;
+            void information(const QString& text, const QString& title) override {
+                TDMBUSCA& busca = TDMBUSCA::get();
+                for (const DataSet* list : {static_cast<DataSet*>(busca.cdsListalogradouro),
+                                            static_cast<DataSet*>(busca.cdsListatrajeto)})
+                    if (list->isOpen()) openAtWelcome << list->name();
+                ScriptedMessages::information(text, title);
+            }
+        };
+        TestApp app;
+        app.addUser("CARLOS", "x");
+        Welcome welcome;
+        app.modals().push([](QDialog& login) { TestApp::typeLogin(login, "carlos", "x"); });
+        TfrmPrincipal window;
+        QVERIFY(window.FormCreate());
+        QCOMPARE(welcome.texts(), QStringList{"Seja bem vindo"});
+        QCOMPARE(welcome.openAtWelcome, (QStringList{TDMBUSCA::get().cdsListalogradouro->name(),
+                                                     TDMBUSCA::get().cdsListatrajeto->name()}));
     }
 
     void cancelledLoginEndsBeforeTheWindowShows() {

@@ -144,6 +144,25 @@ class PgBackendTest : public QObject {
         QCOMPARE(seat.run("select * from vw_scratch", {}).columns.size(), 2);
     }
 
+    // A statement is prepared and described in one round trip: one the server refuses is told in
+    // its words, each time it is sent, and the seat's next statements run as before.
+    void refusedStatementLeavesTheSeatWorking() {
+        if (!db_) QSKIP("no PostgreSQL test server");
+        const QString byPhone = "select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone";
+        QCOMPARE(seat_->run(byPhone, {QString("71999990")}).rows.size(), 0);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                seat_->run("select * from tabela_que_nao_existe where fone = :Pfone", {QString("7")});
+                QFAIL("a statement on a missing table ran");
+            } catch (const AppError& e) {
+                QVERIFY2(e.message().contains("tabela_que_nao_existe"), qPrintable(e.message()));
+            }
+            QCOMPARE(seat_->run(byPhone, {QString("71999990")}).rows.size(), 0);
+            QCOMPARE(seat_->run("select * from VW_CONSULTA_CLIENTE_TEL where fone= :Pfone and 1 = :Um",
+                                {QString("7"), 1}).rows.size(), 0);
+        }
+    }
+
     // Every fixed command of the program's data modules runs on the server as a seat's login,
     // with its parameters null as the modules open them before anything is chosen.
     void everyCommandOfTheProgramRuns() {

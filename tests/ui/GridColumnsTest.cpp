@@ -41,6 +41,38 @@ class GridColumnsTest : public QObject {
         QVERIFY(grid.columnWidth(1) > before);
     }
 
+    // Only the rows a person can see are measured: a list of a hundred thousand customers fits
+    // its columns to the screen it shows, not to rows far below it (Qt's own measure read a
+    // thousand rows of every column, all of them in a grid not shown yet). Scrolled down to the
+    // long text, the column widens to it.
+    void onlyRowsOnScreenMeasured_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("grid on screen") << true;
+        QTest::newRow("grid not shown yet") << false;
+    }
+    void onlyRowsOnScreenMeasured() {
+        QFETCH(bool, shown);
+        QStandardItemModel model(2000, 2);
+        model.setHorizontalHeaderLabels({"NOME", "UF"});
+        for (int r = 0; r < model.rowCount(); ++r) model.setItem(r, 0, new QStandardItem("ANA"));
+        const QString longName = "MARIA APARECIDA DOS SANTOS";
+        model.setItem(900, 0, new QStandardItem(longName));
+        QTableView grid;
+        grid.resize(900, 300);
+        grid.setModel(&model);
+        if (shown) {
+            grid.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        }
+        ui::keepGridColumnsFitted(&grid);
+        const int longWidth = grid.fontMetrics().horizontalAdvance(longName);
+        QVERIFY2(grid.columnWidth(0) < longWidth, qPrintable(QString::number(grid.columnWidth(0))));
+        if (!shown) return;
+        grid.scrollTo(model.index(900, 0), QAbstractItemView::PositionAtTop);
+        ui::fitGridColumns(&grid);
+        QVERIFY(grid.columnWidth(0) >= longWidth);
+    }
+
     // Rows read again to the same widths leave the header as it is (the stretched last column is
     // not set and stretched back); a column the operator dragged, or a title that changed, is
     // fitted again all the same.
