@@ -230,11 +230,9 @@ class CancelOrderTest : public QObject {
         QCOMPARE(
             changes(),
             QStringList{QString("%1|CORRECAO|||%2|2009-03-02 10:00:00|2|1|7.5").arg(orders_[2]).arg(user_)});
-        const auto row =
-            db().server()
-                .exec("select id_destino, id_trajeto, VALOR from pedido where id_pedido = ?", {orders_[2]})
-                .rows[0];
-        QCOMPARE(row, (QVector<QVariant>{4, 2, 12.5}));
+        const db::ResultSet stored =
+            db().server().exec("select id_destino, id_trajeto, VALOR from pedido where id_pedido = ?", {orders_[2]});
+        QCOMPARE(stored.rows[0], (QVector<QVariant>{4, 2, 12.5}));
         QCOMPARE(grid->model()->index(0, 6).data().toString(), QString("R$ 12,50"));
     }
 
