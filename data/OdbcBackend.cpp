@@ -252,6 +252,9 @@ QString odbcConnectionString(const ConnectionSettings& s) {
     if (a.port) text += "PORT=" + QString::number(a.port) + ";";
     text += "DATABASE=" + odbcValue(s.dataBase) + ";UID=" + odbcValue(s.userName) +
             ";PWD=" + odbcValue(s.password) + ";TDS_Version=7.4;ClientCharset=UTF-8;";
+    // FreeTDS's own word for TLS (off, request, require): with require a server that offers no
+    // encryption is refused before the login, whose password would otherwise travel readable.
+    text += "Encryption=" + s.encrypt + ";";
     return text;
 }
 
