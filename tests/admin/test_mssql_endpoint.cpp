@@ -1,8 +1,10 @@
 // mototaxi-admin server install, server check and demo on SQL Server, through the real driver
 // against our TDS endpoint: every script, session setting and SET IDENTITY_INSERT goes as a plain
 // batch; check asks each catalogue object inside a transaction it rolls back.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +59,31 @@ QStringList allInstallBatches() {
         for (const QString& name : d.entryList({"*.sql"}, QDir::Files, QDir::Name))
             out << admin::scriptBatches(d.filePath(name));
     }
+    return out;
+}
+
+// mototaxi-admin itself, the password on its standard input.
+int runAdmin(const QStringList& args, const QString& input = {}) {
+    QProcess p;
+    p.start(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../tools/mototaxi-admin"), args);
+    p.write((input + "\n").toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) return -1;
+    if (p.exitCode() != 0) qWarning("%s", p.readAllStandardError().constData());
+    return p.exitCode();
+}
+
+// The statements that carry the operator's login, with the values they were sent.
+QVector<TdsRequest> loginStatements(const TdsEndpoint& server) {
+    QVector<TdsRequest> out;
+    for (const TdsRequest& r : server.requests())
+        if (r.sql.contains(QLatin1String("LOGIN")) && r.procedure != QLatin1String("sp_unprepare")) out << r;
+    return out;
+}
+
+QStringList values(const TdsRequest& r) {
+    QStringList out;
+    for (const TdsParam& p : r.params) out << p.value.toString();
     return out;
 }
 
@@ -146,6 +173,66 @@ class MssqlEndpointTest : public QObject {
         }
         QCOMPARE(office.cursors(), QStringList());
         QVERIFY(office.server.described().contains("commit"));
+    }
+
+    // user add, passwd, level and remove: the usuario row as on every engine, and the operator's
+    // own login, user and role, the name and password as the statement's values only.
+    void userCommandsMakeTheOperatorsLogin_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("procedure");  // the usuario row's
+        QTest::addColumn<QStringList>("sent");   // the login statement's values
+        QTest::newRow("add") << QStringList{"add", "ze'] ;--", "1"} << "proc_cad_usuario"
+                             << QStringList{"ZE'] ;--", "S'E]NHA;--", "mototaxi_nivel1"};
+        QTest::newRow("passwd") << QStringList{"passwd", "maria"} << "proc_senha_usuario"
+                                << QStringList{"MARIA", "S'E]NHA;--", "mototaxi_nivel3"};
+        QTest::newRow("level") << QStringList{"level", "maria", "1"} << "proc_nivel_usuario"
+                               << QStringList{"MARIA", "", "mototaxi_nivel1"};
+        QTest::newRow("remove") << QStringList{"remove", "maria"} << "proc_ativa_usuario" << QStringList{"MARIA"};
+    }
+    void userCommandsMakeTheOperatorsLogin() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, procedure);
+        QFETCH(QStringList, sent);
+        Office office;
+        office.server.setScript([&](const TdsRequest& r) -> std::optional<TdsReply> {
+            if (r.sql.contains(QLatin1String("from usuario where")) && args[0] != "add")
+                return TdsReply::rows({{"id_usuario", TdsType::Int}, {"acesso", TdsType::NVarChar}},
+                                      {{7, QString("3")}});
+            return std::nullopt;
+        });
+        args.insert(1, office.ini);
+        QCOMPARE(runAdmin(QStringList{"user"} + args, "s'e]nha;--"), 0);
+        bool row = false;
+        for (const TdsRequest& r : office.server.requests()) {
+            row = row || r.sql.startsWith("exec " + procedure);
+            QVERIFY2(!r.sql.contains(QLatin1String("nha;--"), Qt::CaseInsensitive), qPrintable(r.sql));
+        }
+        QVERIFY(row);
+        const QVector<TdsRequest> logins = loginStatements(office.server);
+        QCOMPARE(logins.size(), 1);
+        QCOMPARE(logins[0].kind, TdsRequest::Rpc);
+        QCOMPARE(values(logins[0]), sent);
+        const QStringList made = args[0] == "remove" ? QStringList{"DROP USER ' + QUOTENAME(@nome)",
+                                                                   "DROP LOGIN ' + QUOTENAME(@nome)"}
+                                                     : QStringList{"CREATE LOGIN ' + QUOTENAME(@nome)",
+                                                                   "ALTER LOGIN ' + QUOTENAME(@nome)",
+                                                                   "CREATE USER ' + QUOTENAME(@nome)",
+                                                                   "ADD MEMBER ' + QUOTENAME(@nome)",
+                                                                   "QUOTENAME(@senha, N'''')"};
+        for (const QString& part : made) QVERIFY2(logins[0].sql.contains(part), qPrintable(part));
+    }
+
+    // demo makes its two users logins of their own, in their levels' roles.
+    void demoMakesItsUsersLogins() {
+        Office office;
+        QCOMPARE(admin::cmdDemo({office.ini, "--customers", "5", "--orders", "5", "--days", "1", "--streets", "3",
+                                 "--seed", "3", "--admin-password", "chefe", "--operator-password", "mesa"}),
+                 0);
+        QVector<QStringList> sent;
+        for (const TdsRequest& r : loginStatements(office.server)) sent << values(r);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].mid(1), (QStringList{"CHEFE", "mototaxi_nivel3"}));
+        QCOMPARE(sent[1].mid(1), (QStringList{"MESA", "mototaxi_nivel1"}));
     }
 };
 
