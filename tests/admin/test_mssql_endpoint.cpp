@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "data/MssqlRights.h"
 #include "db/Catalogue.h"
 #include "tests/support/TdsEndpoint.h"
 #include "tests/support/TestRegistry.h"
@@ -87,6 +88,47 @@ QStringList values(const TdsRequest& r) {
     return out;
 }
 
+// The server's catalogue views as a test scripts them: both roles there, these grants
+// (role, class, right, schema, object, column) and these memberships (member, role).
+struct RightsServer {
+    QVector<QVector<QVariant>> grants, members;
+    std::optional<TdsReply> operator()(const TdsRequest& r) const {
+        if (r.sql.contains(QLatin1String("FROM sys.database_principals WHERE")))
+            return TdsReply::rows({{"roles", TdsType::Int}}, {{2}});
+        if (r.sql.contains(QLatin1String("FROM sys.database_permissions")))
+            return TdsReply::rows({{"papel", TdsType::NVarChar},
+                                   {"classe", TdsType::NVarChar},
+                                   {"direito", TdsType::NVarChar},
+                                   {"esquema", TdsType::NVarChar},
+                                   {"objeto", TdsType::NVarChar},
+                                   {"coluna", TdsType::NVarChar}},
+                                  grants);
+        if (r.sql.contains(QLatin1String("FROM sys.database_role_members")))
+            return TdsReply::rows({{"membro", TdsType::NVarChar}, {"papel", TdsType::NVarChar}}, members);
+        return std::nullopt;
+    }
+};
+
+QVector<QVariant> grant(const char* role, const char* kind, const char* right, const char* object,
+                        const char* column = "", const char* schema = "") {
+    return {QString(role), QString(kind), QString(right), QString(schema), QString(object), QString(column)};
+}
+
+// Each catalogue object answering with its declared columns; the rights as `rights` scripts them.
+std::optional<TdsReply> declaredAnswer(const TdsRequest& r, const RightsServer& rights) {
+    if (r.sql.contains(QLatin1String(" sys.database_"))) return rights(r);
+    for (const db::ServerObject& o : db::catalogue()) {
+        const bool asked = o.isView() ? r.sql.startsWith("select * from " + o.name + " where 1 = 0")
+                                      : r.sql.startsWith("exec " + o.name + " ") ||
+                                            r.sql == "exec " + o.name;
+        if (!asked || o.columns.isEmpty()) continue;
+        QVector<TdsColumn> columns;
+        for (const db::ResultColumn& c : o.columns) columns << TdsColumn{c.name, wireType(c.type)};
+        return TdsReply::rows(columns, {});
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 class MssqlEndpointTest : public QObject {
@@ -116,23 +158,12 @@ class MssqlEndpointTest : public QObject {
 
     void checkAsksEveryObjectAndFindsItAsDeclared() {
         Office office;
-        office.server.setScript([](const TdsRequest& r) -> std::optional<TdsReply> {
-            for (const db::ServerObject& o : db::catalogue()) {
-                const bool asked = o.isView() ? r.sql.startsWith("select * from " + o.name + " where 1 = 0")
-                                              : r.sql.startsWith("exec " + o.name + " ") ||
-                                                    r.sql == "exec " + o.name;
-                if (!asked || o.columns.isEmpty()) continue;
-                QVector<TdsColumn> columns;
-                for (const db::ResultColumn& c : o.columns) columns << TdsColumn{c.name, wireType(c.type)};
-                return TdsReply::rows(columns, {});
-            }
-            return std::nullopt;
-        });
+        office.server.setScript([](const TdsRequest& r) { return declaredAnswer(r, RightsServer{}); });
         QCOMPARE(admin::cmdServer({"check", office.ini}), 0);
         int asked = 0;
         for (const TdsRequest& r : office.server.requests())
             if (r.kind == TdsRequest::Rpc && r.procedure != QLatin1String("sp_unprepare") &&
-                !r.sql.startsWith(QLatin1String("SET "))) {
+                !r.sql.startsWith(QLatin1String("SET ")) && !r.sql.contains(QLatin1String(" sys.database_"))) {
                 QVERIFY2(r.inTransaction, qPrintable(r.sql));
                 ++asked;
             }
@@ -220,6 +251,70 @@ class MssqlEndpointTest : public QObject {
                                                                    "ADD MEMBER ' + QUOTENAME(@nome)",
                                                                    "QUOTENAME(@senha, N'''')"};
         for (const QString& part : made) QVERIFY2(logins[0].sql.contains(part), qPrintable(part));
+    }
+
+    // A right the operators' roles hold beyond what their windows need, as the server lists it.
+    void checkTellsARightTooMany_data() {
+        QTest::addColumn<QVector<QVariant>>("granted");
+        QTest::addColumn<QString>("finding");  // empty: a right the windows need
+        QTest::newRow("level-1 procedure") << grant("mototaxi_nivel1", "OBJECT_OR_COLUMN", "EXECUTE", "pri_locacao")
+                                           << "";
+        QTest::newRow("level-3 procedure to level 1")
+            << grant("mototaxi_nivel1", "OBJECT_OR_COLUMN", "EXECUTE", "proc_cad_usuario")
+            << "mototaxi_nivel1 may EXECUTE proc_cad_usuario (level 3)";
+        QTest::newRow("level-3 procedure to level 3")
+            << grant("mototaxi_nivel3", "OBJECT_OR_COLUMN", "EXECUTE", "proc_cad_usuario") << "";
+        QTest::newRow("a procedure not the program's")
+            << grant("mototaxi_nivel3", "OBJECT_OR_COLUMN", "EXECUTE", "xp_cmdshell")
+            << "mototaxi_nivel3 may EXECUTE xp_cmdshell (none of the program's procedures)";
+        QTest::newRow("the verifiers") << grant("mototaxi_nivel1", "OBJECT_OR_COLUMN", "SELECT", "usuario", "senha")
+                                       << "mototaxi_nivel1 may read usuario.senha (the password hashes)";
+        QTest::newRow("the whole usuario") << grant("mototaxi_nivel3", "OBJECT_OR_COLUMN", "SELECT", "usuario")
+                                           << "mototaxi_nivel3 may read usuario.senha (the password hashes)";
+        QTest::newRow("usuario's names") << grant("mototaxi_nivel1", "OBJECT_OR_COLUMN", "SELECT", "usuario", "acesso")
+                                         << "";
+        QTest::newRow("the cash book") << grant("mototaxi_nivel1", "OBJECT_OR_COLUMN", "SELECT", "tb_caixa_movimento")
+                                       << "mototaxi_nivel1 may read tb_caixa_movimento";
+        QTest::newRow("an order's column") << grant("mototaxi_nivel1", "OBJECT_OR_COLUMN", "INSERT", "pedido", "OBS")
+                                           << "";
+        QTest::newRow("an order's money") << grant("mototaxi_nivel1", "OBJECT_OR_COLUMN", "UPDATE", "pedido", "VALOR")
+                                          << "mototaxi_nivel1 may UPDATE pedido.VALOR";
+        QTest::newRow("a whole table") << grant("mototaxi_nivel1", "OBJECT_OR_COLUMN", "INSERT", "tb_caixa_movimento")
+                                       << "mototaxi_nivel1 may INSERT any column of tb_caixa_movimento";
+        QTest::newRow("delete") << grant("mototaxi_nivel3", "OBJECT_OR_COLUMN", "DELETE", "pedido")
+                                << "mototaxi_nivel3 may DELETE pedido";
+        QTest::newRow("the schema") << grant("mototaxi_nivel1", "SCHEMA", "SELECT", "", "", "dbo")
+                                    << "mototaxi_nivel1 may SELECT on the schema dbo (every table in it)";
+        QTest::newRow("the database") << grant("mototaxi_nivel3", "DATABASE", "CREATE TABLE", "")
+                                      << "mototaxi_nivel3 may CREATE TABLE in the database";
+        QTest::newRow("connect") << grant("mototaxi_nivel1", "DATABASE", "CONNECT", "") << "";
+    }
+    void checkTellsARightTooMany() {
+        QFETCH(QVector<QVariant>, granted);
+        QFETCH(QString, finding);
+        Office office;
+        office.server.setScript(RightsServer{{granted}, {}});
+        auto db = makeBackend(ConnectionSettings::fromFile(office.ini));
+        db->open();
+        QCOMPARE(mssql::operatorRoleFindings(*db), finding.isEmpty() ? QStringList() : QStringList{finding});
+    }
+
+    // A membership that lends rights, and the whole command's answer.
+    void checkFailsOnAMembershipThatLendsRights() {
+        Office office;
+        office.server.setScript(RightsServer{{},
+                                             {{QString("mototaxi_nivel1"), QString("mototaxi_operador")},
+                                              {QString("mototaxi_nivel3"), QString("db_owner")}}});
+        auto db = makeBackend(ConnectionSettings::fromFile(office.ini));
+        db->open();
+        QCOMPARE(mssql::operatorRoleFindings(*db),
+                 (QStringList{"mototaxi_nivel1 is a member of mototaxi_operador (reads the password hashes)",
+                              "mototaxi_nivel3 is a member of db_owner"}));
+        const RightsServer tooMany{{grant("mototaxi_nivel1", "OBJECT_OR_COLUMN", "DELETE", "pedido")}, {}};
+        office.server.setScript([&](const TdsRequest& r) { return declaredAnswer(r, tooMany); });
+        QCOMPARE(admin::cmdServer({"check", office.ini}), 1);
+        office.server.setScript([](const TdsRequest& r) { return declaredAnswer(r, RightsServer{}); });
+        QCOMPARE(admin::cmdServer({"check", office.ini}), 0);
     }
 
     // demo makes its two users logins of their own, in their levels' roles.
