@@ -4,7 +4,8 @@ namespace mssql {
 namespace {
 
 // Statements built on the server, from values bound by the client: a name or password holding
-// ']' or '\'' stays one name, one password.
+// ']' or '\'' stays one name, one password. Without a password and a login there is nothing to
+// place in a role: an operator of a shared seat login keeps none.
 const char* const kSaveLogin =
     "DECLARE @nome sysname = :nome, @senha nvarchar(128) = :senha, @papel sysname = :papel;\n"
     "DECLARE @outro sysname = CASE @papel WHEN N'mototaxi_nivel3' THEN N'mototaxi_nivel1' "
@@ -14,6 +15,7 @@ const char* const kSaveLogin =
     "    SET @recusa = N'the login ' + @nome + N' has rights of its own (sysadmin or db_owner): not an operator''s';\n"
     "    THROW 50001, @recusa, 1;\n"
     "END;\n"
+    "IF SUSER_ID(@nome) IS NULL AND @senha = N'' RETURN;\n"
     "IF SUSER_ID(@nome) IS NULL\n"
     "    SET @sql = N'CREATE LOGIN ' + QUOTENAME(@nome) + N' WITH PASSWORD = ' + QUOTENAME(@senha, N'''') +\n"
     "               N', CHECK_POLICY = OFF, DEFAULT_DATABASE = ' + QUOTENAME(DB_NAME()) + N', DEFAULT_LANGUAGE = us_english';\n"
