@@ -52,15 +52,15 @@ class TdsSecurityTest : public QObject {
         QVERIFY(!seat.file().contains("Password"));
         QVERIFY(!seat.file().contains("User_Name"));
         ForgetOperator forget;
-        operatorlogin::set(QStringLiteral("MARIA"), QStringLiteral("S3;GR=E'DO"));
-        server.setAccounts({{QStringLiteral("MARIA"), QStringLiteral("S3;GR=E'DO")}});
+        operatorlogin::set(QStringLiteral("MARIA"), QStringLiteral("S3;G}R=E'}DO"));
+        server.setAccounts({{QStringLiteral("MARIA"), QStringLiteral("S3;G}R=E'}DO")}});
         Connection connection(seat.ini);
         connection.open();
         QVERIFY(connection.usesOperatorLogins());
         const QVector<TdsLogin> logins = server.loginsSeen();
         QCOMPARE(logins.size(), 1);
         QCOMPARE(logins[0].userName, QString("MARIA"));
-        QCOMPARE(logins[0].password, QString("S3;GR=E'DO"));
+        QCOMPARE(logins[0].password, QString("S3;G}R=E'}DO"));
         QCOMPARE(logins[0].database, QString("MotoTaxi"));
     }
 
