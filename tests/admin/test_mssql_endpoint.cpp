@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +113,24 @@ struct RightsServer {
 QVector<QVariant> grant(const char* role, const char* kind, const char* right, const char* object,
                         const char* column = "", const char* schema = "") {
     return {QString(role), QString(kind), QString(right), QString(schema), QString(object), QString(column)};
+}
+
+// The level roles' grants as server/mssql/objects/90_role.sql makes them, one row a column.
+QVector<QVector<QVariant>> installedGrants() {
+    QFile f(QStringLiteral(":/server/mssql/objects/90_role.sql"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    static const QRegularExpression grantLine(
+        R"(^(?:EXEC \(N')?GRANT (\w+)(?: \(([^)]*)\))? ON dbo\.(\w+) TO (mototaxi_nivel[13])\b)",
+        QRegularExpression::MultilineOption);
+    QVector<QVector<QVariant>> out;
+    for (auto m = grantLine.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();) {
+        const QRegularExpressionMatch g = m.next();
+        const QStringList columns = g.captured(2).isEmpty() ? QStringList{QString()} : g.captured(2).split(", ");
+        for (const QString& c : columns)
+            out << QVector<QVariant>{g.captured(4), QString("OBJECT_OR_COLUMN"), g.captured(1), QString(),
+                                     g.captured(3), c.trimmed()};
+    }
+    return out;
 }
 
 // Each catalogue object answering with its declared columns; the rights as `rights` scripts them.
@@ -297,6 +316,17 @@ class MssqlEndpointTest : public QObject {
         auto db = makeBackend(ConnectionSettings::fromFile(office.ini));
         db->open();
         QCOMPARE(mssql::operatorRoleFindings(*db), finding.isEmpty() ? QStringList() : QStringList{finding});
+    }
+
+    // What install grants, check finds no more than the windows need.
+    void theInstalledGrantsAreNoneTooMany() {
+        const QVector<QVector<QVariant>> grants = installedGrants();
+        QVERIFY(grants.size() > 100);
+        Office office;
+        office.server.setScript(RightsServer{grants, {}});
+        auto db = makeBackend(ConnectionSettings::fromFile(office.ini));
+        db->open();
+        QCOMPARE(mssql::operatorRoleFindings(*db), QStringList());
     }
 
     // A membership that lends rights, and the whole command's answer.
