@@ -15,8 +15,14 @@ std::unique_ptr<Backend> makePostgresBackend(const ConnectionSettings& settings)
 
 namespace {
 
-QString odbcValue(QString v) {  // braces protect ';' and '=' inside a value
-    return "{" + v.replace("}", "}}") + "}";
+// Braces protect ';' and '=' inside a value. ODBC doubles a '}' inside them; FreeTDS takes the
+// value up to the first "};" as it stands, so a doubled '}' would reach the server doubled.
+QString odbcValue(QString v, bool freeTds) {
+    if (!freeTds) return "{" + v.replace("}", "}}") + "}";
+    if (v.contains(QLatin1String("};")))
+        throw DatabaseError(DatabaseFailure::LoginRefused,
+                            QStringLiteral("a value holding \"};\" cannot reach the server through FreeTDS"));
+    return "{" + v + "}";
 }
 
 db::ColumnType driverType(const QSqlField& f) {
@@ -247,11 +253,16 @@ QString odbcConnectionString(const ConnectionSettings& s) {
     if (!error.isEmpty()) throw DatabaseError(error);
     // By its name in odbcinst.ini: no architecture-specific library path.
     const QString driver = s.odbcDriver.isEmpty() ? QStringLiteral("FreeTDS") : s.odbcDriver;
-    QString text = "DRIVER=" + odbcValue(driver) +
-                   ";SERVER=" + odbcValue(a.instance.isEmpty() ? a.host : a.host + "\\" + a.instance) + ";";
+    const bool freeTds = driver.contains(QLatin1String("tds"), Qt::CaseInsensitive);
+    const auto value = [freeTds](const QString& v) { return odbcValue(v, freeTds); };
+    QString text = "DRIVER=" + value(driver) +
+                   ";SERVER=" + value(a.instance.isEmpty() ? a.host : a.host + "\\" + a.instance) + ";";
     if (a.port) text += "PORT=" + QString::number(a.port) + ";";
-    text += "DATABASE=" + odbcValue(s.dataBase) + ";UID=" + odbcValue(s.userName) +
-            ";PWD=" + odbcValue(s.password) + ";TDS_Version=7.4;ClientCharset=UTF-8;";
+    text += "DATABASE=" + value(s.dataBase) + ";UID=" + value(s.userName) +
+            ";PWD=" + value(s.password) + ";TDS_Version=7.4;ClientCharset=UTF-8;";
+    // FreeTDS's own word for TLS (off, request, require): with require a server that offers no
+    // encryption is refused before the login, whose password would otherwise travel readable.
+    text += "Encryption=" + s.encrypt + ";";
     return text;
 }
 

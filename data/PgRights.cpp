@@ -6,37 +6,12 @@
 #include <QSet>
 
 #include "data/Errors.h"
+#include "data/OperatorRights.h"
 #include "data/PgBackend.h"
 #include "db/Catalogue.h"
 
 namespace pg {
 namespace {
-
-// The writes the level-1 windows make with their own statements, column by column; every other
-// column of every table is written by the procedures and triggers alone.
-const QHash<QString, QStringList>& insertColumns() {
-    static const QHash<QString, QStringList> columns = {
-        {"pedido",
-         {"telefone", "solicitante", "id_logradouro", "numero", "complemento", "antiga", "id_bairro", "id_destino",
-          "id_trajeto", "valor", "id_motoqueiro", "id_categoria", "id_usuario", "obs"}},
-        {"cliente",
-         {"telefone", "nome", "id_logradouro", "numero", "complemento", "antiga", "id_bairro", "id_cidade", "uf", "cep",
-          "id_categoria", "id_usuario"}},
-    };
-    return columns;
-}
-
-const QHash<QString, QStringList>& updateColumns() {
-    static const QHash<QString, QStringList> columns = {
-        {"pedido", {"id_motoqueiro", "solicitante"}},
-        {"cliente",
-         {"nome", "id_logradouro", "numero", "complemento", "antiga", "id_bairro", "id_cidade", "uf", "cep",
-          "id_categoria"}},
-        {"tb_motoqueiro", {"vl_limite_debito"}},
-        {"tb_radio_parceiro", {"parceirodia", "parceironoite"}},
-    };
-    return columns;
-}
 
 class Session {
   public:
@@ -110,16 +85,16 @@ void checkTables(Session& db, QStringList& out) {
                      "AND NOT has_table_privilege($1, c.oid, p.kind) "
                      "AND has_column_privilege($1, c.oid, a.attnum, p.kind) ORDER BY 1, 2, 3",
                      {r})) {
-            const auto& allowed = row[2] == "INSERT" ? insertColumns() : updateColumns();
+            const auto& allowed = rights::levelOneColumns(row[2]);
             if (!allowed.value(row[0].toLower()).contains(row[1]))
                 out << r + " may " + row[2] + " " + row[0] + "." + row[1];
         }
         for (const QStringList& row :
              db.rows("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                     "WHERE n.nspname = 'dbo' AND c.relname IN ('usuario', 'historico', 'tb_caixa_movimento', "
-                     "'tb_motoqueiro_movimento') AND (has_table_privilege($1, c.oid, 'SELECT') OR "
+                     "WHERE n.nspname = 'dbo' AND c.relname::text = ANY(string_to_array($2, ',')) AND "
+                     "(has_table_privilege($1, c.oid, 'SELECT') OR "
                      "(c.relname = 'usuario' AND has_column_privilege($1, c.oid, 'senha', 'SELECT')))",
-                     {r}))
+                     {r, rights::unreadTables().join(u',')}))
             out << r + " may read " + row[0] + (row[0] == "usuario" ? ".senha (the password hashes)" : "");
     }
 }

@@ -38,8 +38,34 @@ class OdbcPathTest : public QObject {
         QCOMPARE(text.contains("PORT="), !port.isEmpty());
         if (!port.isEmpty()) QVERIFY(text.contains(port));
         QVERIFY(text.startsWith("DRIVER={FreeTDS};"));
-        // The password keeps its ';', '=' and '}' inside the braces.
-        QVERIFY(text.contains("PWD={s3;cr=e}}t};"));
+        // The password keeps its ';', '=' and '}' inside the braces, as FreeTDS reads them.
+        QVERIFY(text.contains("PWD={s3;cr=e}t};"));
+    }
+
+    // ODBC doubles a '}' inside braces; FreeTDS reads up to the first "};" and undoubles nothing,
+    // so a value holding "};" cannot reach it and is refused before the connection.
+    void bracesAsTheDriverReadsThem_data() {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("written");  // empty: refused
+        QTest::newRow("FreeTDS") << "" << "a}b" << "PWD={a}b};";
+        QTest::newRow("FreeTDS by path") << "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so" << "a}b" << "PWD={a}b};";
+        QTest::newRow("FreeTDS, };") << "" << "a};b" << "";
+        QTest::newRow("Microsoft's") << "ODBC Driver 18 for SQL Server" << "a};b" << "PWD={a}};b};";
+    }
+    void bracesAsTheDriverReadsThem() {
+        QFETCH(QString, driver);
+        QFETCH(QString, password);
+        QFETCH(QString, written);
+        ConnectionSettings s = serverSettings();
+        s.odbcDriver = driver;
+        s.password = password;
+        if (written.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, odbcConnectionString(s));
+            return;
+        }
+        const QString text = odbcConnectionString(s);
+        QVERIFY2(text.contains(written), qPrintable(text));
     }
 
     void badHostFormsAreRefused_data() {

@@ -121,8 +121,8 @@ class TdsEndpoint::Link {
 
     bool handle(quint8 type, const QByteArray& m) {
         switch (type) {
-            case kPrelogin: prelogin(); return true;
-            case kLogin: login(); return true;
+            case kPrelogin: prelogin(m); return true;
+            case kLogin: login(m); return true;
             case kAttention: {
                 Out o;
                 putDone(o, kDone, kAttentionBit, -1);
@@ -136,8 +136,42 @@ class TdsEndpoint::Link {
         }
     }
 
-    // Without encryption: the driver asks for it only when the server offers it.
-    void prelogin() {
+    // The client's ENCRYPTION option, from the pre-login's list of (token, offset, length).
+    static int encryptionAsked(const QByteArray& m) {
+        for (int at = 0; at + 5 <= m.size() && quint8(m[at]) != 0xff; at += 5) {
+            if (m[at] != 0x01) continue;
+            const int offset = (quint8(m[at + 1]) << 8) | quint8(m[at + 2]);
+            return offset < m.size() ? quint8(m[offset]) : -1;
+        }
+        return -1;
+    }
+
+    // A text of LOGIN7's variable part, by its (offset, length in characters) pair at field.
+    static QByteArray loginField(const QByteArray& m, int field) {
+        In in{m};
+        in.take(field);
+        const int offset = in.le<quint16>(), chars = in.le<quint16>();
+        return m.mid(offset, chars * 2);
+    }
+
+    // The password travels with each byte's halves swapped and XORed with 0xA5.
+    static QString unobfuscated(QByteArray b) {
+        for (char& c : b) {
+            const quint8 x = quint8(c) ^ 0xa5;
+            c = char(quint8((x << 4) | (x >> 4)));
+        }
+        return ucs2Text(b);
+    }
+
+    // Never encrypted: a client that requires encryption must give up here, before its login.
+    void prelogin(const QByteArray& m) {
+        {
+            QMutexLocker lock(&owner_.mutex_);
+            TdsLogin seen;
+            seen.encryption = encryptionAsked(m);
+            loginAt_ = int(owner_.loginsSeen_.size());
+            owner_.loginsSeen_ << seen;
+        }
         const QByteArray options[] = {QByteArray::fromHex("0f0007d00000"), QByteArray::fromHex("02"),
                                       QByteArray::fromHex("00"), QByteArray::fromHex("00000000"),
                                       QByteArray::fromHex("00")};
@@ -156,13 +190,24 @@ class TdsEndpoint::Link {
     }
 
     // Logged in as SQL Server answers a login whose default language is us_english.
-    void login() {
+    void login(const QByteArray& m) {
         ++owner_.logins_;
         Out o;
         QVector<QPair<int, QString>> refusals;
         {
             QMutexLocker lock(&owner_.mutex_);
             refusals = owner_.loginErrors_;
+            if (loginAt_ < 0) {
+                loginAt_ = int(owner_.loginsSeen_.size());
+                owner_.loginsSeen_ << TdsLogin{};
+            }
+            TdsLogin& seen = owner_.loginsSeen_[loginAt_];
+            seen.userName = ucs2Text(loginField(m, 40));
+            seen.password = unobfuscated(loginField(m, 44));
+            seen.database = ucs2Text(loginField(m, 68));
+            if (refusals.isEmpty() && !owner_.accounts_.isEmpty() &&
+                owner_.accounts_.value(seen.userName, QString(QChar(0))) != seen.password)
+                refusals << qMakePair(18456, "Login failed for user '" + seen.userName + "'.");
         }
         if (!refusals.isEmpty()) {
             for (const auto& [number, text] : refusals) {
@@ -322,6 +367,7 @@ class TdsEndpoint::Link {
     qintptr descriptor_;
     int number_;
     QTcpSocket* socket_ = nullptr;
+    int loginAt_ = -1;  // this link's entry in loginsSeen_
     bool inTransaction_ = false;
     bool beginAgain_ = false;
     quint64 transactions_ = 0;
@@ -373,6 +419,11 @@ void TdsEndpoint::setLoginErrors(QVector<QPair<int, QString>> errors) {
     loginErrors_ = std::move(errors);
 }
 
+void TdsEndpoint::setAccounts(QHash<QString, QString> passwordByName) {
+    QMutexLocker lock(&mutex_);
+    accounts_ = std::move(passwordByName);
+}
+
 QVector<TdsRequest> TdsEndpoint::requests() const {
     QMutexLocker lock(&mutex_);
     return requests_;
@@ -382,6 +433,11 @@ QStringList TdsEndpoint::described() const {
     QStringList texts;
     for (const TdsRequest& r : requests()) texts << r.describe();
     return texts;
+}
+
+QVector<TdsLogin> TdsEndpoint::loginsSeen() const {
+    QMutexLocker lock(&mutex_);
+    return loginsSeen_;
 }
 
 void TdsEndpoint::clear() {

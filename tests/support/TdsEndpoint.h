@@ -3,6 +3,7 @@
 // FreeTDS): it logs the client in, records every batch, RPC and transaction request it receives
 // with the parameters' wire types, and answers as the test scripts: rows, row counts, errors with
 // their numbers, a dropped link, a refused rollback.
+#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QVariant>
@@ -30,6 +31,12 @@ struct TdsRequest {
     QVector<TdsParam> params; // RPC: the statement's own values (not the text nor declarations)
     bool inTransaction = false;  // a transaction of the client's was open on the server
     QString describe() const;    // "batch: SQL", "rpc sp_prepexec: SQL", "begin", ...
+};
+
+// What a client's pre-login and LOGIN7 carried.
+struct TdsLogin {
+    int encryption = -1;  // pre-login ENCRYPTION: 0 off, 1 on, 2 not supported, 3 required
+    QString userName, password, database;  // the password decoded from LOGIN7's obfuscation
 };
 
 enum class TdsType { Int, BigInt, NVarChar, DateTime, Money, Bit, Float };
@@ -78,10 +85,16 @@ class TdsEndpoint {
     void setScript(Script script);
     // Logins answered with these errors (number, text) instead of LOGINACK.
     void setLoginErrors(QVector<QPair<int, QString>> errors);
+    // Only these logins (name, password) come in, as SQL Server checks a SQL login; any other is
+    // refused with 18456. None set: every login comes in.
+    void setAccounts(QHash<QString, QString> passwordByName);
     QVector<TdsRequest> requests() const;
     QStringList described() const;  // requests() as describe() texts
     void clear();
     int logins() const { return logins_; }
+    // Every connection's pre-login and login, in order; a link that never sent LOGIN7 has only
+    // its encryption.
+    QVector<TdsLogin> loginsSeen() const;
     // A settings file for Connection that reaches this endpoint.
     QString settingsText(const QString& database = QStringLiteral("MotoTaxi")) const;
 
@@ -99,6 +112,8 @@ class TdsEndpoint {
     mutable QMutex mutex_;
     Script script_;
     QVector<TdsRequest> requests_;
+    QVector<TdsLogin> loginsSeen_;
     QVector<QPair<int, QString>> loginErrors_;
+    QHash<QString, QString> accounts_;
     friend class Link;
 };

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/MssqlDemo.h"
+#include "data/MssqlLogins.h"
 #include "data/OperatorRules.h"
 #include "data/Passwords.h"
 #include "data/PgServer.h"
@@ -77,7 +78,12 @@ int cmdDemo(QStringList args) {
         }
         auto server = makeBackend(s);
         server->open();
-        if (!isPostgres(s)) mssql::seedDemo(*server, o);
+        if (!isPostgres(s)) {
+            mssql::seedDemo(*server, o);
+            mssql::saveOperatorLogin(*server, operators::loginName(o.adminName), upperAsciiLetters(o.adminPassword), 3);
+            mssql::saveOperatorLogin(*server, operators::loginName(o.operatorName),
+                                     upperAsciiLetters(o.operatorPassword), 1);
+        }
         printSummary(s.dataBase + " on " + s.hostName, timer.elapsed(), o, [&](const QString& table) {
             return server->run("SELECT count(*) FROM dbo." + table, {}).rows.value(0).value(0).toLongLong();
         });

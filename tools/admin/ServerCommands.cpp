@@ -1,5 +1,6 @@
-// mototaxi-admin server install INI / server check INI (and, on PostgreSQL, the operators' rights).
+// mototaxi-admin server install INI / server check INI (and the operators' rights on the server).
 #include "data/Errors.h"
+#include "data/MssqlRights.h"
 #include "data/PgRights.h"
 #include "db/Catalogue.h"
 #include "tools/admin/Cli.h"
@@ -29,8 +30,8 @@ int cmdServer(const QStringList& args) {
     print(QString("%1 of %2 catalogue objects answer as declared.")
               .arg(db::catalogue().size() - findings.size())
               .arg(db::catalogue().size()));
-    if (!isPostgres(s)) return findings.isEmpty() ? 0 : 1;
-    const QStringList rights = pg::operatorRoleFindings(s);
+    if (s.isEmbedded()) return findings.isEmpty() ? 0 : 1;
+    const QStringList rights = isPostgres(s) ? pg::operatorRoleFindings(s) : mssql::operatorRoleFindings(*db);
     for (const QString& line : rights) print("Right: " + line);
     print(rights.isEmpty() ? QStringLiteral("The operators' roles hold what their windows need and no more.")
                            : QString("%1 right(s) of the operators' roles differ from what their windows need.")

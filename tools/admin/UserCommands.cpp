@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "data/Errors.h"
+#include "data/MssqlLogins.h"
 #include "data/OperatorRules.h"
 #include "data/Passwords.h"
 #include "data/PgServer.h"
@@ -49,8 +50,9 @@ int cmdInit(QStringList args) {
 
 // The operators' rules and procedures are the back-office window's (data/OperatorRules.h,
 // proc_cad_usuario, proc_senha_usuario, proc_nivel_usuario, proc_ativa_usuario): the refusals
-// come in the same words. On PostgreSQL each command also makes, changes or drops the operator's
-// own server login and its level's role (pg::saveOperatorLogin), for OperatorLogins=True.
+// come in the same words. On a server each command also makes, changes or drops the operator's
+// own server login and its level's role (pg::saveOperatorLogin, mssql::saveOperatorLogin), for
+// OperatorLogins=True.
 int cmdUser(const QStringList& args) {
     if (args.isEmpty()) throw UsageError("user needs add, passwd, level or remove");
     const QString verb = args[0];
@@ -68,8 +70,9 @@ int cmdUser(const QStringList& args) {
             throw UsageError(refusal.toStdString());
     }
     const ConnectionSettings settings = targetSettings(args[1]);
-    const bool serverLogins = isPostgres(settings);
+    const bool pgLogins = isPostgres(settings);
     auto db = openTarget(args[1]);
+    const bool mssqlLogins = !pgLogins && !settings.isEmbedded();
     const auto found =
         db->run("select id_usuario, acesso from usuario where upper(rtrim(usuario)) = upper(:nome)", {name}).rows;
     if (verb == "add" && !found.isEmpty())
@@ -79,7 +82,8 @@ int cmdUser(const QStringList& args) {
 
     if (verb == "level") {
         db->run("exec proc_nivel_usuario :aUsuario,:aAcesso", {name, level});
-        if (serverLogins) pg::saveOperatorLogin(settings, name, {}, operators::storedLevel(level));
+        if (pgLogins) pg::saveOperatorLogin(settings, name, {}, operators::storedLevel(level));
+        if (mssqlLogins) mssql::saveOperatorLogin(*db, name, {}, operators::storedLevel(level));
         print("Level of " + name + " set to " + QString::number(operators::storedLevel(level)) + ".");
         return 0;
     }
@@ -91,7 +95,8 @@ int cmdUser(const QStringList& args) {
             db->run("delete from usuario where id_usuario = :id", {found[0][0]});
         } catch (const DatabaseError&) {
         }
-        if (serverLogins) pg::dropOperatorLogin(settings, name);
+        if (pgLogins) pg::dropOperatorLogin(settings, name);
+        if (mssqlLogins) mssql::dropOperatorLogin(*db, name);
         print("User " + name + " removed.");
         return 0;
     }
@@ -101,15 +106,16 @@ int cmdUser(const QStringList& args) {
     const QString hash = operators::verifier(typed.password);
     if (verb == "add") {
         db->run("exec proc_cad_usuario :aUsuario,:aSenha,:aAcesso", {name, hash, level});
-        if (serverLogins)
+        if (pgLogins)
             pg::saveOperatorLogin(settings, name, upperAsciiLetters(typed.password), operators::storedLevel(level));
+        if (mssqlLogins)
+            mssql::saveOperatorLogin(*db, name, upperAsciiLetters(typed.password), operators::storedLevel(level));
         print("User " + name + " added with level " + QString::number(operators::storedLevel(level)) + ".");
     } else {
         db->run("exec proc_senha_usuario :aUsuario,:aSenha", {name, hash});
-        if (serverLogins) {
-            const int current = found[0][1].toString().trimmed() == "3" ? 3 : 1;
-            pg::saveOperatorLogin(settings, name, upperAsciiLetters(typed.password), current);
-        }
+        const int current = found[0][1].toString().trimmed() == "3" ? 3 : 1;
+        if (pgLogins) pg::saveOperatorLogin(settings, name, upperAsciiLetters(typed.password), current);
+        if (mssqlLogins) mssql::saveOperatorLogin(*db, name, upperAsciiLetters(typed.password), current);
         print("Password of " + name + " changed.");
     }
     return 0;
