@@ -30,8 +30,6 @@
 #include "ui/ErrorHandler.h"
 #include "ui/FailureNotices.h"
 #include "ui/GridColumns.h"
-#include "ui/GridLines.h"
-#include "ui/HeaderSections.h"
 #include "ui/KeyFilters.h"
 #include "ui/ListPlacement.h"
 #include "ui/Messages.h"
@@ -126,9 +124,7 @@ void TfrmPrincipal::setUpCallArea() {
         new dispatch::LastOrdersModel(TDMBUSCA::exists() ? TDMBUSCA::get().cdspedidoTop5ped : nullptr, this);
     ui->grdPedido->setModel(orders);
     ui->grdPedido->setItemDelegate(new ui::PlainCellDelegate(ui->grdPedido));  // repainted per keystroke
-    ui::fillGridLines(ui->grdPedido);
     ui::keepGridColumnsFitted(ui->grdPedido);
-    ui::paintHeaderSectionsFromCache(ui->grdPedido->horizontalHeader());  // repainted as the columns refit
     // The newest order is the one a repeat takes unless the operator chooses another.
     connect(orders, &QAbstractItemModel::modelReset, this, [this] { chooseOrder(0); });
     connect(orders, &dispatch::LastOrdersModel::cellsReplaced, this, [this] {

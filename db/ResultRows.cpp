@@ -3,9 +3,6 @@
 #include <bit>
 #include <cstring>
 #include <utility>
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 
 #include "db/EmbeddedServer.h"
 
@@ -27,34 +24,10 @@ QVector<QVector<QVariant>> ResultRows::toVectors() const {
     return out;
 }
 
-namespace {
-
-// A large block about to be filled asked to come in huge pages: one page fault for 2 MiB, not
-// one for each 4 KiB, each a fresh zeroed page from the kernel.
-void adviseHugePages(const void* block, qsizetype bytes) {
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    constexpr quintptr kHuge = quintptr(2) << 20;
-    const quintptr from = (reinterpret_cast<quintptr>(block) + kHuge - 1) & ~(kHuge - 1);
-    const quintptr to = (reinterpret_cast<quintptr>(block) + quintptr(bytes)) & ~(kHuge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(block);
-    Q_UNUSED(bytes);
-#endif
-}
-
-}  // namespace
-
 void ResultRows::reserve(qsizetype rows, qsizetype width, qsizetype textBytes) {
     rows_.reserve(rows);
-    if (width > 0) {
-        cells_.reserve(rows * width);
-        adviseHugePages(cells_.constData(), cells_.capacity() * qsizetype(sizeof(Cell)));
-    }
-    if (textBytes > 0) {
-        utf8_.reserve(textBytes);
-        adviseHugePages(utf8_.constData(), utf8_.capacity());
-    }
+    if (width > 0) cells_.reserve(rows * width);
+    if (textBytes > 0) utf8_.reserve(textBytes);
 }
 
 void ResultRows::push_back(const QVector<QVariant>& row) {

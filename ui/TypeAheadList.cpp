@@ -2,22 +2,14 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QImage>
 #include <QListWidget>
 #include <QPainter>
-#include <QProxyStyle>
-#include <QScrollBar>
 #include <QStaticText>
-#include <QStyleFactory>
 #include <QStyledItemDelegate>
 
 namespace ui {
 
 namespace {
-
-// A fill of this many rows of device pixels or fewer stays on the painting thread; from 96 rows
-// on, the raster engine hands parts of it to helper threads.
-constexpr int kBandHeight = 95;
 
 // Each row's text laid out once and kept: a keystroke that scrolls the list shows rows laid out
 // before more often than not (the first letters above all), and the style lays a text out anew
@@ -75,46 +67,10 @@ class PickListDelegate : public QStyledItemDelegate {
     mutable int width_ = -1;
 };
 
-// Each band is painted apart on an image of its own and laid on the bar: the style clips some
-// of its strokes itself, so a clip on the bar's painter would not keep a band to its rows.
-class BandedScrollBarStyle : public QProxyStyle {
-  public:
-    using QProxyStyle::QProxyStyle;
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget) const override {
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QRect whole = option->rect;
-        if (control != CC_ScrollBar || whole.height() * ratio <= kBandHeight) {
-            QProxyStyle::drawComplexControl(control, option, painter, widget);
-            return;
-        }
-        const int rows = qMax(1, int(kBandHeight / ratio));
-        for (int top = whole.top(); top <= whole.bottom(); top += rows) {
-            const QSize size(whole.width(), qMin(rows, whole.bottom() + 1 - top));
-            QImage band((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-            band.setDevicePixelRatio(ratio);
-            band.fill(Qt::transparent);
-            QPainter bandPainter(&band);
-            bandPainter.setRenderHints(painter->renderHints());
-            bandPainter.translate(-whole.left(), -top);
-            QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
-            bandPainter.end();
-            painter->drawImage(QPoint(whole.left(), top), band);
-        }
-    }
-};
-
 }  // namespace
 
 void paintForKeystrokes(QListWidget* list) {
     list->setItemDelegate(new PickListDelegate(list));
-    // The application's own style underneath, so the bar looks as every other one.
-    QStyle* base = QStyleFactory::create(QApplication::style()->name());
-    if (!base) return;
-    QScrollBar* bar = list->verticalScrollBar();
-    auto* banded = new BandedScrollBarStyle(base);
-    banded->setParent(bar);
-    bar->setStyle(banded);
 }
 
 }  // namespace ui

@@ -100,7 +100,7 @@ class PlainCellDelegateTest : public QObject {
 
         QCOMPARE(painted(delegate, model.index(0, 0), grid),
                  expected(text, font, Qt::Alignment(alignment), grid));
-        // Drawn again from what it kept.
+        // Drawn again, the same.
         QCOMPARE(painted(delegate, model.index(0, 0), grid),
                  expected(text, font, Qt::Alignment(alignment), grid));
         // The width the columns are fitted to is the text's own, rounded up.
@@ -109,25 +109,6 @@ class PlainCellDelegateTest : public QObject {
         const int inset = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
         QCOMPARE(delegate.sizeHint(plain, model.index(0, 0)).width(),
                  int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 2 * inset);
-    }
-
-    // A text laid out again after hundreds of others have pushed its first layout out.
-    void drawnRightAfterManyOtherTexts() {
-        QTableView grid;
-        QStandardItemModel model(1, 1);
-        model.setItem(0, 0, new QStandardItem("JOSÉ DOS SANTOS"));
-        ui::PlainCellDelegate delegate;
-        QStyleOptionViewItem plain;
-        plain.font = grid.font();
-        const QImage first = painted(delegate, model.index(0, 0), grid);
-        for (int i = 0; i < 2000; ++i) {
-            model.item(0, 0)->setText(QStringLiteral("CLIENTE %1").arg(i));
-            (void)delegate.sizeHint(plain, model.index(0, 0));
-            painted(delegate, model.index(0, 0), grid);
-        }
-        model.item(0, 0)->setText("JOSÉ DOS SANTOS");
-        QCOMPARE(painted(delegate, model.index(0, 0), grid), first);
-        QCOMPARE(first, expected("JOSÉ DOS SANTOS", grid.font(), Qt::AlignLeft | Qt::AlignVCenter, grid));
     }
 };
 

@@ -15,7 +15,7 @@ QListWidget* longList(QWidget* window, int x) {
     for (int i = 0; i < 3000; ++i) streets << QStringLiteral("RUA %1").arg(i);
     list->addItems(streets);
     list->setUniformItemSizes(true);
-    list->setGeometry(x, 0, 250, 150);  // a scroll bar of three bands
+    list->setGeometry(x, 0, 250, 150);  // far more rows than room: a scroll bar
     return list;
 }
 
@@ -51,7 +51,6 @@ class TypeAheadListTest : public QObject {
         QApplication::processEvents();
         QCOMPARE(painted->visualItemRect(painted->item(row)), plain->visualItemRect(plain->item(row)));
         QCOMPARE(painted->verticalScrollBar()->value(), plain->verticalScrollBar()->value());
-        QVERIFY(painted->verticalScrollBar()->style() != plain->verticalScrollBar()->style());
         QCOMPARE(looks(painted->verticalScrollBar()), looks(plain->verticalScrollBar()));
     }
 
