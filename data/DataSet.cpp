@@ -98,8 +98,11 @@ DataSet::DataSet(Connection& connection, QString name, QObject* parent)
 
 void DataSet::open() {
     if (open_) return;
-    db::ResultSet rs = fetch();
-    result_ = std::move(rs);
+    hold(fetch());
+}
+
+void DataSet::hold(db::ResultSet rows) {
+    result_ = std::move(rows);
     rowNumberColumn_ = -1;
     if (!rowNumberName_.isEmpty()) {
         rowNumberColumn_ = int(result_.columns.size());
@@ -134,15 +137,28 @@ bool sameColumns(const QVector<db::ResultColumn>& a, const QVector<db::ResultCol
 }  // namespace
 
 void DataSet::reopen(const std::function<void()>& bind) {
+    reread([&] {
+        close();
+        if (bind) bind();
+        open();
+    });
+}
+
+void DataSet::reopenWith(db::ResultSet rows) {
+    reread([&] {
+        close();
+        hold(std::move(rows));
+    });
+}
+
+void DataSet::reread(const std::function<void()>& read) {
     const bool wasOpen = open_;
     const db::ResultSet before = result_;  // shared with the dataset's own, not copied
     const QVector<int> shownBefore = visible_;
     bool same = false;
     try {
         const QSignalBlocker quiet(this);
-        close();
-        if (bind) bind();
-        open();
+        read();
         same = wasOpen && visible_ == shownBefore && sameColumns(result_.columns, before.columns) &&
                result_.rows == before.rows;
     } catch (...) {

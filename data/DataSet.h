@@ -31,6 +31,10 @@ public:
     // show the rows hear of it only when the rows read differ from the rows held before, so a
     // grid over the same rows is not laid out and painted again. Errors as open().
     void reopen(const std::function<void()>& bind = {});
+    // As reopen, with rows read elsewhere (on a connection of another thread) in place of a fetch.
+    void reopenWith(db::ResultSet rows);
+    // The rows as read, for a copy held by a dataset of another thread.
+    const db::ResultSet& result() const { return result_; }
 
     // Navigation over the visible (filtered) rows.
     void first();
@@ -77,6 +81,8 @@ protected:
     Connection& connection_;
 
 private:
+    void hold(db::ResultSet rows);                      // open on these rows
+    void reread(const std::function<void()>& read);  // reopen's telling only of what changed
     void rebuildVisible();
     QVariant raw(int visibleRow, int column) const;
     QString name_;
@@ -122,6 +128,7 @@ public:
     void setParam(int position, const QVariant& value) { params_.set(position, value); }
     void setParam(const QString& name, const QVariant& value) { params_.set(name, value); }
     Params& params() { return params_; }
+    const Params& params() const { return params_; }
 
 protected:
     db::ResultSet fetch() override;
