@@ -101,6 +101,24 @@ void DataSet::open() {
     hold(fetch());
 }
 
+void DataSet::openTogether(const QVector<DataSet*>& dataSets) {
+    QVector<DataSet*> together;
+    QVector<Statement> statements;
+    for (DataSet* d : dataSets) {
+        if (d->open_) continue;
+        std::optional<Statement> s = d->statement();
+        if (!s || &d->connection_ != &dataSets.front()->connection_) {
+            d->open();
+            continue;
+        }
+        together << d;
+        statements << *std::move(s);
+    }
+    if (together.isEmpty()) return;
+    QVector<db::ResultSet> results = together.front()->connection_.runTogether(statements);
+    for (qsizetype i = 0; i < together.size(); ++i) together[i]->hold(std::move(results[i]));
+}
+
 void DataSet::hold(db::ResultSet rows) {
     result_ = std::move(rows);
     rowNumberColumn_ = -1;
@@ -381,6 +399,10 @@ CommandDataSet::CommandDataSet(Connection& c, QString name, QString commandText,
 
 db::ResultSet CommandDataSet::fetch() { return connection_.run(commandText_, params_.valuesFor(commandText_)); }
 
+std::optional<Statement> CommandDataSet::statement() const {
+    return Statement{commandText_, params_.valuesFor(commandText_)};
+}
+
 // ---------------------------------------------------------------- FreeQuery
 
 FreeQuery::FreeQuery(Connection& c, QString name, QObject* parent) : DataSet(c, std::move(name), parent) {}
@@ -401,6 +423,8 @@ void FreeQuery::execute() {
 }
 
 db::ResultSet FreeQuery::fetch() { return connection_.run(sql_, params_.valuesFor(sql_)); }
+
+std::optional<Statement> FreeQuery::statement() const { return Statement{sql_, params_.valuesFor(sql_)}; }
 
 // ---------------------------------------------------------------- ProcedureCall
 

@@ -8,6 +8,7 @@
 #include "data/Connection.h"
 #include "data/CustomerByTelephone.h"
 #include "data/DataSet.h"
+#include "data/Telephone.h"
 #include "ui/ErrorHandler.h"
 
 namespace dispatch {
@@ -15,11 +16,21 @@ namespace dispatch {
 CallerAnswer readCaller(FreeQuery& customer, CommandDataSet& orders, const QString& number) {
     CallerAnswer answer;
     answer.asked = number;
-    answer.registered = telephone::findCustomer(customer, number);
+    // The caller and his last orders asked together, in one round trip on a server; the
+    // orders of a number nobody has cost nothing to speak of. Only a complete mobile nobody has
+    // in today's form is asked again, under its older form, as telephone::findCustomer does.
+    for (const QString& form : {number, QString(telephone::olderForm(number))}) {
+        if (form.isEmpty()) continue;
+        telephone::askCustomer(customer, form);
+        orders.close();
+        orders.setParam(0, form);
+        DataSet::openTogether({&customer, &orders});
+        if (customer.isEmpty()) continue;
+        answer.registered = form;
+        answer.orders = orders.result();
+        break;
+    }
     answer.customer = customer.result();
-    if (answer.registered.isEmpty()) return answer;
-    orders.reopen([&] { orders.setParam(0, answer.registered); });
-    answer.orders = orders.result();
     return answer;
 }
 
@@ -48,6 +59,14 @@ class CallerLookup::Reader : public QObject {
         QMetaObject::invokeMethod(this, &Reader::readNext, Qt::QueuedConnection);
     }
 
+    // The connection opened before the first number is complete; what fails is told by the lookup.
+    void connectFirst() {
+        try {
+            connection().open();
+        } catch (...) {
+        }
+    }
+
     std::atomic<bool> held{false};
     QSemaphore arrived, gate;
 
@@ -64,13 +83,7 @@ class CallerLookup::Reader : public QObject {
         }
         CallerAnswer answer;
         try {
-            if (!connection_) {
-                // Made here, so that the connection belongs to this thread.
-                connection_ = std::make_unique<Connection>(settingsFile_);
-                customer_ = std::make_unique<FreeQuery>(*connection_, QStringLiteral("QryConsultaCliente"));
-                orders_ = std::make_unique<CommandDataSet>(*connection_, QStringLiteral("cdspedidoTop5ped"),
-                                                           ordersText_, ordersParams_);
-            }
+            connection();
             answer = readCaller(*customer_, *orders_, number);
         } catch (...) {
             answer = {};
@@ -82,6 +95,17 @@ class CallerLookup::Reader : public QObject {
             gate.acquire();
         }
         emit answered(answer);
+    }
+
+    Connection& connection() {
+        if (!connection_) {
+            // Made here, so that the connection belongs to this thread.
+            connection_ = std::make_unique<Connection>(settingsFile_);
+            customer_ = std::make_unique<FreeQuery>(*connection_, QStringLiteral("QryConsultaCliente"));
+            orders_ = std::make_unique<CommandDataSet>(*connection_, QStringLiteral("cdspedidoTop5ped"),
+                                                       ordersText_, ordersParams_);
+        }
+        return *connection_;
     }
 
     const QString settingsFile_, ordersText_;
@@ -104,6 +128,7 @@ CallerLookup::CallerLookup(const QString& settingsFile, const CommandDataSet& or
     connect(reader_, &Reader::answered, this, &CallerLookup::answered, Qt::QueuedConnection);
     thread_.setObjectName(QStringLiteral("CallerLookup"));
     thread_.start();
+    QMetaObject::invokeMethod(reader_, &Reader::connectFirst, Qt::QueuedConnection);
 }
 
 CallerLookup::~CallerLookup() {

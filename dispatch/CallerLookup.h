@@ -23,7 +23,8 @@ struct CallerAnswer {
 };
 
 // The caller of number and his last orders, read on these datasets (the orders' first parameter
-// takes the registered number). Errors are thrown, as the datasets throw them.
+// takes the registered number) in one round trip where the engine can. Errors are thrown, as
+// the datasets throw them.
 CallerAnswer readCaller(FreeQuery& customer, CommandDataSet& orders, const QString& number);
 
 // Whether the seat settingsFile sets up looks its callers up off the window's thread: on a

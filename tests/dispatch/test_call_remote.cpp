@@ -2,10 +2,13 @@
 // box while a lookup is under way, and an answer for a number no longer in the box is dropped.
 // The answers are held at the lookup's gate and let through one by one, so nothing is timed.
 #include <QAbstractItemView>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "app/ufrmPrincipal.h"
+#include "bench/support/DelayRelay.h"
 #include "data/Connection.h"
 #include "data/DataSet.h"
 #include "data/Passwords.h"
@@ -48,6 +51,23 @@ void seedServer(TempServerDatabase& pg) {
                    "1, 1, 8, 0, 1, :u)",
                    {telefone, QStringLiteral("PEDIDO %1").arg(i), user});
     }
+}
+
+constexpr const char* kLastOrders =
+    "select top 5 * from VW_PEDIDO_NEW where telefone like :pTelefone order by id_pedido desc";
+
+// The seat's settings file with its HostName turned to the relay's port.
+QString throughRelay(const TempServerDatabase& pg, quint16 port) {
+    QFile in(pg.settingsFile());
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf8(in.readAll());
+    text.replace(QRegularExpression(QStringLiteral("(?m)^HostName=.*$")),
+                 QStringLiteral("HostName=127.0.0.1:%1").arg(port));
+    const QString file = pg.dir() + QStringLiteral("/relay.ini");
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return {};
+    out.write(text.toUtf8());
+    return file;
 }
 
 // The main window of a seat of the operators' role on a fresh server database.
@@ -187,8 +207,7 @@ class CallRemoteTest : public QObject {
         Connection seat(pg.settingsFile());
         FreeQuery customer(seat, QStringLiteral("QryConsultaCliente"));
         CommandDataSet last(seat, QStringLiteral("cdspedidoTop5ped"),
-                            "select top 5 * from VW_PEDIDO_NEW where telefone like :pTelefone order by "
-                            "id_pedido desc",
+                            kLastOrders,
                             {{QStringLiteral("pTelefone"), ParamType::Integer}});
         const CallerAnswer answer = dispatch::readCaller(customer, last, QString::number(number));
         QCOMPARE(answer.asked, QString::number(number));
@@ -196,6 +215,36 @@ class CallRemoteTest : public QObject {
         QCOMPARE(answer.customer.rows.size(), registered.isEmpty() ? 0 : 1);
         QCOMPARE(answer.orders.rows.size(), orders);
         QVERIFY(answer.error.isEmpty());
+    }
+
+    // Through a relay that counts the turns of the conversation, once the statements are
+    // prepared: the caller and his last orders in one round trip; a second only for a complete
+    // mobile nobody has in today's form, asked again under its older form.
+    void theCallerAndHisOrdersTakeOneRoundTrip_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("turns");
+        QTest::newRow("a registered caller") << QString::number(kMaria) << 1;
+        QTest::newRow("nobody") << QString::number(kNobody) << 1;
+        QTest::newRow("a mobile asked in both forms") << QStringLiteral("987654321") << 2;
+    }
+    void theCallerAndHisOrdersTakeOneRoundTrip() {
+        QFETCH(QString, number);
+        QFETCH(int, turns);
+        TempServerDatabase pg;
+        seedServer(pg);
+        QString error;
+        const ServerAddress server = ServerAddress::parse(pg.settings().hostName, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        bench::DelayRelay relay(quint16(server.port ? server.port : 5432), 0);
+        Connection seat(throughRelay(pg, relay.port()));
+        FreeQuery customer(seat, QStringLiteral("QryConsultaCliente"));
+        CommandDataSet last(seat, QStringLiteral("cdspedidoTop5ped"), kLastOrders,
+                            {{QStringLiteral("pTelefone"), ParamType::Integer}});
+        dispatch::readCaller(customer, last, number);  // connects and prepares
+        const qint64 before = relay.turns();
+        const CallerAnswer answer = dispatch::readCaller(customer, last, number);
+        QCOMPARE(relay.turns() - before, qint64(turns));
+        QCOMPARE(answer.orders.rows.size(), number == QString::number(kMaria) ? 5 : 0);
     }
 
     // Which seats look up off the window's thread: a server's, never the embedded file's.
