@@ -166,6 +166,11 @@ void atRoundTrip(bench::DelayRelay& relay, const QString& ini, const QStringList
         for (int d = 0; d < number.size(); ++d) {
             const bool last = d + 1 == number.size();
             const qint64 ns = timedKey(telefone, number[d], last ? &session.window() : nullptr);
+            // A person's next key comes a tenth of a second or more later: the lookup of the
+            // number so far has had its answer (keys sent back to back would have the completing
+            // one wait for the read still under way, up to a round trip more).
+            while (!last && session.window().awaitsCaller())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             held.add(handlerNs);
             if (last) complete.add(ns);
         }

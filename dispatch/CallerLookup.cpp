@@ -59,10 +59,12 @@ class CallerLookup::Reader : public QObject {
         QMetaObject::invokeMethod(this, &Reader::readNext, Qt::QueuedConnection);
     }
 
-    // The connection opened before the first number is complete; what fails is told by the lookup.
+    // The connection opened and the reads prepared before the first number is typed (a number
+    // nobody has); what fails is told by the lookup.
     void connectFirst() {
         try {
             connection().open();
+            readCaller(*customer_, *orders_, QStringLiteral("0"));
         } catch (...) {
         }
     }
