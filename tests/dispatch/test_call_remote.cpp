@@ -188,6 +188,35 @@ class CallRemoteTest : public QObject {
         QCOMPARE(s.window->callerTelephone(), QString::number(newer));
     }
 
+    // The lookup's thread refused by the server (the seat's right to the customer view taken
+    // away): the keys are all in the box, the failure is told once in the server's words, and
+    // the next number typed once the right is back finds the caller.
+    void aFailedLookupIsToldOnceAndTheNextNumberFindsTheCaller() {
+        ServerSeat s;
+        QVERIFY(s.window && s.lookup);
+        s.pg.sql("revoke select on VW_CONSULTA_CLIENTE_TEL from mototaxi_nivel1");
+        s.type(QString::number(kMaria));
+        QVERIFY(testsupport::awaitCaller(*s.window));
+        QCoreApplication::processEvents();
+        QCOMPARE(s.box("edtTelefone")->text(), QString::number(kMaria));
+        QCOMPARE(s.app->messages().said.size(), 1);
+        QCOMPARE(s.app->messages().said[0].kind, ui::BoxKind::Error);
+        QVERIFY2(s.app->messages().said[0].text.contains("vw_consulta_cliente_tel", Qt::CaseInsensitive),
+                 qPrintable(s.app->messages().said[0].text));
+        QVERIFY(s.box("edtNome")->text().isEmpty());
+
+        QTest::keyClick(s.box("edtTelefone"), Qt::Key_Backspace);
+        QVERIFY(testsupport::awaitCaller(*s.window));
+        QCoreApplication::processEvents();
+        QCOMPARE(s.app->messages().said.size(), 1);  // the same failure: not told again
+
+        s.pg.sql("grant select on VW_CONSULTA_CLIENTE_TEL to mototaxi_nivel1");
+        s.type("8");
+        QVERIFY(testsupport::awaitCaller(*s.window));
+        QCOMPARE(s.box("edtNome")->text(), QString("MARIA DA SILVA"));
+        QCOMPARE(s.app->messages().said.size(), 1);
+    }
+
     // The reads the lookup's thread makes, on a connection of its own: the caller under the
     // number asked and his last five orders; nobody and no orders for a number not registered.
     void theCallerAndHisLastOrdersAreReadTogether_data() {
