@@ -23,6 +23,7 @@
 #include "data/modules/UDMBUSCA.h"
 #include "data/modules/UDMPRINCIPAL.h"
 #include "dispatch/AgendaRules.h"
+#include "dispatch/CallerLookup.h"
 #include "dispatch/CallTaking.h"
 #include "dispatch/LastOrdersModel.h"
 #include "registry/ufrmCadCliente.h"
@@ -173,6 +174,7 @@ bool TfrmPrincipal::FormCreate() {
         ui::guarded([this] { applyDueRaises(); });
         ui::guarded([this] { loadWorkingLists(); });
     }
+    ui::guarded([this] { startCallerLookup(); });
     ui->edtTelefone->setFocus();
     callerid::startCallerId(*this, *this, ui->layoutLateral);  // only with a [CallerID] section
     return true;
@@ -232,14 +234,42 @@ void TfrmPrincipal::LoadDestinationList() {
 
 // ---------------------------------------------------------------- caller lookup
 
+void TfrmPrincipal::startCallerLookup() {
+    const QString settings = TDMPRINCIPAL::get().sqlconnection.settingsFile();
+    if (!dispatch::looksUpOffThread(settings)) return;
+    callerLookup_ = std::make_unique<dispatch::CallerLookup>(settings, *TDMBUSCA::get().cdspedidoTop5ped);
+    connect(callerLookup_.get(), &dispatch::CallerLookup::answered, this,
+            [this](const dispatch::CallerAnswer& answer) { callerAnswered(answer); });
+}
+
 bool TfrmPrincipal::LookupCaller() {
     foundUnder_.clear();
     const QString typed = ui->edtTelefone->text();
     // A mobile's first eight digits may be an older mobile's number, somebody else's.
     if (!telephone::isLookedUp(typed)) return false;
-    FreeQuery& customer = *TDMBUSCA::get().QryConsultaCliente;
-    const QString registered = telephone::findCustomer(customer, typed);
+    const QString registered = telephone::findCustomer(*TDMBUSCA::get().QryConsultaCliente, typed);
+    CommandDataSet& orders = *TDMBUSCA::get().cdspedidoTop5ped;
+    return showCaller(registered, [&] { orders.reopen([&] { orders.setParam(0, registered); }); });
+}
+
+void TfrmPrincipal::callerAnswered(const dispatch::CallerAnswer& answer) {
+    // Typed over since: the answer for the number now in the box is on its way.
+    if (answer.asked != ui->edtTelefone->text()) return;
+    awaited_.clear();
+    if (!answer.error.isEmpty()) {
+        failures_->failed(kLookup, answer.error, ui::FailureNotices::When::Now);
+        return;
+    }
+    lookedUp(answer.asked, false, [&] {
+        TDMBUSCA& busca = TDMBUSCA::get();
+        busca.QryConsultaCliente->reopenWith(answer.customer);
+        return showCaller(answer.registered, [&] { busca.cdspedidoTop5ped->reopenWith(answer.orders); });
+    });
+}
+
+bool TfrmPrincipal::showCaller(const QString& registered, const std::function<void()>& readOrders) {
     if (registered.isEmpty()) return false;
+    FreeQuery& customer = *TDMBUSCA::get().QryConsultaCliente;
     foundUnder_ = registered;
     // Another caller typed over the last one: nothing of that call may go into this one's order.
     const bool anotherCaller = !panelCaller_.isEmpty() && panelCaller_ != registered;
@@ -279,8 +309,7 @@ bool TfrmPrincipal::LookupCaller() {
     }
 
     if (ui->grdPedido->isHidden()) ui->grdPedido->show();
-    CommandDataSet& orders = *TDMBUSCA::get().cdspedidoTop5ped;
-    orders.reopen([&] { orders.setParam(0, registered); });
+    readOrders();
     chooseOrder(0);  // the same orders as before: the newest is chosen again all the same
 
     if (ui->pnPedido->isHidden()) ui->pnPedido->show();
@@ -294,9 +323,22 @@ void TfrmPrincipal::edtTelefoneChange() {
     const QString typed = ui->edtTelefone->text();
     // The last order's confirmation stays until the next call begins.
     if (!typed.isEmpty()) statusBar()->clearMessage();
+    // Only keys go off the thread: a number the program sets (a booked ride, caller ID, a
+    // registration handing it back) is followed at once by what it opened for the caller.
+    if (callerLookup_ && byKey && telephone::isLookedUp(typed)) {
+        foundUnder_.clear();
+        awaited_ = typed;
+        callerLookup_->ask(typed);  // the key is in the box now; the caller follows
+        return;
+    }
+    awaited_.clear();
+    lookedUp(typed, byKey, [this] { return LookupCaller(); });
+}
+
+void TfrmPrincipal::lookedUp(const QString& typed, bool byKey, const std::function<bool()>& lookup) {
     bool found = false;
     try {
-        found = LookupCaller();
+        found = lookup();
         if (telephone::isLookedUp(typed)) failures_->succeeded(kLookup);
     } catch (...) {
         // Not again at every key while it lasts; a typed key first goes into the box (a number
@@ -584,6 +626,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent* event) {
 
 void TfrmPrincipal::FormClose() {
     timer->stop();  // a later tick would open the connection again
+    callerLookup_.reset();
     ui::guarded([] {
         if (TDMPRINCIPAL::exists()) TDMPRINCIPAL::get().sqlconnection.close();
     });

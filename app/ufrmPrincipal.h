@@ -20,6 +20,8 @@ class QMenuBar;
 class QTimer;
 
 namespace dispatch {
+class CallerLookup;
+struct CallerAnswer;
 struct OrderBoxes;
 struct OrderTrip;
 }
@@ -61,6 +63,11 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
 
     // Call area (the handlers run guarded when the controls fire them).
     bool LookupCaller();  // true when the number is a registered customer
+    // A seat on a server reads the caller off the window's thread (dispatch/CallerLookup.h);
+    // null on the embedded file, whose read is far inside a frame: looked up at once.
+    dispatch::CallerLookup* callerLookup() const { return callerLookup_.get(); }
+    // Whether the caller of the number now in the telephone box is still being read.
+    bool awaitsCaller() const { return !awaited_.isEmpty(); }
     void ClearCallForm();
     void ClearOrderPanel();  // the panel's boxes, keys and list choices, for another caller
     void LoadRadioCourierList();
@@ -117,6 +124,13 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     void runMenuEntry(const QString& operation, bool administrative);
 
     void edtTelefoneChange();
+    void callerAnswered(const dispatch::CallerAnswer& answer);
+    // What follows a lookup of typed, done by lookup (true: a registered caller); byKey as
+    // telephoneTyped_.
+    void lookedUp(const QString& typed, bool byKey, const std::function<bool()>& lookup);
+    // The caller's boxes and, read by readOrders, his last orders; false when nobody is registered.
+    bool showCaller(const QString& registered, const std::function<void()>& readOrders);
+    void startCallerLookup();
     void edtSolicitanteExit();
     void Edtnome_logradouroPDExit();
     void edtDestinoExit();
@@ -152,4 +166,6 @@ class TfrmPrincipal : public QMainWindow, public ui::CallAreaLink, public caller
     int agendaAdvance_ = 15;  // read from the settings file at login
     int agendaTicks_ = 0;     // the due list is read again every few ticks, not every second
     fareraises::DayWatch raisesDay_;
+    QString awaited_;  // the number asked off the window's thread, its answer not come yet
+    std::unique_ptr<dispatch::CallerLookup> callerLookup_;  // last: stopped before the rest goes
 };

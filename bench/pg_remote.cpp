@@ -133,12 +133,16 @@ qint64 registerOrder(MainWindowSession& session, const PanelKeys& keys) {
     return ns;
 }
 
+// The key to the window repainted; with a window given, to its caller shown, which a server seat
+// reads off the window's thread.
 qint64 handlerNs = 0;
-qint64 timedKey(QLineEdit* box, QChar digit) {
+qint64 timedKey(QLineEdit* box, QChar digit, TfrmPrincipal* window = nullptr) {
     bench::Stopwatch t;
     MainWindowSession::sendKey(box, digit);
     handlerNs = t.nsecsElapsed();
     MainWindowSession::settle();
+    while (window && window->awaitsCaller()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (window) MainWindowSession::settle();
     return t.nsecsElapsed();
 }
 
@@ -160,9 +164,15 @@ void atRoundTrip(bench::DelayRelay& relay, const QString& ini, const QStringList
         session.window().ClearCallForm();
         MainWindowSession::settle();
         for (int d = 0; d < number.size(); ++d) {
-            const qint64 ns = timedKey(telefone, number[d]);
+            const bool last = d + 1 == number.size();
+            const qint64 ns = timedKey(telefone, number[d], last ? &session.window() : nullptr);
+            // A person's next key comes a tenth of a second or more later: the lookup of the
+            // number so far has had its answer (keys sent back to back would have the completing
+            // one wait for the read still under way, up to a round trip more).
+            while (!last && session.window().awaitsCaller())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             held.add(handlerNs);
-            if (d + 1 == number.size()) complete.add(ns);
+            if (last) complete.add(ns);
         }
         if (telefone->text() != number) {
             std::fprintf(stderr, "the window did not take the keys as typed (%s)\n",

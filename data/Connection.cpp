@@ -50,12 +50,20 @@ void refuseNulCharacter(const QVariant& value, const std::function<QString()>& w
 
 }  // namespace
 
-db::ResultSet Backend::run(const QString& text, const QVector<QVariant>& values) {
+namespace {
+
+void refuseNulValues(const QString& text, const QVector<QVariant>& values) {
     for (qsizetype i = 0; i < values.size(); ++i)
         refuseNulCharacter(values[i], [&] {
             const QVector<db::Marker> markers = db::scanMarkers(text);
             return i < markers.size() ? u':' + markers[i].name : QString::fromUtf8("parâmetro %1").arg(i + 1);
         });
+}
+
+}  // namespace
+
+db::ResultSet Backend::run(const QString& text, const QVector<QVariant>& values) {
+    refuseNulValues(text, values);
     return send(text, values);
 }
 
@@ -63,6 +71,18 @@ db::ResultSet Backend::callProcedure(const QString& name, const QVector<QPair<QS
     for (const auto& param : params)
         refuseNulCharacter(param.second, [&] { return name + u' ' + param.first; });
     return sendProcedure(name, params);
+}
+
+QVector<db::ResultSet> Backend::runTogether(const QVector<Statement>& statements) {
+    for (const Statement& s : statements) refuseNulValues(s.text, s.values);
+    return sendTogether(statements);
+}
+
+QVector<db::ResultSet> Backend::sendTogether(const QVector<Statement>& statements) {
+    QVector<db::ResultSet> results;
+    results.reserve(statements.size());
+    for (const Statement& s : statements) results << send(s.text, s.values);
+    return results;
 }
 
 ConnectionSettings ConnectionSettings::fromFile(const QString& iniFile) {
@@ -217,6 +237,11 @@ db::ResultSet Connection::run(const QString& text, const QVector<QVariant>& valu
 db::ResultSet Connection::callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) {
     open();
     return backend_->callProcedure(name, params);
+}
+
+QVector<db::ResultSet> Connection::runTogether(const QVector<Statement>& statements) {
+    open();
+    return backend_->runTogether(statements);
 }
 
 QVariant Connection::lastInsertId() { return backend_ ? backend_->lastInsertId() : QVariant(); }

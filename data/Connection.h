@@ -54,6 +54,12 @@ struct ConnectionSettings {
     static QString notFoundText(const QStringList& places);
 };
 
+// One statement as run takes it: the program's text and its markers' values in marker order.
+struct Statement {
+    QString text;
+    QVector<QVariant> values;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -66,6 +72,10 @@ public:
     db::ResultSet run(const QString& text, const QVector<QVariant>& values);
     // A stored procedure by name with its own parameters, in declared order; texts as for run.
     db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params);
+    // Reads sent together, their results in the same order, as run would give each: on a server
+    // one round trip for all where the engine can (PostgreSQL's pipeline), one after another
+    // elsewhere. The first that fails throws, and no result is given.
+    QVector<db::ResultSet> runTogether(const QVector<Statement>& statements);
     virtual void beginTransaction() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
@@ -80,6 +90,7 @@ protected:
     // What the engine does with the values run and callProcedure let through.
     virtual db::ResultSet send(const QString& text, const QVector<QVariant>& values) = 0;
     virtual db::ResultSet sendProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params) = 0;
+    virtual QVector<db::ResultSet> sendTogether(const QVector<Statement>& statements);
 };
 
 std::unique_ptr<Backend> makeBackend(const ConnectionSettings& settings);
@@ -103,6 +114,7 @@ public:
     // Opens the connection first when it is closed.
     db::ResultSet run(const QString& text, const QVector<QVariant>& values);
     db::ResultSet callProcedure(const QString& name, const QVector<QPair<QString, QVariant>>& params);
+    QVector<db::ResultSet> runTogether(const QVector<Statement>& statements);  // see Backend
 
     // Runs fn as one unit: everything it writes is committed together or not at all.
     void inTransaction(const std::function<void()>& fn);

@@ -10,14 +10,18 @@ const char* const kCustomerByTelephone = "select * from VW_CONSULTA_CLIENTE_TEL 
 namespace {
 
 bool open(FreeQuery& query, const QString& number) {
-    query.close();
-    query.setSql(QString::fromLatin1(kCustomerByTelephone));
-    query.setParam(QStringLiteral("pfone"), number);
+    askCustomer(query, number);
     query.open();
     return !query.isEmpty();
 }
 
 }  // namespace
+
+void askCustomer(FreeQuery& query, const QString& number) {
+    query.close();
+    query.setSql(QString::fromLatin1(kCustomerByTelephone));
+    query.setParam(QStringLiteral("pfone"), number);
+}
 
 QString findCustomer(FreeQuery& query, const QString& number) {
     if (open(query, number)) return number;

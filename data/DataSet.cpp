@@ -98,8 +98,29 @@ DataSet::DataSet(Connection& connection, QString name, QObject* parent)
 
 void DataSet::open() {
     if (open_) return;
-    db::ResultSet rs = fetch();
-    result_ = std::move(rs);
+    hold(fetch());
+}
+
+void DataSet::openTogether(const QVector<DataSet*>& dataSets) {
+    QVector<DataSet*> together;
+    QVector<Statement> statements;
+    for (DataSet* d : dataSets) {
+        if (d->open_) continue;
+        std::optional<Statement> s = d->statement();
+        if (!s || &d->connection_ != &dataSets.front()->connection_) {
+            d->open();
+            continue;
+        }
+        together << d;
+        statements << *std::move(s);
+    }
+    if (together.isEmpty()) return;
+    QVector<db::ResultSet> results = together.front()->connection_.runTogether(statements);
+    for (qsizetype i = 0; i < together.size(); ++i) together[i]->hold(std::move(results[i]));
+}
+
+void DataSet::hold(db::ResultSet rows) {
+    result_ = std::move(rows);
     rowNumberColumn_ = -1;
     if (!rowNumberName_.isEmpty()) {
         rowNumberColumn_ = int(result_.columns.size());
@@ -134,15 +155,28 @@ bool sameColumns(const QVector<db::ResultColumn>& a, const QVector<db::ResultCol
 }  // namespace
 
 void DataSet::reopen(const std::function<void()>& bind) {
+    reread([&] {
+        close();
+        if (bind) bind();
+        open();
+    });
+}
+
+void DataSet::reopenWith(db::ResultSet rows) {
+    reread([&] {
+        close();
+        hold(std::move(rows));
+    });
+}
+
+void DataSet::reread(const std::function<void()>& read) {
     const bool wasOpen = open_;
     const db::ResultSet before = result_;  // shared with the dataset's own, not copied
     const QVector<int> shownBefore = visible_;
     bool same = false;
     try {
         const QSignalBlocker quiet(this);
-        close();
-        if (bind) bind();
-        open();
+        read();
         same = wasOpen && visible_ == shownBefore && sameColumns(result_.columns, before.columns) &&
                result_.rows == before.rows;
     } catch (...) {
@@ -365,6 +399,10 @@ CommandDataSet::CommandDataSet(Connection& c, QString name, QString commandText,
 
 db::ResultSet CommandDataSet::fetch() { return connection_.run(commandText_, params_.valuesFor(commandText_)); }
 
+std::optional<Statement> CommandDataSet::statement() const {
+    return Statement{commandText_, params_.valuesFor(commandText_)};
+}
+
 // ---------------------------------------------------------------- FreeQuery
 
 FreeQuery::FreeQuery(Connection& c, QString name, QObject* parent) : DataSet(c, std::move(name), parent) {}
@@ -385,6 +423,8 @@ void FreeQuery::execute() {
 }
 
 db::ResultSet FreeQuery::fetch() { return connection_.run(sql_, params_.valuesFor(sql_)); }
+
+std::optional<Statement> FreeQuery::statement() const { return Statement{sql_, params_.valuesFor(sql_)}; }
 
 // ---------------------------------------------------------------- ProcedureCall
 

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
+#include "data/Connection.h"
 #include "data/Money.h"
 #include "db/ResultSet.h"
 
@@ -31,6 +33,14 @@ public:
     // show the rows hear of it only when the rows read differ from the rows held before, so a
     // grid over the same rows is not laid out and painted again. Errors as open().
     void reopen(const std::function<void()>& bind = {});
+    // Opens those of these datasets that are closed, reading them in one round trip where the
+    // engine can (Connection::runTogether); all of them on one connection. Errors as open(): the
+    // first failure throws and leaves every one of them closed.
+    static void openTogether(const QVector<DataSet*>& dataSets);
+    // As reopen, with rows read elsewhere (on a connection of another thread) in place of a fetch.
+    void reopenWith(db::ResultSet rows);
+    // The rows as read, for a copy held by a dataset of another thread.
+    const db::ResultSet& result() const { return result_; }
 
     // Navigation over the visible (filtered) rows.
     void first();
@@ -74,9 +84,13 @@ signals:
 
 protected:
     virtual db::ResultSet fetch() = 0;
+    // What fetch sends, for openTogether; nothing for a dataset read some other way (opened alone).
+    virtual std::optional<Statement> statement() const { return std::nullopt; }
     Connection& connection_;
 
 private:
+    void hold(db::ResultSet rows);                      // open on these rows
+    void reread(const std::function<void()>& read);  // reopen's telling only of what changed
     void rebuildVisible();
     QVariant raw(int visibleRow, int column) const;
     QString name_;
@@ -122,9 +136,11 @@ public:
     void setParam(int position, const QVariant& value) { params_.set(position, value); }
     void setParam(const QString& name, const QVariant& value) { params_.set(name, value); }
     Params& params() { return params_; }
+    const Params& params() const { return params_; }
 
 protected:
     db::ResultSet fetch() override;
+    std::optional<Statement> statement() const override;
 
 private:
     QString commandText_;
@@ -145,6 +161,7 @@ public:
 
 protected:
     db::ResultSet fetch() override;
+    std::optional<Statement> statement() const override;
 
 private:
     QString sql_;

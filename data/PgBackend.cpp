@@ -146,30 +146,53 @@ class PgBackend : public Backend {
 
     db::ResultSet send(const QString& text, const QVector<QVariant>& values) override {
         startStatement();
-        const Translation& tr = translation(text);
-        const db::TranslatedText& t = tr.text;
-        if (t.markerCount != values.size())
-            throw DatabaseError(QString("statement has %1 parameter marker(s), %2 value(s) given")
-                                    .arg(t.markerCount)
-                                    .arg(values.size()));
-        if (t.isProcedure) {
-            QVector<QVariant> args;
-            for (int i = 0; i < t.call.markerIndex.size(); ++i)
-                args << (t.call.markerIndex[i] >= 0 ? values[t.call.markerIndex[i]] : t.call.literal[i]);
-            return execute(db::postgresCallText(t.call.name, int(args.size())), args, false,
-                           db::findServerObject(t.call.name));
-        }
-        const QString key = text + QChar(0) + QString::number(t.likeSignature(values));
-        auto it = texts_.find(key);
-        if (it == texts_.end()) {
-            if (texts_.size() > 2048) texts_.clear();
-            it = texts_.insert(key, t.postgresText(values));
-        }
-        db::ResultSet rs = execute(*it, values, true, tr.view);
+        const Planned p = plan(text, values);
+        db::ResultSet rs = execute(p.sql, p.values, p.typed, p.spelling);
         static const QRegularExpression insert(R"(^\s*insert\s+into\s+(?:(?:sa\.)?dbo\.)?([A-Za-z_]\w*))",
                                                QRegularExpression::CaseInsensitiveOption);
         if (const QRegularExpressionMatch m = insert.match(text); m.hasMatch()) lastInsertTable_ = m.captured(1);
         return rs;
+    }
+
+    // Reads sent in one pipeline: every statement, then one sync, and the replies of all in one
+    // round trip (bench_pg_remote, remote_new_call_20ms_ms). Inside a unit of work, or for a text
+    // prepared before whose objects have changed since, one after another as send does.
+    QVector<db::ResultSet> sendTogether(const QVector<Statement>& statements) override {
+        startStatement();
+        if (inTransaction_ || statements.size() < 2) return Backend::sendTogether(statements);
+        makeRoomFor(statements.size());
+        QVector<Prepared> prepared;
+        QVector<QVector<WireValue>> wires;
+        for (const Statement& s : statements) {
+            const Planned p = plan(s.text, s.values);
+            QVector<WireValue> wire;
+            QVector<Oid> types;
+            for (const QVariant& v : p.values) {
+                wire.push_back(wireValue(v, p.typed));
+                types << wire.back().type;
+            }
+            prepared << prepare(p.sql, types, p.spelling);  // a copy: the cache may grow meanwhile
+            wires << wire;
+        }
+        QVector<PGresult*> replies = pipeline(prepared, wires);
+        const auto failed = [](PGresult* r) {
+            const ExecStatusType st = PQresultStatus(r);
+            return st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK;
+        };
+        const auto firstFailed = std::find_if(replies.begin(), replies.end(), failed);
+        if (firstFailed != replies.end()) {
+            PGresult* failure = *firstFailed;
+            const bool changed = failure && PQresultStatus(failure) == PGRES_FATAL_ERROR &&
+                                 qstrcmp(PQresultErrorField(failure, PG_DIAG_SQLSTATE), "0A000") == 0;
+            for (PGresult* r : replies)
+                if (r != failure) PQclear(r);
+            if (!changed) fail(failure);
+            PQclear(failure);
+            return Backend::sendTogether(statements);  // each prepared again as send does
+        }
+        QVector<db::ResultSet> results;
+        for (qsizetype i = 0; i < replies.size(); ++i) results << result(prepared[i], replies[i]);
+        return results;
     }
 
     db::ResultSet sendProcedure(const QString& name,
@@ -317,6 +340,38 @@ class PgBackend : public Backend {
         const db::ServerObject* view = nullptr;
     };
 
+    // What the server is sent for a statement of the program: its text, values, whether they
+    // go typed, and the catalogue object that spells the result's columns.
+    struct Planned {
+        QString sql;
+        QVector<QVariant> values;
+        bool typed = true;
+        const db::ServerObject* spelling = nullptr;
+    };
+
+    Planned plan(const QString& text, const QVector<QVariant>& values) {
+        const Translation& tr = translation(text);
+        const db::TranslatedText& t = tr.text;
+        if (t.markerCount != values.size())
+            throw DatabaseError(QString("statement has %1 parameter marker(s), %2 value(s) given")
+                                    .arg(t.markerCount)
+                                    .arg(values.size()));
+        if (t.isProcedure) {
+            QVector<QVariant> args;
+            for (int i = 0; i < t.call.markerIndex.size(); ++i)
+                args << (t.call.markerIndex[i] >= 0 ? values[t.call.markerIndex[i]] : t.call.literal[i]);
+            return {db::postgresCallText(t.call.name, int(args.size())), args, false,
+                    db::findServerObject(t.call.name)};
+        }
+        const QString key = text + QChar(0) + QString::number(t.likeSignature(values));
+        auto it = texts_.find(key);
+        if (it == texts_.end()) {
+            if (texts_.size() > 2048) texts_.clear();
+            it = texts_.insert(key, t.postgresText(values));
+        }
+        return {*it, values, true, tr.view};
+    }
+
     const Translation& translation(const QString& tsql) {
         auto it = translations_.find(tsql);
         if (it == translations_.end()) {
@@ -407,14 +462,19 @@ class PgBackend : public Backend {
         return {prepared, described};
     }
 
+    // A program with ever new texts: the cache starts again (never while statements prepared for
+    // one pipeline wait to be sent).
+    void makeRoomFor(qsizetype statements) {
+        if (prepared_.size() + statements <= 1001) return;
+        command("DEALLOCATE ALL");
+        prepared_.clear();
+    }
+
     Prepared& prepare(const QString& sql, const QVector<Oid>& types, const db::ServerObject* spelling) {
         const QString key = preparedKey(sql, types);
         auto it = prepared_.find(key);
         if (it != prepared_.end()) return *it;
-        if (prepared_.size() > 1000) {  // a program with ever new texts: start the cache again
-            command("DEALLOCATE ALL");
-            prepared_.clear();
-        }
+        makeRoomFor(1);
         Prepared p;
         p.name = "mt" + QByteArray::number(++statements_);
         const QByteArray text = sql.toUtf8();
@@ -455,19 +515,55 @@ class PgBackend : public Backend {
         }
     }
 
-    PGresult* executePrepared(const Prepared& p, QVector<WireValue> wire) {
+    // The values as the prepared statement takes them: an untyped number where the server
+    // inferred an integer goes as one.
+    static void fitToPrepared(const Prepared& p, QVector<WireValue>& wire, QVector<const char*>& texts,
+                              QVector<int>& lengths) {
         for (int i = 0; i < wire.size() && i < p.paramTypes.size(); ++i) {
             const Oid inferred = p.paramTypes[i];
             if (!wire[i].null && wire[i].type == 0 && isIntegerType(inferred)) asServerInteger(wire[i]);
         }
-        QVector<const char*> texts;
-        QVector<int> lengths;
         for (const WireValue& w : wire) {
             texts << (w.null ? nullptr : w.text.constData());
             lengths << int(w.text.size());
         }
+    }
+
+    PGresult* executePrepared(const Prepared& p, QVector<WireValue> wire) {
+        QVector<const char*> texts;
+        QVector<int> lengths;
+        fitToPrepared(p, wire, texts, lengths);
         return PQexecPrepared(conn_, p.name.constData(), int(wire.size()), texts.constData(),
                               lengths.constData(), nullptr, 0);
+    }
+
+    // Each prepared statement executed in one pipeline; a reply per statement, in order (null
+    // where the link failed, PGRES_PIPELINE_ABORTED after one that failed).
+    QVector<PGresult*> pipeline(const QVector<Prepared>& prepared, QVector<QVector<WireValue>>& wires) {
+        QVector<PGresult*> replies(prepared.size(), nullptr);
+        if (PQenterPipelineMode(conn_) != 1) return replies;
+        bool sent = true;
+        for (qsizetype i = 0; sent && i < prepared.size(); ++i) {
+            QVector<const char*> texts;
+            QVector<int> lengths;
+            fitToPrepared(prepared[i], wires[i], texts, lengths);
+            sent = PQsendQueryPrepared(conn_, prepared[i].name.constData(), int(wires[i].size()),
+                                       texts.constData(), lengths.constData(), nullptr, 0) == 1;
+        }
+        if (sent && PQpipelineSync(conn_) == 1) {
+            for (PGresult*& reply : replies) {
+                reply = PQgetResult(conn_);
+                if (!reply) break;
+                PQclear(PQgetResult(conn_));  // the null that ends each statement's replies
+            }
+            while (PGresult* rest = PQgetResult(conn_)) {
+                const bool synced = PQresultStatus(rest) == PGRES_PIPELINE_SYNC;
+                PQclear(rest);
+                if (synced) break;
+            }
+        }
+        PQexitPipelineMode(conn_);
+        return replies;
     }
 
     db::ResultSet result(const Prepared& p, PGresult* r) {

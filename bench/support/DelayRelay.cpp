@@ -126,6 +126,9 @@ void DelayRelay::run() {
         size_t i = 2;
         const qint64 now = nowMicros();
         for (Pair& p : pairs) {
+            // A pair accepted just now was not polled: its sockets are read from the next turn on
+            // (read now, a blocking recv would hold the relay until the seat spoke).
+            if (i >= fds.size()) break;
             for (Direction* d : {&p.up, &p.down}) {
                 if (fds[i++].revents & (POLLIN | POLLHUP | POLLERR)) {
                     char buffer[65536];

@@ -222,6 +222,7 @@ class BackOfficeTest : public QObject {
         QLineEdit* telephone = control(main.get(), "edtTelefone");
         telephone->setFocus();
         testsupport::typeText(telephone, "32221111");
+        QVERIFY(testsupport::awaitCaller(*main));
         QCOMPARE(app.modals().opened, QStringList{"TfrmCadCliente"});
         QCOMPARE(app.messages().texts(),
                  QStringList({"Cliente Não cadastrado !", "Cadastro realizado com sucesso !"}));

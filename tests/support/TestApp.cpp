@@ -1,7 +1,9 @@
 #include "tests/support/TestApp.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/ufrmPrincipal.h"
@@ -11,6 +13,7 @@
 #include "data/Passwords.h"
 #include "data/SessionUser.h"
 #include "data/modules/DataModules.h"
+#include "dispatch/CallerLookup.h"
 #include "ui/Accelerators.h"
 
 void testsupport::typeText(QWidget* widget, const QString& text) {
@@ -77,4 +80,15 @@ std::unique_ptr<TfrmPrincipal> TestApp::openMainWindow(const QString& name, cons
 std::unique_ptr<TfrmPrincipal> TestApp::loggedIn(int level, const QString& name) {
     addUser(name, QStringLiteral("SENHA"), QString::number(level));
     return openMainWindow(name, QStringLiteral("SENHA"));
+}
+
+bool testsupport::awaitCaller(TfrmPrincipal& window) {
+    if (!window.callerLookup()) return true;
+    QSignalSpy answers(window.callerLookup(), &dispatch::CallerLookup::answered);
+    while (window.awaitsCaller())
+        if (!answers.wait(10000)) return false;
+    // A window the answer opened (the registration of a caller nobody knows) took the activation
+    // with it, and the events run here let the platform hear of it: the desktop gives it back.
+    if (window.isVisible()) QApplication::setActiveWindow(&window);
+    return true;
 }

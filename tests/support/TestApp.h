@@ -16,6 +16,10 @@ class QWidget;
 namespace testsupport {
 // Types text into widget key by key, accented letters included (QTest::keyClicks takes ASCII only).
 void typeText(QWidget* widget, const QString& text);
+// Runs events until the main window shows what the lookup of the number in its telephone box
+// found: a server seat reads it off the window's thread; the embedded file's is there already.
+// False when no answer came. The window is active again afterwards.
+bool awaitCaller(TfrmPrincipal& window);
 }  // namespace testsupport
 
 class TestApp {
