@@ -206,7 +206,7 @@ class BackOfficeTest : public QObject {
         // The first caller: an unregistered number opens the customer registry on the street.
         app.modals().opened.clear();
         app.messages().clear();
-        app.modals().push([&app](QDialog& customer) {
+        app.modals().push([](QDialog& customer) {
             show(customer);
             control(&customer, "edtNome")->setFocus();
             typeAndEnter(QString::fromUtf8("joão cliente"));
