@@ -4,6 +4,7 @@
 // and a seat's (the operators' login on a server) that calls the procedures as the windows do.
 #include <QHash>
 #include <QStringList>
+#include <QTest>
 #include <QVariant>
 #include <cstdio>
 #include <memory>
@@ -85,5 +86,27 @@ class EngineSeats {
     std::unique_ptr<Connection> admin_, seat_;
     QString seatIni_;
 };
+
+// The rows of a table of refusals: one per engine and refusal, columns "engine" and "refusal"
+// (the refusal's index).
+inline void refusalRows(const QVector<Refusal>& refusals) {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("refusal");
+    for (const QString& e : engineNames())
+        for (int i = 0; i < refusals.size(); ++i) QTest::newRow(qPrintable(e + ": " + refusals[i].name)) << e << i;
+}
+
+// The call is refused in the refusal's words, and what state() reads is as it was.
+template <class Call, class State>
+void expectRefused(const Refusal& r, Call call, State state) {
+    const auto before = state();
+    try {
+        call();
+        QFAIL("accepted");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.message().contains(QString::fromUtf8(r.message)), qPrintable(e.message()));
+    }
+    QCOMPARE(state(), before);
+}
 
 }  // namespace contractfixture

@@ -124,11 +124,7 @@ class OrderChangeProceduresTest : public QObject {
 
   private slots:
     void refusalsInTheSameWordsWriteNothing_data() {
-        QTest::addColumn<QString>("engine");
-        QTest::addColumn<int>("refusal");
-        for (const QString& e : engineNames())
-            for (int i = 0; i < refusals().size(); ++i)
-                QTest::newRow(qPrintable(e + ": " + refusals()[i].name)) << e << i;
+        refusalRows(refusals());
     }
     void refusalsInTheSameWordsWriteNothing() {
         QFETCH(QString, engine);
@@ -139,14 +135,7 @@ class OrderChangeProceduresTest : public QObject {
         if (r.procedure == QLatin1String("proc_corrige_pedido") && !r.args.contains("@adestino"))
             args["@adestino"] = s.ondina;
         if (args.value("@ausuario") == QVariant(-1)) args["@ausuario"] = s.operador;
-        const QStringList before = s.state();
-        try {
-            s.call(r.procedure, args);
-            QFAIL("accepted");
-        } catch (const DatabaseError& e) {
-            QVERIFY2(e.message().contains(QString::fromUtf8(r.message)), qPrintable(e.message()));
-        }
-        QCOMPARE(s.state(), before);
+        expectRefused(r, [&] { s.call(r.procedure, args); }, [&] { return s.state(); });
     }
 
     // Kept with reason, operator and moment; the order stays listed and searched, its caller's

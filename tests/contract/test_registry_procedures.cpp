@@ -307,11 +307,7 @@ class RegistryProceduresTest : public QObject {
 
   private slots:
     void refusalsInTheSameWordsWriteNothing_data() {
-        QTest::addColumn<QString>("engine");
-        QTest::addColumn<int>("refusal");
-        for (const QString& e : engineNames())
-            for (int i = 0; i < refusals().size(); ++i)
-                QTest::newRow(qPrintable(e + ": " + refusals()[i].name)) << e << i;
+        refusalRows(refusals());
     }
     void refusalsInTheSameWordsWriteNothing() {
         QFETCH(QString, engine);

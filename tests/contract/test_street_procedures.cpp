@@ -170,25 +170,15 @@ class StreetProceduresTest : public QObject {
 
   private slots:
     void refusalsInTheSameWordsWriteNothing_data() {
-        QTest::addColumn<QString>("engine");
-        QTest::addColumn<int>("refusal");
-        for (const QString& e : engineNames())
-            for (int i = 0; i < refusals().size(); ++i)
-                QTest::newRow(qPrintable(e + ": " + refusals()[i].name)) << e << i;
+        refusalRows(refusals());
     }
     void refusalsInTheSameWordsWriteNothing() {
         QFETCH(QString, engine);
         QFETCH(int, refusal);
         const Refusal& r = refusals()[refusal];
         Streets s(engine);
-        const QStringList before = s.registry();
-        try {
-            s.call(r.procedure, with(typicalCall(r.procedure), r.args));
-            QFAIL("accepted");
-        } catch (const DatabaseError& e) {
-            QVERIFY2(e.message().contains(QString::fromUtf8(r.message)), qPrintable(e.message()));
-        }
-        QCOMPARE(s.registry(), before);
+        expectRefused(
+            r, [&] { s.call(r.procedure, with(typicalCall(r.procedure), r.args)); }, [&] { return s.registry(); });
     }
 
     void typicalCallsAreTaken_data() {
